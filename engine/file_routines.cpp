@@ -1,0 +1,266 @@
+#include "file_routines.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+#include <vector>
+
+namespace fileio {
+namespace {
+
+int OpenFlags(Access access)
+{
+    switch (access) {
+    case Access::Read: return O_RDONLY;
+    case Access::Write: return O_WRONLY;
+    case Access::ReadWrite: return O_RDWR;
+    }
+    return O_RDONLY;
+}
+
+// A descriptor that closes itself, for the short-lived files of the copy.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    bool Close()
+    {
+        const int fd = std::exchange(fd_, -1);
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, const unsigned char* data, std::int64_t count, std::int64_t position)
+{
+    while (count > 0) {
+        const ssize_t written = position < 0 ? ::write(fd, data, static_cast<size_t>(count))
+                                             : ::pwrite(fd, data, static_cast<size_t>(count), position);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0)
+            return false;
+        data += written;
+        count -= written;
+        if (position >= 0)
+            position += written;
+    }
+    return true;
+}
+
+std::int64_t ReadAll(int fd, unsigned char* data, std::int64_t count, std::int64_t position)
+{
+    std::int64_t total = 0;
+    while (total < count) {
+        const auto wanted = static_cast<size_t>(count - total);
+        const ssize_t got = position < 0 ? ::read(fd, data + total, wanted)
+                                         : ::pread(fd, data + total, wanted, position + total);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool SyncFolder(const std::string& folder)
+{
+    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+}
+
+bool CopyContents(int from, int to)
+{
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (copied == 0)
+            return true;
+        if (copied > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        // Not every file system can copy in the kernel; copy through a buffer instead.
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
+            break;
+        return false;
+    }
+    std::vector<unsigned char> buffer(1 << 20);
+    for (;;) {
+        const std::int64_t got = ReadAll(from, buffer.data(), static_cast<std::int64_t>(buffer.size()), -1);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!WriteAll(to, buffer.data(), got, -1))
+            return false;
+    }
+}
+
+} // namespace
+
+bool FileExists(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool DeleteFile(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool CreateEmptyFile(const std::string& path)
+{
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    return fd.get() >= 0 && fd.Close();
+}
+
+std::optional<FileId> IdOf(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileId{status.st_dev, status.st_ino};
+}
+
+bool CopyFileReplacing(const std::string& source, const std::string& destination)
+{
+    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (from.get() < 0 || ::fstat(from.get(), &status) != 0)
+        return false;
+
+    std::string temporary = destination + ".XXXXXX";
+    Descriptor to(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (to.get() < 0)
+        return false;
+    const bool copied = CopyContents(from.get(), to.get())
+        && ::fchmod(to.get(), status.st_mode & 07777) == 0
+        && ::fsync(to.get()) == 0
+        && to.Close()
+        && ::rename(temporary.c_str(), destination.c_str()) == 0;
+    if (!copied) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return SyncFolder(FolderOf(destination));
+}
+
+File File::Open(const std::string& path, Access access)
+{
+    const int fd = ::open(path.c_str(), OpenFlags(access) | O_CLOEXEC);
+    if (fd < 0)
+        return File();
+    File file(fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return File();
+    return file;
+}
+
+File::File(File&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+File::~File()
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+std::int64_t File::SeekEnd()
+{
+    return ::lseek(descriptor_, 0, SEEK_END);
+}
+
+bool File::Seek(std::int64_t position)
+{
+    return ::lseek(descriptor_, position, SEEK_SET) == position;
+}
+
+std::int64_t File::Read(void* buffer, std::int64_t count)
+{
+    return ReadAll(descriptor_, static_cast<unsigned char*>(buffer), count, -1);
+}
+
+std::int64_t File::ReadAt(void* buffer, std::int64_t count, std::int64_t position)
+{
+    return ReadAll(descriptor_, static_cast<unsigned char*>(buffer), count, position);
+}
+
+bool File::Write(const void* buffer, std::int64_t count)
+{
+    return WriteAll(descriptor_, static_cast<const unsigned char*>(buffer), count, -1);
+}
+
+bool File::WriteAt(const void* buffer, std::int64_t count, std::int64_t position)
+{
+    return WriteAll(descriptor_, static_cast<const unsigned char*>(buffer), count, position);
+}
+
+bool File::Reserve(std::int64_t length)
+{
+    return ::posix_fallocate(descriptor_, 0, length) == 0;
+}
+
+bool File::Truncate(std::int64_t length)
+{
+    return ::ftruncate(descriptor_, length) == 0;
+}
+
+bool File::Sync()
+{
+    return ::fsync(descriptor_) == 0;
+}
+
+std::optional<FileId> File::Id() const
+{
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0)
+        return std::nullopt;
+    return FileId{status.st_dev, status.st_ino};
+}
+
+bool File::Close()
+{
+    if (descriptor_ < 0)
+        return true;
+    return ::close(std::exchange(descriptor_, -1)) == 0;
+}
+
+} // namespace fileio

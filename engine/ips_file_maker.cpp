@@ -1,0 +1,1 @@
+#include "ips_file_maker.h"

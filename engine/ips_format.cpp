@@ -1,0 +1,29 @@
+#include "ips_format.h"
+
+std::uint32_t ReverseBytes(std::uint32_t value, int count)
+{
+    const int n = count > 4 ? 4 : count;
+    for (int i = 0; i < n / 2; ++i) {
+        const int j = n - 1 - i;
+        const std::uint32_t low = (value >> (8 * i)) & 0xFFu;
+        const std::uint32_t high = (value >> (8 * j)) & 0xFFu;
+        value &= ~((0xFFu << (8 * i)) | (0xFFu << (8 * j)));
+        value |= (low << (8 * j)) | (high << (8 * i));
+    }
+    return value;
+}
+
+std::uint32_t ReadNumber(const unsigned char* field, int n)
+{
+    std::uint32_t raw = 0;
+    for (int i = 0; i < n; ++i)
+        raw |= std::uint32_t{field[i]} << (8 * i);
+    return ReverseBytes(raw, n);
+}
+
+void WriteNumber(std::uint32_t value, int n, unsigned char* field)
+{
+    const std::uint32_t raw = ReverseBytes(value, n);
+    for (int i = 0; i < n; ++i)
+        field[i] = static_cast<unsigned char>(raw >> (8 * i));
+}

@@ -1,0 +1,15 @@
+// Making an IPS patch from a changed file and its original.
+#pragma once
+
+#include "progress_panel.h"
+
+#include <string>
+
+// Compares currentPath (the changed file) with originalPath in chunks of 500,000 bytes and
+// writes every byte of the current file that differs from the original, or lies beyond its end,
+// to a new patch at patchPath (a file there is replaced). Bytes of the original beyond the
+// current file's end are ignored. Returns "" on success, else the message to show, in Thai when
+// languageName is exactly "Thai". Every exit leaves the panel empty and every handle closed.
+std::string MakeIPS(const std::string& currentPath, const std::string& originalPath,
+                    const std::string& patchPath, ProgressPanel& progressPanel,
+                    const std::string& languageName);

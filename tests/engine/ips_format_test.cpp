@@ -1,0 +1,38 @@
+#include "ips_format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint32_t kBytes01020304 = 0x04030201; // byte 0 holds 01, byte 3 holds 04
+
+TEST(ReverseBytes, ReversesTheLowCountBytesOnly)
+{
+    const struct {
+        int count;
+        std::uint32_t expected;
+    } cases[] = {
+        {-1, 0x04030201}, {0, 0x04030201}, {1, 0x04030201}, {2, 0x04030102},
+        {3, 0x04010203},  {4, 0x01020304}, {5, 0x01020304}, {100, 0x01020304},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReverseBytes(kBytes01020304, c.count), c.expected) << "count " << c.count;
+}
+
+TEST(Numbers, ReadAndWriteBigEndianFields)
+{
+    const unsigned char size[] = {0x01, 0x00};
+    EXPECT_EQ(ReadNumber(size, 2), 256u);
+    const unsigned char offset[] = {0x45, 0x4F, 0x46};
+    EXPECT_EQ(ReadNumber(offset, 3), 4542278u);
+
+    unsigned char field[3] = {};
+    WriteNumber(0x123456, 3, field);
+    EXPECT_EQ(field[0], 0x12);
+    EXPECT_EQ(field[1], 0x34);
+    EXPECT_EQ(field[2], 0x56);
+    WriteNumber(0xFFFF, 2, field);
+    EXPECT_EQ(ReadNumber(field, 2), 0xFFFFu);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// What the engine tests share: a scratch folder, file helpers, a recording progress panel and a
+// tiny IPS patch builder with damage helpers, so a test case fits on one line.
+#pragma once
+
+#include "ips_format.h"
+#include "progress_panel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+using Bytes = std::string;
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "torvex2-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string Path(std::string_view name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Root() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void WriteFile(const std::string& path, const Bytes& contents)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+}
+
+inline Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool Exists(const std::string& path)
+{
+    return std::filesystem::exists(path);
+}
+
+// Bytes that tell offsets apart: byte i is (i * 7 + seed) mod 251.
+inline Bytes Pattern(std::size_t size, unsigned seed = 0)
+{
+    Bytes bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + seed) % 251);
+    return bytes;
+}
+
+inline Bytes RandomBytes(std::size_t size, std::mt19937& random)
+{
+    Bytes bytes(size, '\0');
+    for (auto& byte : bytes)
+        byte = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// Keeps every text and every message-processing call in order; "~" marks a ProcessMessages.
+class RecordingPanel : public ProgressPanel {
+public:
+    static constexpr std::string_view kProcessed = "~";
+
+    void SetText(std::string_view text) override
+    {
+        text_ = std::string(text);
+        events.push_back(text_);
+    }
+    void ProcessMessages() override { events.emplace_back(kProcessed); }
+    const std::string& Text() const { return text_; }
+
+    std::vector<std::string> events;
+
+private:
+    std::string text_;
+};
+
+// Patch().record(0x100, "AB").rle(16, 4, '\xFF').eof() builds an IPS patch byte by byte.
+class Patch {
+public:
+    Patch() : bytes_(ips::kHeader) {}
+    static Patch Raw(Bytes bytes)
+    {
+        Patch patch;
+        patch.bytes_ = std::move(bytes);
+        return patch;
+    }
+    Patch& record(std::uint32_t offset, const Bytes& data)
+    {
+        number(offset, 3).number(static_cast<std::uint32_t>(data.size()), 2);
+        bytes_ += data;
+        return *this;
+    }
+    Patch& rle(std::uint32_t offset, std::uint32_t runLength, char value)
+    {
+        number(offset, 3).number(0, 2).number(runLength, 2);
+        bytes_ += value;
+        return *this;
+    }
+    Patch& number(std::uint32_t value, int size)
+    {
+        for (int i = size - 1; i >= 0; --i)
+            bytes_ += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return *this;
+    }
+    Patch& append(const Bytes& bytes)
+    {
+        bytes_ += bytes;
+        return *this;
+    }
+    Patch& truncate(std::size_t count)
+    {
+        bytes_.resize(bytes_.size() - std::min(count, bytes_.size()));
+        return *this;
+    }
+    Patch& eof() { return append(Bytes(ips::kFooter)); }
+    const Bytes& bytes() const { return bytes_; }
+    operator const Bytes&() const { return bytes_; }
+
+private:
+    Bytes bytes_;
+};
+
+} // namespace testsupport
