@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Torvex2 and then either starts the program or runs every test.
+#   ./setup.sh run    install what is missing, build (Release), start the window
+#   ./setup.sh test   install what is missing, build (Release), run every test through CTest
+set -euo pipefail
+
+mode=${1:-}
+case "$mode" in
+run | test) ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
+
+here=$(cd "$(dirname "$0")" && pwd)
+build="$here/build"
+
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libsimpleini-dev fonts-thai-tlwg fonts-dejavu-core
+    libgtest-dev libbenchmark-dev
+    xvfb xauth
+)
+
+install_missing() {
+    local missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_release() {
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$build"
+}
+
+install_missing
+build_release
+
+if [ "$mode" = run ]; then
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "No display found. On a machine without one, start it as: xvfb-run -a $build/torvex2" >&2
+        exit 1
+    fi
+    exec "$build/torvex2"
+fi
+
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
