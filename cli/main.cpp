@@ -1,0 +1,79 @@
+// torvex2-cli: the engine's two operations from a shell, with the window's texts and rules.
+#include "apply_ips.h"
+#include "command_line.h"
+#include "language.h"
+#include "make_ips.h"
+#include "quiet_panel.h"
+#include "terminal_panel.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace {
+
+constexpr MessagePair kPatchingDone{"Patching done.", "กระทำการ IPS เรียบร้อย"};
+constexpr MessagePair kMakingDone{"Making done.", "สร้างเสร็จเรียบร้อย"};
+
+enum ExitStatus { kDone = 0, kFailed = 1, kBadCommandLine = 2 };
+
+void PrintLine(std::FILE* stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+// Runs one engine operation with the panel that suits standard error, and reports its outcome.
+template <typename Operation>
+int Run(Operation operation, const MessagePair& doneText, const std::string& language)
+{
+    std::string result;
+    if (::isatty(STDERR_FILENO)) {
+        cli::TerminalPanel panel(cli::TerminalPanel::StandardError());
+        result = operation(panel);
+        panel.Erase();
+    } else {
+        cli::QuietPanel panel;
+        result = operation(panel);
+    }
+    if (!result.empty()) {
+        PrintLine(stderr, result);
+        return kFailed;
+    }
+    PrintLine(stdout, doneText.In(language));
+    return kDone;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return std::visit(
+        [](const auto& request) -> int {
+            using Kind = std::decay_t<decltype(request)>;
+            if constexpr (std::is_same_v<Kind, cli::ApplyRequest>) {
+                return Run([&](ProgressPanel& panel) {
+                    return ApplyIPS(request.target, request.patch, request.backup, panel, request.language);
+                }, kPatchingDone, request.language);
+            } else if constexpr (std::is_same_v<Kind, cli::MakeRequest>) {
+                return Run([&](ProgressPanel& panel) {
+                    return MakeIPS(request.current, request.original, request.patch, panel, request.language);
+                }, kMakingDone, request.language);
+            } else if constexpr (std::is_same_v<Kind, cli::HelpRequest>) {
+                std::fputs(request.text.c_str(), stdout);
+                return kDone;
+            } else {
+                std::fputs(request.text.c_str(), stderr);
+                return kBadCommandLine;
+            }
+        },
+        cli::ParseCommandLine(arguments));
+}

@@ -1,0 +1,61 @@
+// The progress panel on a terminal: one line on standard error, redrawn in place.
+#pragma once
+
+#include "progress_panel.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// Applying a dense patch reports progress millions of times, so nothing is formatted or written
+// per report: the panel keeps the latest text or numbers and draws them at most
+// kRedrawsPerSecond times a second. Even reading the clock on every report would cost more than
+// the records themselves, so the clock is read only every few reports, the fewer the faster
+// they come.
+class TerminalPanel : public ProgressPanel {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kRedrawsPerSecond = 20;
+
+    // Where the panel draws and how it tells the time; tests give their own.
+    struct Device {
+        std::function<Clock::time_point()> now;
+        std::function<void(std::string_view)> write;
+    };
+    // The real clock and standard error.
+    static Device StandardError();
+
+    explicit TerminalPanel(Device device);
+    TerminalPanel(const TerminalPanel&) = delete;
+    TerminalPanel& operator=(const TerminalPanel&) = delete;
+    ~TerminalPanel() override; // erases the line
+
+    void SetText(std::string_view text) override;
+    void SetProgress(std::int64_t done, std::int64_t total) override;
+    void ProcessMessages() override {}
+
+    // Clears the drawn line, so what is printed next starts on a clean one.
+    void Erase();
+
+private:
+    void Report();
+    void Draw();
+
+    Device device_;
+    std::string text_;
+    std::int64_t done_ = 0;
+    std::int64_t total_ = 0;
+    bool showsNumbers_ = false;
+    bool lineDrawn_ = false;
+    bool everDrawn_ = false;
+    std::uint32_t reportsBetweenLooks_ = 1;
+    std::uint32_t reportsUntilLook_ = 1;
+    Clock::time_point lastLook_{};
+    Clock::time_point lastDraw_{};
+};
+
+} // namespace cli
