@@ -1,0 +1,86 @@
+#include "terminal_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+using cli::TerminalPanel;
+
+// A terminal that keeps every byte written to it and a clock that moves only when told.
+struct FakeTerminal {
+    TerminalPanel::Clock::time_point now = TerminalPanel::Clock::time_point{} + 1h;
+    long looks = 0;
+    std::string screen;
+
+    TerminalPanel::Device Device()
+    {
+        return {[this] {
+                    ++looks;
+                    return now;
+                },
+                [this](std::string_view bytes) { screen += bytes; }};
+    }
+    long Draws() const { return std::count(screen.begin(), screen.end(), '\r'); }
+};
+
+TEST(TerminalPanel, DrawsAtOnceThenOnlyTheLatestTextOncePerIntervalAndErasesWhenGone)
+{
+    FakeTerminal terminal;
+    {
+        TerminalPanel panel(terminal.Device());
+        panel.SetText("Checking for error(s)...");
+        EXPECT_EQ(terminal.screen, "\rChecking for error(s)...\x1b[K");
+
+        terminal.now += 10ms;
+        panel.SetProgress(5, 1234);
+        terminal.now += 20ms;
+        panel.SetProgress(13, 1234);
+        EXPECT_EQ(terminal.Draws(), 1) << "redrawn before its interval";
+
+        terminal.now += 20ms;
+        panel.SetProgress(21, 1234);
+        EXPECT_EQ(terminal.screen, "\rChecking for error(s)...\x1b[K\r21/1234\x1b[K");
+    }
+    EXPECT_EQ(terminal.screen, "\rChecking for error(s)...\x1b[K\r21/1234\x1b[K\r\x1b[K");
+}
+
+TEST(TerminalPanel, ErasesOnlyWhatItDrew)
+{
+    FakeTerminal untouched;
+    {
+        TerminalPanel panel(untouched.Device());
+        panel.Erase();
+    }
+    EXPECT_EQ(untouched.screen, "");
+
+    FakeTerminal erasedTwice;
+    {
+        TerminalPanel panel(erasedTwice.Device());
+        panel.SetText("Preparing...");
+        panel.Erase();
+        panel.Erase();
+    }
+    EXPECT_EQ(erasedTwice.screen, "\rPreparing...\x1b[K\r\x1b[K");
+}
+
+// A dense patch reports once per record, a microsecond apart: the clock must be read far less
+// often than that, and the line still redrawn about twenty times a second.
+TEST(TerminalPanel, AFloodOfReportsReadsTheClockRarelyAndKeepsTheRedrawRate)
+{
+    constexpr long kReports = 2'000'000; // two seconds at one report per microsecond
+    FakeTerminal terminal;
+    TerminalPanel panel(terminal.Device());
+    for (long i = 0; i < kReports; ++i) {
+        terminal.now += 1us;
+        panel.SetProgress(i, kReports);
+    }
+    EXPECT_LT(terminal.looks, kReports / 100);
+    EXPECT_LE(terminal.Draws(), 2 * TerminalPanel::kRedrawsPerSecond + 1);
+    EXPECT_GE(terminal.Draws(), 2 * TerminalPanel::kRedrawsPerSecond - 3);
+}
+
+} // namespace
