@@ -1,0 +1,110 @@
+#include "file_dialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+FileDialog::AnswerHook& Hook()
+{
+    static FileDialog::AnswerHook hook;
+    return hook;
+}
+
+// Qt's save dialog takes a name in a folder that does not exist; ours keeps asking, as its open
+// dialog does for a file that does not exist.
+class FolderMustExistDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (acceptMode() == AcceptSave && !chosen.isEmpty()) {
+            const QFileInfo file(chosen.first());
+            if (!file.isDir() && !QFileInfo(file.absolutePath()).isDir()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     tr("%1\nFolder not found.\nPlease verify the correct folder name was given.")
+                                         .arg(QDir::toNativeSeparators(file.absolutePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
+FileDialog::FileDialog(Kind kind, QStringList filters) : kind_(kind), filters_(std::move(filters)) {}
+
+FileDialog::~FileDialog()
+{
+    delete dialog_.data();
+}
+
+bool FileDialog::Execute(QWidget* parent)
+{
+    if (Hook()) {
+        std::optional<QString> answer = Hook()(*this);
+        if (!answer)
+            return false;
+        fileName_ = std::move(*answer);
+        return true;
+    }
+
+    QFileDialog& dialog = Dialog(parent);
+    if (fileName_.isEmpty())
+        dialog.setDirectory(QDir::currentPath());
+    else
+        dialog.selectFile(fileName_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    fileName_ = dialog.selectedFiles().first();
+    return true;
+}
+
+QFileDialog& FileDialog::Dialog(QWidget* parent)
+{
+    if (!dialog_) {
+        dialog_ = new FolderMustExistDialog(parent);
+        dialog_->setNameFilters(filters_);
+        if (kind_ == Kind::Open) {
+            dialog_->setAcceptMode(QFileDialog::AcceptOpen);
+            dialog_->setFileMode(QFileDialog::ExistingFile);
+        } else {
+            dialog_->setAcceptMode(QFileDialog::AcceptSave);
+            dialog_->setFileMode(QFileDialog::AnyFile);
+            dialog_->setOption(QFileDialog::DontConfirmOverwrite);
+        }
+    } else if (dialog_->parentWidget() != parent) {
+        dialog_->setParent(parent, dialog_->windowFlags());
+    }
+    return *dialog_;
+}
+
+QString FileDialog::FileName() const
+{
+    return fileName_;
+}
+
+FileDialog::Kind FileDialog::kind() const
+{
+    return kind_;
+}
+
+const QStringList& FileDialog::filters() const
+{
+    return filters_;
+}
+
+void FileDialog::SetAnswerHook(AnswerHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+} // namespace platform

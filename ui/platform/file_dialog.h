@@ -1,0 +1,52 @@
+// One file dialog of the window, created once and used at every browse, so that it offers again
+// the name last chosen through it.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QFileDialog;
+class QWidget;
+
+namespace platform {
+
+// Open: the file and its folder must exist. Save: the folder must exist, the file need not, and
+// choosing an existing file asks for no confirmation. No title of its own, no default extension,
+// resizable. The dialog opens with the name last chosen through it, or the first time in the
+// process's current folder ".".
+class FileDialog {
+public:
+    enum class Kind { Open, Save };
+
+    FileDialog(Kind kind, QStringList filters); // Qt name filters, the first one selected
+    ~FileDialog();
+    FileDialog(const FileDialog&) = delete;
+    FileDialog& operator=(const FileDialog&) = delete;
+
+    // True when the user confirmed a file; FileName() then holds its full path.
+    bool Execute(QWidget* parent);
+    QString FileName() const; // "" before the first confirmed choice
+
+    Kind kind() const;
+    const QStringList& filters() const;
+
+    // While a hook is set, Execute asks it instead of showing a dialog. It receives the dialog
+    // (FileName() is the name the dialog would offer) and returns the chosen full path, or
+    // std::nullopt for Cancel. An empty function puts the real dialogs back.
+    using AnswerHook = std::function<std::optional<QString>(const FileDialog& dialog)>;
+    static void SetAnswerHook(AnswerHook hook);
+
+private:
+    QFileDialog& Dialog(QWidget* parent);
+
+    Kind kind_;
+    QStringList filters_;
+    QString fileName_;
+    QPointer<QFileDialog> dialog_; // made at the first real browse; a parent may delete it first
+};
+
+} // namespace platform

@@ -1,0 +1,52 @@
+// One pass over the settings file: everything is read when the object is made, changes stay in
+// memory, and UpdateFile writes the whole file at the end.
+//
+// Section and key names compare ignoring letter case. Files are UTF-8. Every value written reads
+// back unchanged; a value the INI layout would alter is written in double quotes:
+//   - a value that starts or ends with white space (space, tab), starts with a double quote, or
+//     holds a line break is written as "..." with \\, \n and \r standing inside the quotes for a
+//     backslash, a line feed and a carriage return;
+//   - any other value is written as it stands, backslashes included.
+// On reading, a value of two or more characters that starts and ends with a double quote loses
+// the two quotes and has those three escapes undone (any other backslash stays); every other
+// value, as a hand-edited file may hold it, reads as it stands with the white space around it
+// trimmed. Sections and keys not touched keep their values, comments and order in the file.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+class IniFile {
+public:
+    explicit IniFile(const QString& fileName); // a missing or unreadable file reads as empty
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    void WriteString(const QString& section, const QString& key, const QString& value);
+
+    // The value read as a decimal integer: non-zero is true, 0 false; a missing value or one that
+    // is not an integer gives defaultValue.
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+    void WriteBool(const QString& section, const QString& key, bool value); // "1" or "0"
+
+    void DeleteKey(const QString& section, const QString& key); // nothing when absent
+
+    // Writes the whole file atomically, creating its folder when missing. False when it could not
+    // be written; the file on disk then stays as it was.
+    bool UpdateFile();
+
+    const QString& FileName() const;
+
+private:
+    class Store;
+
+    QString fileName_;
+    std::unique_ptr<Store> store_;
+};
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#include "message_box.h"
+
+#include "application.h"
+
+#include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+MessageBoxHook& Hook()
+{
+    static MessageBoxHook hook;
+    return hook;
+}
+
+// Qt centres a box over the active window; ours stand in the middle of the screen.
+class ScreenCentredMessageBox : public QMessageBox {
+public:
+    ScreenCentredMessageBox(Icon icon, const QString& caption, const QString& text)
+        : QMessageBox(icon, caption, text, QMessageBox::Ok)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // gives the box its final size
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+};
+
+void ShowBox(QMessageBox::Icon icon, const QString& text)
+{
+    if (Hook()) {
+        Hook()(Application::Title(), text);
+        return;
+    }
+    ScreenCentredMessageBox box(icon, Application::Title(), text);
+    box.exec();
+}
+
+} // namespace
+
+void ShowMessage(const QString& text)
+{
+    ShowBox(QMessageBox::NoIcon, text);
+}
+
+void ShowError(const QString& text)
+{
+    ShowBox(QMessageBox::Critical, text);
+}
+
+void SetMessageBoxHook(MessageBoxHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+} // namespace platform
