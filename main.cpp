@@ -1,0 +1,29 @@
+// Torvex2's entry point: the application object, the main window, the About box, the loop.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "platform/application.h"
+#include "platform/settings_location.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+int main(int argc, char** argv)
+{
+    platform::Application application(argc, argv);
+    try {
+        platform::Application::SetTitle(QStringLiteral("Torvex2"));
+        TForm1 form1(platform::SettingsFilePath(QCoreApplication::applicationFilePath()));
+        Form1 = &form1;
+        TForm2 form2;
+        Form2 = &form2;
+        form1.show();
+        application.exec();
+        Form2 = nullptr;
+    } catch (const std::exception& error) {
+        platform::Application::ShowException(error);
+    }
+    Form1 = nullptr;
+    Form2 = nullptr;
+    return 0;
+}

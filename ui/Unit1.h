@@ -1,0 +1,118 @@
+// The main window: two tab pages (apply a patch, make a patch), a status bar of three panels
+// and the Language and About menus. All of the interface's state lives in its controls.
+#pragma once
+
+#include "platform/file_dialog.h"
+#include "random_below.h"
+#include "window_texts.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+class ProgressPanel;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // settingsFileName is read by FormCreate, here, and written by FormDestroy, at destruction.
+    explicit TForm1(QString settingsFileName, QWidget* parent = nullptr);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    void SetThaiTexts();
+    void SetEnglishTexts();
+    QString ReadyText();
+    void UpdateHistory(QComboBox* comboBox);
+
+    QMenuBar* MainMenu1;
+    QMenu* Language1;
+    QAction* English1;
+    QAction* Thai1;
+    QMenu* About1;
+    QAction* Torvex1;
+    QStatusBar* StatusBar1;
+    platform::FileDialog OpenDialog1;
+    platform::FileDialog OpenDialog2;
+    platform::FileDialog SaveDialog1;
+    QFrame* Bevel1;
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QGroupBox* GroupBox1;
+    QToolButton* SpeedButton1;
+    QComboBox* ComboBox1;
+    QGroupBox* GroupBox2;
+    QToolButton* SpeedButton2;
+    QComboBox* ComboBox2;
+    QPushButton* BitBtn1;
+    QGroupBox* GroupBox6;
+    QCheckBox* CheckBox1;
+    QWidget* TabSheet2;
+    QGroupBox* GroupBox3;
+    QToolButton* SpeedButton3;
+    QComboBox* ComboBox3;
+    QGroupBox* GroupBox4;
+    QToolButton* SpeedButton4;
+    QComboBox* ComboBox4;
+    QGroupBox* GroupBox5;
+    QToolButton* SpeedButton5;
+    QComboBox* ComboBox5;
+    QPushButton* BitBtn2;
+
+    QLabel* StatusPanel(int index) const; // the status bar's panels, from 0
+    bool CommandRunning() const { return commandRunning_; }
+
+public slots:
+    void FormCreate();
+    void FormDestroy();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void English1Click();
+    void Thai1Click();
+    void Torvex1Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    using Engine = std::function<std::string(ProgressPanel& panel, const std::string& languageName)>;
+    class CommandRun;
+
+    void CreateMenu();
+    void CreateStatusBar();
+    void CreatePages();
+    void SetTexts(bool thai);
+    bool IsThai() const;
+    void RunCommand(const CommandTexts& texts, const Engine& engine,
+                    std::initializer_list<QComboBox*> history);
+
+    const QString settingsFileName_;
+    ReadyTextRandom random_;
+    QLabel* statusPanels_[3];
+    bool commandRunning_ = false;
+    bool closeAfterCommand_ = false;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,9 @@
+#include "window_font.h"
+
+QFont WindowFont()
+{
+    QFont font(QStringLiteral("Loma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
