@@ -6,10 +6,17 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
