@@ -100,8 +100,8 @@ if [ -f "$entry" ]; then
         fail "desktop entry starts '$exec_line', which the package does not hold"
     icon=$(sed -n 's/^Icon=//p' "$entry")
     [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "desktop entry's icon '$icon' is not installed"
-    for key in 'Name\[th\]' 'Comment\[th\]'; do
-        grep -q "^$key=" "$entry" || fail "desktop entry has no $key"
+    for key in 'Name[th]' 'Comment[th]'; do
+        grep -qF "$key=" "$entry" || fail "desktop entry has no $key"
     done
     grep -q '^Categories=.*Utility;' "$entry" || fail "desktop entry is not in Utility"
 fi
