@@ -69,12 +69,18 @@ for program in "${programs[@]}"; do
     fi
 done
 
-expected_files=(
-    usr/share/applications/torvex2.desktop
-    usr/share/icons/hicolor/scalable/apps/torvex2.svg
-    usr/share/man/man1/torvex2-cli.1
-    usr/share/doc/torvex2/README.md
-)
+expected_files=(usr/share/man/man1/torvex2-cli.1 usr/share/doc/torvex2/README.md)
+desktop_files=(usr/share/applications/torvex2.desktop usr/share/icons/hicolor/scalable/apps/torvex2.svg)
+for size in 16 32 48 64 128 256; do
+    desktop_files+=("usr/share/icons/hicolor/${size}x$size/apps/torvex2.png")
+done
+if [ "$window_expected" = 1 ]; then
+    expected_files+=("${desktop_files[@]}")
+else
+    for file in "${desktop_files[@]}"; do
+        [ ! -e "$root/$file" ] || fail "$file is shipped without the window it belongs to"
+    done
+fi
 for file in "${expected_files[@]}"; do
     [ -s "$root/$file" ] || fail "$file is missing or empty"
 done
@@ -85,9 +91,7 @@ png_size() {
 }
 for size in 16 32 48 64 128 256; do
     png="$root/usr/share/icons/hicolor/${size}x$size/apps/torvex2.png"
-    if [ ! -f "$png" ]; then
-        fail "no ${size}x$size icon"
-    elif [ "$(png_size "$png")" != "${size}x$size" ]; then
+    if [ -f "$png" ] && [ "$(png_size "$png")" != "${size}x$size" ]; then
         fail "the ${size}x$size icon is $(png_size "$png")"
     fi
 done
@@ -96,8 +100,7 @@ entry="$root/usr/share/applications/torvex2.desktop"
 if [ -f "$entry" ]; then
     desktop-file-validate "$entry" || fail "desktop entry does not validate"
     exec_line=$(sed -n 's/^Exec=//p' "$entry")
-    [ -x "$root/usr/bin/${exec_line%% *}" ] || [ "$window_expected" = 0 ] ||
-        fail "desktop entry starts '$exec_line', which the package does not hold"
+    [ -x "$root/usr/bin/${exec_line%% *}" ] || fail "desktop entry starts '$exec_line', which the package does not hold"
     icon=$(sed -n 's/^Icon=//p' "$entry")
     [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "desktop entry's icon '$icon' is not installed"
     for key in 'Name[th]' 'Comment[th]'; do
