@@ -1,0 +1,59 @@
+// Reads a patch front to back through a buffer of its own, so a record costs a copy from memory
+// rather than a system call.
+#pragma once
+
+#include "file_routines.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+class PatchReader {
+public:
+    static constexpr std::int64_t kBufferSize = 256 << 10;
+
+    // Reads patch from position 0. patch must stay open while this reader is in use.
+    explicit PatchReader(fileio::File& patch);
+    PatchReader(const PatchReader&) = delete;
+    PatchReader& operator=(const PatchReader&) = delete;
+
+    // Up to count bytes into destination; fewer only where the patch ends or a read fails.
+    std::int64_t Read(unsigned char* destination, std::int64_t count)
+    {
+        if (count <= available_) {
+            std::memcpy(destination, next_, static_cast<std::size_t>(count));
+            Consume(count);
+            return count;
+        }
+        return ReadThroughRefills(destination, count);
+    }
+
+    // Passes over up to count bytes as Read would, copying nothing.
+    std::int64_t Skip(std::int64_t count)
+    {
+        if (count <= available_) {
+            Consume(count);
+            return count;
+        }
+        return ReadThroughRefills(nullptr, count);
+    }
+
+    // Goes on reading from position; what was buffered is dropped.
+    void Rewind(std::int64_t position);
+
+private:
+    void Consume(std::int64_t count)
+    {
+        next_ += count;
+        available_ -= count;
+    }
+    // A null destination skips.
+    std::int64_t ReadThroughRefills(unsigned char* destination, std::int64_t count);
+    bool Refill();
+
+    fileio::File& patch_;
+    std::vector<unsigned char> buffer_;
+    const unsigned char* next_;
+    std::int64_t available_ = 0;
+    std::int64_t filePosition_ = 0; // where the next refill reads
+};

@@ -1,0 +1,51 @@
+#include "target_window.h"
+
+TargetWindow::TargetWindow(fileio::File& target, std::int64_t keptLength)
+    : target_(target), keptLength_(keptLength), bytes_(static_cast<std::size_t>(kSize))
+{
+}
+
+bool TargetWindow::Flush()
+{
+    if (claimedBegin_ == claimedEnd_)
+        return true;
+    if (!target_.WriteAt(bytes_.data() + (claimedBegin_ - start_), claimedEnd_ - claimedBegin_, claimedBegin_))
+        return false;
+    keptLength_ = std::max(keptLength_, claimedEnd_);
+    claimedBegin_ = claimedEnd_ = heldBegin_ = heldEnd_ = 0;
+    return true;
+}
+
+bool TargetWindow::Hold(std::int64_t begin, std::int64_t end)
+{
+    if (begin < start_ || end > start_ + kSize) {
+        if (!Flush())
+            return false;
+        // Moving forward starts the window at the claim, moving back ends it there, so records
+        // in either order keep falling inside it.
+        start_ = begin >= start_ ? begin : std::max<std::int64_t>(0, end - kSize);
+        heldBegin_ = heldEnd_ = begin;
+    }
+    if (end > heldEnd_) {
+        const std::int64_t loadEnd = std::min(start_ + kSize, std::max(end, heldEnd_ + kReadStep));
+        if (!Load(heldEnd_, loadEnd))
+            return false;
+        heldEnd_ = loadEnd;
+    }
+    if (begin < heldBegin_) {
+        const std::int64_t loadBegin = std::max(start_, std::min(begin, heldBegin_ - kReadStep));
+        if (!Load(loadBegin, heldBegin_))
+            return false;
+        heldBegin_ = loadBegin;
+    }
+    return true;
+}
+
+bool TargetWindow::Load(std::int64_t begin, std::int64_t end)
+{
+    const std::int64_t keptEnd = std::min(end, keptLength_);
+    if (keptEnd <= begin)
+        return true;
+    const std::int64_t count = keptEnd - begin;
+    return target_.ReadAt(bytes_.data() + (begin - start_), count, begin) == count;
+}
