@@ -1,1 +1,81 @@
 #include "ips_file_maker.h"
+
+#include "ips_format.h"
+#include "language.h"
+
+#include <new>
+
+namespace {
+
+// Enough for several full records, so even they seldom cost more than one write call each.
+constexpr std::int64_t kOutputBufferSize = 256 * 1024;
+
+constexpr MessagePair kNotEnoughMemory{"Not enough memory\n65,535 bytes required.", "หน่วยความจำไม่พอ"};
+constexpr MessagePair kCreatingError{"IPS file creating error\nFile name may not valid.",
+                                     "ไม่สร้างสร้างตัว IPS ได้\nชื่อของตัวIPSอาจไม่ถูกต้อง"};
+
+// Replaces whatever file stands at path with an empty one and opens it for writing, locked.
+fileio::File CreatePatchFile(const std::string& path)
+{
+    if (fileio::FileExists(path))
+        fileio::DeleteFile(path);
+    fileio::CreateEmptyFile(path);
+    return fileio::File::Open(path, fileio::Access::Write);
+}
+
+} // namespace
+
+IPSFileMaker::IPSFileMaker(const std::string& patchPath, const std::string& languageName)
+    : output_(CreatePatchFile(patchPath), kOutputBufferSize),
+      recordBuffer_(new (std::nothrow) std::uint8_t[kCapacity])
+{
+    if (!recordBuffer_ || !output_.HasBuffer())
+        errorMessage_ = kNotEnoughMemory.In(languageName);
+    if (!output_.IsOpen())
+        errorMessage_ = kCreatingError.In(languageName);
+    output_.Write(ips::kHeader.data(), ips::kHeaderSize);
+}
+
+IPSFileMaker::~IPSFileMaker()
+{
+    End();
+}
+
+void IPSFileMaker::StartRecord(std::uint8_t value, std::int64_t offset)
+{
+    if (pendingLength_ > 0)
+        WriteRecord();
+    if (offset < 0 || offset >= ips::kOffsetLimit) {
+        refusedByte_ = true;
+        return;
+    }
+    recordBuffer_[0] = value;
+    pendingLength_ = 1;
+    recordStart_ = offset;
+    lastOffset_ = offset;
+}
+
+void IPSFileMaker::WriteRecord()
+{
+    unsigned char header[ips::kRecordHeaderSize];
+    WriteNumber(static_cast<std::uint32_t>(recordStart_), ips::kOffsetSize, header);
+    WriteNumber(static_cast<std::uint32_t>(pendingLength_), ips::kSizeSize, header + ips::kOffsetSize);
+    output_.Write(header, ips::kRecordHeaderSize);
+    output_.Write(recordBuffer_.get(), pendingLength_);
+    pendingLength_ = 0;
+}
+
+bool IPSFileMaker::End()
+{
+    if (ended_)
+        return complete_;
+    ended_ = true;
+    if (!output_.IsOpen())
+        return false;
+    if (pendingLength_ > 0)
+        WriteRecord();
+    recordBuffer_.reset();
+    output_.Write(ips::kFooter.data(), ips::kFooterSize);
+    complete_ = output_.Finish() && !refusedByte_;
+    return complete_;
+}

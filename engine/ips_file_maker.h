@@ -1,1 +1,71 @@
+// The patch writer: turns changed bytes, handed over one at a time with their offsets, into the
+// data records of a new IPS patch file.
 #pragma once
+
+#include "buffered_output.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Bytes at consecutive offsets gather into one pending record, written out when the run breaks,
+// when it reaches 65,535 bytes, or when the writer ends. Only data records are written, each of
+// 1 to 65,535 bytes; runs that an unchanged byte separates are never joined.
+//
+// Creating the writer replaces the file at the patch path and writes "PATCH"; a failure leaves
+// ErrorMessage() non-empty, which the user reads right after creating it. Ending the writer
+// (End() or the destructor, on every path) writes the pending record and "EOF" and closes the
+// file, so the file is a complete patch only once the writer has ended.
+//
+// While the writer exists the patch file is held with an exclusive lock.
+class IPSFileMaker {
+public:
+    IPSFileMaker(const std::string& patchPath, const std::string& languageName);
+    IPSFileMaker(const IPSFileMaker&) = delete;
+    IPSFileMaker& operator=(const IPSFileMaker&) = delete;
+    ~IPSFileMaker();
+
+    // value becomes the byte at offset of the target. A record may start only below 16,777,216,
+    // the first offset its 3-byte field cannot hold; a byte that would start one there is refused
+    // and the patch counts as failed, so no byte is ever recorded at another offset.
+    void AddByte(std::uint8_t value, std::int64_t offset)
+    {
+        if (pendingLength_ > 0 && offset == lastOffset_ + 1) {
+            recordBuffer_[pendingLength_++] = value;
+            lastOffset_ = offset;
+            if (pendingLength_ == kCapacity)
+                WriteRecord();
+            return;
+        }
+        StartRecord(value, offset);
+    }
+
+    // Writes the pending record and empties the record buffer; only while a record is pending.
+    void WriteRecord();
+
+    // Ends the writer now; later calls only repeat the answer. True when the file
+    // holds the whole patch, flushed to the disk: it was opened, no write failed and no byte was
+    // refused.
+    bool End();
+
+    // True once a write has failed or a byte was refused; the patch is then incomplete.
+    bool Failed() const { return output_.Failed() || refusedByte_; }
+
+    // Empty when the writer is ready; else why it is not, in the language it was created with.
+    const std::string& ErrorMessage() const { return errorMessage_; }
+
+    static constexpr std::int32_t kCapacity = 0xFFFF; // the largest count a 2-byte size holds
+
+private:
+    void StartRecord(std::uint8_t value, std::int64_t offset);
+
+    BufferedOutput output_;
+    std::int64_t recordStart_ = 0;
+    std::int64_t lastOffset_ = 0;
+    std::unique_ptr<std::uint8_t[]> recordBuffer_;
+    std::int32_t pendingLength_ = 0;
+    std::string errorMessage_;
+    bool refusedByte_ = false;
+    bool ended_ = false;
+    bool complete_ = false;
+};

@@ -1,1 +1,192 @@
 #include "make_ips.h"
+
+#include "file_routines.h"
+#include "ips_file_maker.h"
+#include "ips_format.h"
+#include "language.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Decimal, not 524,288: both files are read in step, chunk k covering offsets from 500,000 * k.
+constexpr std::int64_t kChunkSize = 500'000;
+
+constexpr MessagePair kPreparing{"Preparing...", "เตรียม..."};
+
+constexpr MessagePair kNeitherExists{"New file and old file don't exist", "ทั้งสองแฟ้มไม่มีอยู่จริง"};
+constexpr MessagePair kCurrentMissing{"New file doesn't exists", "ไม่เจอแฟ้มอันที่แก้แล้ว"};
+constexpr MessagePair kOriginalMissing{"Old file doesn't exists", "ไม่พบแฟ้มต้นฉบับ"};
+constexpr MessagePair kPatchIsSource{"IPS file must not be the new file or the old file",
+                                     "ตัว IPS ต้องไม่ใช่แฟ้มอันที่แก้แล้วหรือแฟ้มต้นฉบับ"};
+constexpr MessagePair kCurrentOpenError{"New file open error", "เปิดแฟ้มที่แก้แล้วไม่ได้"};
+constexpr MessagePair kOriginalOpenError{"Old file open error", "เปิดแฟ้มต้นฉบับไม่ได้"};
+constexpr MessagePair kCurrentReadError{"New file read error", "อ่านแฟ้มที่แก้แล้วไม่ได้"};
+constexpr MessagePair kBeyondOffsetLimit{"Changed bytes beyond 16 MiB cannot be stored in an IPS patch",
+                                         "ไม่สามารถเก็บส่วนที่แก้ไขเกิน 16 MiB ลงในตัว IPS ได้"};
+constexpr MessagePair kPatchWriteError{"IPS file writing error", "ไม่สามารถเขียนตัว IPS"};
+
+std::optional<MessagePair> MissingSource(const std::string& currentPath, const std::string& originalPath)
+{
+    const bool currentExists = fileio::FileExists(currentPath);
+    const bool originalExists = fileio::FileExists(originalPath);
+    if (!currentExists && !originalExists)
+        return kNeitherExists;
+    if (!currentExists)
+        return kCurrentMissing;
+    if (!originalExists)
+        return kOriginalMissing;
+    return std::nullopt;
+}
+
+// The writer deletes whatever stands at the patch path, so a patch path that reaches a source
+// file by any spelling or link would destroy it before it is read.
+bool NamesASource(const std::string& patchPath, const std::string& currentPath, const std::string& originalPath)
+{
+    const auto patch = fileio::IdOf(patchPath);
+    return patch && (patch == fileio::IdOf(currentPath) || patch == fileio::IdOf(originalPath));
+}
+
+// The first place from `from` on, below `end`, where a and b differ; `end` when none does.
+// Equal stretches go by a word at a time.
+std::int64_t SkipEqual(const unsigned char* a, const unsigned char* b, std::int64_t from, std::int64_t end)
+{
+    for (; from + 8 <= end; from += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + from, 8);
+        std::memcpy(&y, b + from, 8);
+        if (const std::uint64_t differing = x ^ y) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(differing)
+                                                                       : std::countl_zero(differing);
+            return from + bit / 8;
+        }
+    }
+    while (from < end && a[from] == b[from])
+        ++from;
+    return from;
+}
+
+// Hands the writer every byte of current[0, count) that differs from the original's byte at the
+// same place or lies beyond the original's originalCount bytes; base is the chunk's offset.
+void AddChangedBytes(const unsigned char* current, std::int64_t count, const unsigned char* original,
+                     std::int64_t originalCount, std::int64_t base, IPSFileMaker& writer)
+{
+    const std::int64_t common = std::min(count, originalCount);
+    std::int64_t i = 0;
+    while (i < common) {
+        if (current[i] != original[i]) {
+            writer.AddByte(current[i], base + i);
+            ++i;
+        } else {
+            i = SkipEqual(current, original, i + 1, common);
+        }
+    }
+    for (; i < count; ++i)
+        writer.AddByte(current[i], base + i);
+}
+
+bool AnyChanged(const unsigned char* current, std::int64_t count, const unsigned char* original,
+                std::int64_t originalCount)
+{
+    return count > originalCount
+        || (count > 0 && std::memcmp(current, original, static_cast<std::size_t>(count)) != 0);
+}
+
+// Why a comparison ended before the end of the current file.
+enum class Stop { None, CurrentReadFailed, BeyondOffsetLimit, PatchWriteFailed };
+
+Stop Compare(fileio::File& current, fileio::File& original, IPSFileMaker& writer, ProgressPanel& panel)
+{
+    const std::int64_t size = current.SeekEnd();
+    current.Seek(0);
+    const auto currentChunk = std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
+    const auto originalChunk = std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
+    for (std::int64_t offset = 0;; ) {
+        panel.SetProgress(offset, size);
+        panel.ProcessMessages();
+        const std::int64_t count = current.Read(currentChunk.get(), kChunkSize);
+        if (count < 0)
+            return Stop::CurrentReadFailed;
+        if (count == 0)
+            return Stop::None;
+        // Read at the chunk's own offset: after a failed read the file's position is unknown,
+        // and the two files must stay in step. A failed read counts the whole chunk as changed.
+        const std::int64_t originalCount =
+            std::max<std::int64_t>(0, original.ReadAt(originalChunk.get(), kChunkSize, offset));
+
+        const std::int64_t recordable = std::clamp<std::int64_t>(ips::kOffsetLimit - offset, 0, count);
+        if (AnyChanged(currentChunk.get() + recordable, count - recordable, originalChunk.get() + recordable,
+                       std::max<std::int64_t>(0, originalCount - recordable)))
+            return Stop::BeyondOffsetLimit;
+        AddChangedBytes(currentChunk.get(), recordable, originalChunk.get(), std::min(originalCount, recordable),
+                        offset, writer);
+        if (writer.Failed())
+            return Stop::PatchWriteFailed;
+        offset += count;
+    }
+}
+
+MessagePair StopMessage(Stop stop)
+{
+    switch (stop) {
+    case Stop::CurrentReadFailed: return kCurrentReadError;
+    case Stop::BeyondOffsetLimit: return kBeyondOffsetLimit;
+    case Stop::None:
+    case Stop::PatchWriteFailed: break;
+    }
+    return kPatchWriteError;
+}
+
+// MakeIPS without emptying the panel, which its one exit does. Every file opened here is closed,
+// and the writer ended, when this returns.
+std::string CreatePatch(const std::string& currentPath, const std::string& originalPath,
+                        const std::string& patchPath, ProgressPanel& panel, const std::string& languageName)
+{
+    if (const auto missing = MissingSource(currentPath, originalPath))
+        return missing->In(languageName);
+    if (NamesASource(patchPath, currentPath, originalPath))
+        return kPatchIsSource.In(languageName);
+
+    Stop stop = Stop::None;
+    {
+        IPSFileMaker writer(patchPath, languageName);
+        panel.SetText(kPreparing.In(languageName));
+        panel.ProcessMessages();
+        if (!writer.ErrorMessage().empty())
+            return writer.ErrorMessage();
+        fileio::File current = fileio::File::Open(currentPath, fileio::Access::Read);
+        if (!current.IsOpen())
+            return kCurrentOpenError.In(languageName);
+        fileio::File original = fileio::File::Open(originalPath, fileio::Access::Read);
+        if (!original.IsOpen())
+            return kOriginalOpenError.In(languageName);
+
+        stop = Compare(current, original, writer, panel);
+        current.Close();
+        original.Close();
+        const bool complete = writer.End();
+        if (stop == Stop::None && !complete)
+            stop = Stop::PatchWriteFailed;
+        if (stop == Stop::None)
+            return {};
+    }
+    // An unfinished patch would look like a finished one to whoever applies it.
+    fileio::DeleteFile(patchPath);
+    return StopMessage(stop).In(languageName);
+}
+
+} // namespace
+
+std::string MakeIPS(const std::string& currentPath, const std::string& originalPath,
+                    const std::string& patchPath, ProgressPanel& progressPanel,
+                    const std::string& languageName)
+{
+    std::string result = CreatePatch(currentPath, originalPath, patchPath, progressPanel, languageName);
+    progressPanel.SetText("");
+    return result;
+}

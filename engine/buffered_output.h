@@ -1,0 +1,49 @@
+// Sequential output to a file through a fixed buffer, so that many small writes (the records of
+// a patch that changes every other byte) cost one system call per buffer, not one each.
+#pragma once
+
+#include "file_routines.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+class BufferedOutput {
+public:
+    // Takes over file, open or not. The buffer is obtained here; HasBuffer() tells whether it was.
+    BufferedOutput(fileio::File file, std::int64_t capacity);
+    BufferedOutput(const BufferedOutput&) = delete;
+    BufferedOutput& operator=(const BufferedOutput&) = delete;
+    ~BufferedOutput() = default; // what is still buffered is dropped: only Finish() completes
+
+    bool IsOpen() const { return file_.IsOpen(); }
+    bool HasBuffer() const { return buffer_ != nullptr; }
+
+    // Queues count bytes behind those written before.
+    void Write(const void* data, std::int64_t count)
+    {
+        if (count <= capacity_ - used_) {
+            std::memcpy(buffer_.get() + used_, data, static_cast<std::size_t>(count));
+            used_ += count;
+        } else {
+            WriteAround(data, count);
+        }
+    }
+
+    // True once any write has failed; the file then lacks some of the bytes handed over.
+    bool Failed() const { return failed_; }
+
+    // Writes what is buffered, flushes the file to the disk and closes it. True when every byte
+    // handed over since the start has reached the disk.
+    bool Finish();
+
+private:
+    void Flush();
+    void WriteAround(const void* data, std::int64_t count);
+
+    fileio::File file_;
+    std::unique_ptr<unsigned char[]> buffer_;
+    std::int64_t capacity_;
+    std::int64_t used_ = 0;
+    bool failed_ = false;
+};
