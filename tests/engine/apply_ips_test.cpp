@@ -1,0 +1,471 @@
+#include "apply_ips.h"
+#include "file_routines.h"
+#include "target_window.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::Bytes;
+using testsupport::Patch;
+using testsupport::Pattern;
+using testsupport::ReadFile;
+using testsupport::RecordingPanel;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+const std::string kChecking = "Checking for error(s)...";
+const std::string kProcessed(RecordingPanel::kProcessed);
+
+struct Outcome {
+    std::string message;
+    std::vector<std::string> events;
+};
+
+Outcome Apply(const std::string& target, const std::string& patch, bool backup = false,
+              const std::string& language = "English")
+{
+    RecordingPanel panel;
+    std::string message = ApplyIPS(target, patch, backup, panel, language);
+    return {message, panel.events};
+}
+
+// The three language names that matter: only "Thai" exactly picks Thai.
+struct Language {
+    std::string name;
+    bool thai;
+};
+const Language kLanguages[] = {{"English", false}, {"Thai", true}, {"thai", false}};
+
+// A record as a test writes it, applied one by one in memory to give the expected target.
+struct Record {
+    std::uint32_t offset;
+    Bytes data; // a run-length record's run, all of its bytes the value
+    bool runLength = false;
+};
+
+Record RunOf(std::uint32_t offset, std::uint32_t length, char value)
+{
+    return {offset, Bytes(length, value), true};
+}
+
+Patch PatchOf(const std::vector<Record>& records)
+{
+    Patch patch;
+    for (const auto& record : records) {
+        if (record.runLength) {
+            patch.rle(record.offset, static_cast<std::uint32_t>(record.data.size()),
+                      record.data.empty() ? '\0' : record.data[0]);
+        } else {
+            patch.record(record.offset, record.data);
+        }
+    }
+    return patch.eof();
+}
+
+Bytes AppliedInMemory(Bytes target, const std::vector<Record>& records)
+{
+    for (const auto& record : records) {
+        if (record.offset + record.data.size() > target.size())
+            target.resize(record.offset + record.data.size());
+        std::copy(record.data.begin(), record.data.end(), target.begin() + record.offset);
+    }
+    return target;
+}
+
+enum class Kind { File, Missing, Folder };
+
+void Place(const std::string& path, Kind kind, const Bytes& contents)
+{
+    if (kind == Kind::File)
+        WriteFile(path, contents);
+    else if (kind == Kind::Folder)
+        std::filesystem::create_directory(path);
+}
+
+TEST(ApplyIPS, RefusesWhatCannotBeAppliedAndLeavesTheTargetAsItWas)
+{
+    const std::string structure = "IPS file structure error";
+    const std::string structture = "IPS file structture error";
+    const std::string thaiStructure = "โครงสร้างตัว IPS เสีย";
+    const std::string beyond = "IPS points beyond the end of target file";
+    const std::string thaiBeyond = "ตัว IPS ชี้ไปเกินสิ้นสุดแฟ้ม";
+    const struct {
+        const char* name;
+        Kind target;
+        Kind patch;
+        Bytes patchBytes;
+        std::string english;
+        std::string thai;
+    } cases[] = {
+        {"both missing", Kind::Missing, Kind::Missing, "", "Target file and IPS file not found", "ไม่พบทั้ง2แฟ้ม"},
+        {"both folders", Kind::Folder, Kind::Folder, "", "Target file and IPS file not found", "ไม่พบทั้ง2แฟ้ม"},
+        {"target missing", Kind::Missing, Kind::File, Patch().eof(), "Target file not found", "ไม่พบแฟ้มที่จะถูกIPS"},
+        {"target a folder", Kind::Folder, Kind::File, Patch().eof(), "Target file not found", "ไม่พบแฟ้มที่จะถูกIPS"},
+        {"patch missing", Kind::File, Kind::Missing, "", "IPS file not found", "ไม่พบตัว IPS"},
+        {"patch a folder", Kind::File, Kind::Folder, "", "IPS file not found", "ไม่พบตัว IPS"},
+        {"empty patch", Kind::File, Kind::File, "", structure, thaiStructure},
+        {"4-byte patch", Kind::File, Kind::File, "PATC", structure, thaiStructure},
+        {"other header", Kind::File, Kind::File, Patch::Raw("PATCX").eof(), "IPS header error", "ส่วนหัว IPS เสีย"},
+        {"header only", Kind::File, Kind::File, Patch(), structture, thaiStructure},
+        {"header and 2 bytes", Kind::File, Kind::File, Patch().append("EO"), structture, thaiStructure},
+        {"no room for a size", Kind::File, Kind::File, Patch().number(0, 3).append("E"), structure, thaiStructure},
+        {"data cut short", Kind::File, Kind::File, Patch().record(0, "ABCDEFGH").truncate(3), structture,
+         thaiStructure},
+        {"run length cut short", Kind::File, Kind::File, Patch().number(0, 3).number(0, 2).append("E"), structture,
+         thaiStructure},
+        {"run value missing", Kind::File, Kind::File, Patch().number(0, 3).number(0, 2).number(4, 2), structture,
+         thaiStructure},
+        {"footer 2 short", Kind::File, Kind::File, Patch().record(0, "AB").append("EO"), structture, thaiStructure},
+        {"footer 1 short", Kind::File, Kind::File, Patch().record(0, "AB").append("E"), structture, thaiStructure},
+        {"no footer", Kind::File, Kind::File, Patch().record(0, "AB"), structture, thaiStructure},
+        {"other footer", Kind::File, Kind::File, Patch().record(0, "AB").append("EOX"), "IPS footer error",
+         "ส่วนท้าย IPS เสีย"},
+        {"one past the end", Kind::File, Kind::File, Patch().record(101, "A").eof(), beyond + " (101-100)",
+         thaiBeyond + " (101-100)"},
+        {"past the grown end", Kind::File, Kind::File, Patch().record(100, "0123456789").record(111, "A").eof(),
+         beyond + " (111-110)", thaiBeyond + " (111-110)"},
+        {"past a grown run", Kind::File, Kind::File, Patch().rle(100, 5, 'x').record(106, "A").eof(),
+         beyond + " (106-105)", thaiBeyond + " (106-105)"},
+        {"empty run grows nothing", Kind::File, Kind::File, Patch().rle(100, 0, 'x').record(101, "A").eof(),
+         beyond + " (101-100)", thaiBeyond + " (101-100)"},
+        {"bytes after the footer", Kind::File, Kind::File, Patch().record(0, "A").eof().append("XYZ"),
+         beyond + " (4542278-100)", thaiBeyond + " (4542278-100)"},
+    };
+    const Bytes original = Pattern(100);
+    for (const auto& c : cases) {
+        for (const auto& language : kLanguages) {
+            TempDir dir;
+            const std::string target = dir.Path("game.bin");
+            const std::string patch = dir.Path("fix.ips");
+            Place(target, c.target, original);
+            Place(patch, c.patch, c.patchBytes);
+
+            const Outcome outcome = Apply(target, patch, true, language.name);
+
+            const std::string where = std::string(c.name) + ", " + language.name;
+            EXPECT_EQ(outcome.message, language.thai ? c.thai : c.english) << where;
+            EXPECT_EQ(outcome.events, (std::vector<std::string>{kChecking, kProcessed, ""})) << where;
+            if (c.target == Kind::File) {
+                EXPECT_EQ(ReadFile(target), original) << where;
+            }
+            EXPECT_FALSE(testsupport::Exists(target + ".bak")) << where;
+        }
+    }
+}
+
+TEST(ApplyIPS, FilesHeldByAnotherCannotBeOpened)
+{
+    TempDir dir;
+    const std::string target = dir.Path("game.bin");
+    const std::string patch = dir.Path("fix.ips");
+    const Bytes original = Pattern(100);
+    WriteFile(target, original);
+    WriteFile(patch, "not a patch at all");
+    {
+        // A locked target is refused before the patch's header is looked at.
+        const auto holder = fileio::File::Open(target, fileio::Access::Read);
+        ASSERT_TRUE(holder.IsOpen());
+        EXPECT_EQ(Apply(target, patch).message, "Target file opening error");
+        EXPECT_EQ(Apply(target, patch, false, "Thai").message, "ไม่สามารถเปิดแฟ้มที่จะถูก IPS");
+    }
+    {
+        const auto holder = fileio::File::Open(patch, fileio::Access::Read);
+        ASSERT_TRUE(holder.IsOpen());
+        EXPECT_EQ(Apply(target, patch).message, "IPS file opening error");
+        EXPECT_EQ(Apply(target, patch, false, "Thai").message, "ไม่สามารถเปิดตัว IPS");
+    }
+    // The patch, opened first, holds the one file that both paths name.
+    WriteFile(patch, Patch().eof());
+    EXPECT_EQ(Apply(patch, patch).message, "Target file opening error");
+    EXPECT_EQ(ReadFile(target), original);
+}
+
+TEST(ApplyIPS, WritesRecordsInFileOrder)
+{
+    const Bytes hundred = Pattern(100);
+    const Bytes thousand = Pattern(1000);
+    const struct {
+        const char* name;
+        Bytes target;
+        Bytes patch;
+        Bytes expected;
+    } cases[] = {
+        {"no records", hundred, Patch().eof(), hundred},
+        {"inside", thousand, Patch().record(200, "0123456789").eof(),
+         thousand.substr(0, 200) + "0123456789" + thousand.substr(210)},
+        {"at the end", hundred, Patch().record(100, "AB").eof(), hundred + "AB"},
+        {"at the grown end", hundred, Patch().record(100, "0123456789").record(110, "X").eof(),
+         hundred + "0123456789X"},
+        {"into an empty target", "", Patch().record(0, "ABC").eof(), "ABC"},
+        {"run", hundred, Patch().rle(16, 4, '\xFF').eof(), hundred.substr(0, 16) + "\xFF\xFF\xFF\xFF" + hundred.substr(20)},
+        {"empty run", hundred, Patch().rle(100, 0, 'x').eof(), hundred},
+        {"run grows", hundred, Patch().rle(98, 4, 'z').eof(), hundred.substr(0, 98) + "zzzz"},
+        {"later record wins", hundred, Patch().record(10, "AAAA").record(8, "BBB").rle(12, 1, 'C').eof(),
+         hundred.substr(0, 8) + "BBBACA" + hundred.substr(14)},
+        {"largest record", "", Patch().record(0, Pattern(65535, 3)).eof(), Pattern(65535, 3)},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string target = dir.Path("game.bin");
+        const std::string patch = dir.Path("fix.ips");
+        WriteFile(target, c.target);
+        WriteFile(patch, c.patch);
+
+        const Outcome outcome = Apply(target, patch);
+
+        EXPECT_EQ(outcome.message, "") << c.name;
+        EXPECT_EQ(ReadFile(target), c.expected) << c.name;
+        EXPECT_EQ(ReadFile(patch), c.patch) << c.name;
+        EXPECT_FALSE(testsupport::Exists(target + ".bak")) << c.name;
+    }
+}
+
+TEST(ApplyIPS, ARecordWhoseOffsetSpellsTheFooterIsAnOrdinaryRecord)
+{
+    TempDir dir;
+    const std::string target = dir.Path("game.bin");
+    const std::string patch = dir.Path("fix.ips");
+    const std::uint32_t eofOffset = 4542278; // the bytes "EOF"
+    const Bytes original = Pattern(eofOffset);
+    WriteFile(target, original);
+    WriteFile(patch, Patch().record(eofOffset, "AB").eof());
+
+    EXPECT_EQ(Apply(target, patch).message, "");
+    EXPECT_EQ(ReadFile(target), original + "AB");
+}
+
+TEST(ApplyIPS, ShowsTheReadingPositionBeforeEachRecord)
+{
+    TempDir dir;
+    const std::string target = dir.Path("game.bin");
+    const std::string patch = dir.Path("fix.ips");
+    WriteFile(target, Pattern(100));
+    const Patch bytes = Patch().record(3, "ABC").rle(0, 2, 'x').eof(); // records at 5 and 13
+    WriteFile(patch, bytes);
+
+    const Outcome outcome = Apply(target, patch);
+
+    const std::string length = std::to_string(bytes.bytes().size());
+    EXPECT_EQ(outcome.message, "");
+    EXPECT_EQ(outcome.events, (std::vector<std::string>{kChecking, kProcessed, "5/" + length, kProcessed,
+                                                        "13/" + length, kProcessed, ""}));
+}
+
+TEST(ApplyIPS, BackupHoldsTheTargetFromBefore)
+{
+    const Bytes original = Pattern(100);
+    const struct {
+        const char* name;
+        Bytes patch;
+        Bytes expected;
+    } cases[] = {
+        {"no records", Patch().eof(), original},
+        {"growing", Patch().record(0, "AB").record(100, "CD").eof(), "AB" + original.substr(2) + "CD"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string target = dir.Path("game.bin");
+        const std::string patch = dir.Path("fix.ips");
+        WriteFile(target, original);
+        WriteFile(target + ".bak", "an older backup, to be replaced");
+        std::filesystem::permissions(target, std::filesystem::perms(0640));
+        WriteFile(patch, c.patch);
+
+        EXPECT_EQ(Apply(target, patch, true).message, "") << c.name;
+
+        EXPECT_EQ(ReadFile(target), c.expected) << c.name;
+        EXPECT_EQ(ReadFile(target + ".bak"), original) << c.name;
+        EXPECT_EQ(std::filesystem::status(target + ".bak").permissions(), std::filesystem::perms(0640)) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()), {}), 3) << c.name;
+    }
+}
+
+TEST(ApplyIPS, BackupThatCannotBeMadeStopsBeforeWriting)
+{
+    for (const auto& language : kLanguages) {
+        const std::string expected = language.thai ? "ไม่สามารถสร้างแฟ้มสำรอง" : "Backup file creating error";
+        const Bytes original = Pattern(100);
+        const Bytes patchBytes = Patch().record(0, "AB").record(100, "CD").eof();
+        {
+            // A folder stands where the backup goes.
+            TempDir dir;
+            const std::string target = dir.Path("game.bin");
+            WriteFile(target, original);
+            WriteFile(dir.Path("fix.ips"), patchBytes);
+            std::filesystem::create_directory(target + ".bak");
+
+            const Outcome outcome = Apply(target, dir.Path("fix.ips"), true, language.name);
+
+            EXPECT_EQ(outcome.message, expected) << language.name;
+            EXPECT_EQ(outcome.events, (std::vector<std::string>{kChecking, kProcessed, ""}));
+            EXPECT_EQ(ReadFile(target), original);
+            EXPECT_TRUE(std::filesystem::is_directory(target + ".bak"));
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()), {}), 3);
+        }
+        {
+            // The backup's name is the patch's own: the patch must survive.
+            TempDir dir;
+            const std::string target = dir.Path("game.bin");
+            WriteFile(target, original);
+            WriteFile(target + ".bak", patchBytes);
+
+            EXPECT_EQ(Apply(target, target + ".bak", true, language.name).message, expected);
+            EXPECT_EQ(ReadFile(target), original);
+            EXPECT_EQ(ReadFile(target + ".bak"), patchBytes);
+        }
+    }
+}
+
+// Runs ApplyIPS in a child process that may not write at or past limit bytes into any file.
+std::string ApplyUnderFileSizeLimit(rlim_t limit, const std::string& target, const std::string& patch,
+                                    const std::string& language)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit fileSize{};
+        ::getrlimit(RLIMIT_FSIZE, &fileSize);
+        fileSize.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        RecordingPanel panel;
+        const std::string message = ApplyIPS(target, patch, false, panel, language);
+        const bool written = ::write(pipeEnds[1], message.data(), message.size())
+            == static_cast<ssize_t>(message.size());
+        ::_exit(written && panel.Text().empty() ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string message;
+    char part[256];
+    for (ssize_t got; (got = ::read(pipeEnds[0], part, sizeof part)) > 0;)
+        message.append(part, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? message : "child failed: " + message;
+}
+
+TEST(ApplyIPS, AFailedWriteIsReported)
+{
+    const rlim_t limit = 2 * TargetWindow::kSize;
+    for (const auto& language : kLanguages) {
+        const std::string expected = language.thai ? "ไม่สามารถเขียนแฟ้มที่จะถูก IPS" : "Target file writing error";
+        {
+            // The room for growth cannot be had: the target stays as it was, length included.
+            TempDir dir;
+            const Bytes original = Pattern(limit - 10);
+            WriteFile(dir.Path("game.bin"), original);
+            WriteFile(dir.Path("fix.ips"), Patch().record(0, "AB").rle(limit - 10, 100, 'x').eof());
+
+            EXPECT_EQ(ApplyUnderFileSizeLimit(limit, dir.Path("game.bin"), dir.Path("fix.ips"), language.name),
+                      expected);
+            EXPECT_EQ(ReadFile(dir.Path("game.bin")), original);
+        }
+        {
+            // The file does not grow, but writing back the window beyond the limit fails.
+            TempDir dir;
+            WriteFile(dir.Path("game.bin"), Pattern(limit + TargetWindow::kSize));
+            WriteFile(dir.Path("fix.ips"), Patch().record(0, "AB").record(limit + 10, "CD").eof());
+
+            EXPECT_EQ(ApplyUnderFileSizeLimit(limit, dir.Path("game.bin"), dir.Path("fix.ips"), language.name),
+                      expected);
+        }
+    }
+}
+
+TEST(ApplyIPS, TargetsOf2GiBAndMoreKeepTheirLength)
+{
+    TempDir dir;
+    const std::string target = dir.Path("huge.bin");
+    const std::int64_t length = (std::int64_t{5} << 29) + 123; // 2.5 GiB, sparse
+    WriteFile(target, "");
+    std::filesystem::resize_file(target, static_cast<std::uintmax_t>(length));
+    WriteFile(dir.Path("fix.ips"), Patch().record(16, "AB").rle(ips::kOffsetLimit - 1, 2, 'z').eof());
+
+    EXPECT_EQ(Apply(target, dir.Path("fix.ips")).message, "");
+
+    EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(target)), length);
+    auto file = fileio::File::Open(target, fileio::Access::Read);
+    char bytes[4] = {};
+    ASSERT_EQ(file.ReadAt(bytes, 4, 15), 4);
+    EXPECT_EQ(Bytes(bytes, 4), Bytes("\0AB\0", 4));
+    ASSERT_EQ(file.ReadAt(bytes, 3, ips::kOffsetLimit - 2), 3);
+    EXPECT_EQ(Bytes(bytes, 3), Bytes("\0zz", 3));
+}
+
+// Records placed around the window's bounds, in and out of order, come out as if written one
+// by one.
+TEST(ApplyIPS, RecordsAcrossTheTargetWindowComeOutAsWrittenOneByOne)
+{
+    const auto window = static_cast<std::uint32_t>(TargetWindow::kSize);
+    const struct {
+        const char* name;
+        std::size_t targetSize;
+        std::vector<Record> records;
+    } cases[] = {
+        {"straddling the window's end", 3 * window,
+         {{0, "A"}, {window - 2, "BCDE"}, {window + 2, "F"}, {2 * window - 1, Pattern(65535, 1)}}},
+        {"backwards across windows", 3 * window,
+         {{2 * window + 5, "A"}, RunOf(window + 7, 60000, 'r'), {window - 1, "BC"}, {3, "D"}, {2 * window, "E"}}},
+        {"overlapping out of order", window,
+         {{500, Pattern(4000, 2)}, {100, Pattern(1000, 3)}, RunOf(450, 100, 'q'), {499, "xy"}, {0, "z"}}},
+        {"growing past the window", window - 10,
+         {{window - 10, Pattern(65535, 4)}, RunOf(window + 65525, 65535, 'g'), {5, "back"},
+          {window + 65525, "over the run"}, RunOf(window + 131060, 0, 'n')}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const Bytes original = Pattern(c.targetSize, 9);
+        WriteFile(dir.Path("game.bin"), original);
+        WriteFile(dir.Path("fix.ips"), PatchOf(c.records));
+
+        EXPECT_EQ(Apply(dir.Path("game.bin"), dir.Path("fix.ips")).message, "") << c.name;
+        EXPECT_EQ(ReadFile(dir.Path("game.bin")), AppliedInMemory(original, c.records)) << c.name;
+    }
+}
+
+TEST(ApplyIPS, RandomPatchesComeOutAsWrittenOneByOne)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::mt19937 random(seed);
+        const auto pick = [&](std::uint64_t below) { return below == 0 ? 0 : random() % below; };
+        const Bytes original = testsupport::RandomBytes(pick(3 * TargetWindow::kSize), random);
+        std::vector<Record> records;
+        std::uint64_t length = original.size();
+        std::uint64_t previousEnd = 0;
+        for (int i = 0; i < 300; ++i) {
+            std::uint64_t offset = 0;
+            switch (pick(4)) {
+            case 0: offset = length; break;                                   // appending
+            case 1: offset = pick(length + 1); break;                         // anywhere
+            default: offset = std::min(length, previousEnd + pick(5000)); break; // nearly in order
+            }
+            const std::uint32_t size = pick(3) == 0 ? 1 + pick(65535) : 1 + pick(300);
+            if (pick(5) == 0)
+                records.push_back(RunOf(static_cast<std::uint32_t>(offset), size - 1, static_cast<char>(random())));
+            else
+                records.push_back({static_cast<std::uint32_t>(offset), testsupport::RandomBytes(size, random)});
+            previousEnd = offset + records.back().data.size();
+            length = std::max(length, previousEnd);
+        }
+        TempDir dir;
+        WriteFile(dir.Path("game.bin"), original);
+        WriteFile(dir.Path("fix.ips"), PatchOf(records));
+
+        EXPECT_EQ(Apply(dir.Path("game.bin"), dir.Path("fix.ips")).message, "") << "seed " << seed;
+        EXPECT_TRUE(ReadFile(dir.Path("game.bin")) == AppliedInMemory(original, records)) << "seed " << seed;
+    }
+}
+
+} // namespace
