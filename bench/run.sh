@@ -39,7 +39,7 @@ timed() {
     fi
     local times=() peak=0 ms kb
     for ((run = 0; run < runs; run++)); do
-        [ $fresh = yes ] && cp "$work/original" "$work/target"
+        if [ $fresh = yes ]; then cp "$work/original" "$work/target"; fi
         "$measure" "$work/result" "$@" >/dev/null
         read -r ms kb <"$work/result"
         times+=("$ms")
