@@ -1,0 +1,63 @@
+// Applies arbitrary patches to arbitrary targets and holds every outcome against the plain
+// in-memory reading: the same message on a refusal, the same bytes on success, the target
+// untouched and no backup after a refusal, and a backup of the old bytes when one was asked for.
+#include "apply_ips.h"
+#include "fuzz_check.h"
+#include "fuzz_input.h"
+#include "reference_ips.h"
+#include "test_support.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+std::set<std::string> NamesIn(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+} // namespace
+
+// Input: the target's length and the backup switch in the head, then the target, then the patch.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using fuzzcheck::Check;
+    using fuzzcheck::CheckSame;
+    static const testsupport::TempDir folder;
+    const auto [target, patch, makeBackup] = fuzzinput::Split(data, size);
+    const std::string targetPath = folder.Path("target.bin");
+    const std::string patchPath = folder.Path("patch.ips");
+    const std::string backupPath = targetPath + ".bak";
+    testsupport::WriteFile(targetPath, target);
+    testsupport::WriteFile(patchPath, patch);
+    std::filesystem::remove(backupPath);
+
+    testsupport::RecordingPanel panel;
+    const std::string message = ApplyIPS(targetPath, patchPath, makeBackup, panel, "English");
+    const referenceips::Outcome expected = referenceips::Apply(target, patch);
+
+    CheckSame(message, expected.message, "the result message is the one the patch calls for");
+    Check(panel.Text().empty(), "the panel is empty at every exit");
+    CheckSame(testsupport::ReadFile(patchPath), patch, "the patch is only read");
+    if (!message.empty()) {
+        CheckSame(testsupport::ReadFile(targetPath), target, "a refused patch leaves the target as it was");
+        Check(!testsupport::Exists(backupPath), "a refused patch makes no backup");
+    } else {
+        CheckSame(testsupport::ReadFile(targetPath), expected.patched, "the target holds the patched bytes");
+        Check(testsupport::Exists(backupPath) == makeBackup, "a backup exists exactly when one was asked for");
+        if (makeBackup)
+            CheckSame(testsupport::ReadFile(backupPath), target, "the backup holds the old bytes");
+    }
+    std::set<std::string> expectedNames{"target.bin", "patch.ips"};
+    if (message.empty() && makeBackup)
+        expectedNames.insert("target.bin.bak");
+    Check(NamesIn(folder.Root()) == expectedNames, "no other file is left in the folder");
+    return 0;
+}

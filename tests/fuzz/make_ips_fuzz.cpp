@@ -1,0 +1,106 @@
+// Makes patches from arbitrary pairs of files and checks each one twice: by its records, which
+// must cover exactly the changed bytes with data records in rising order, and by applying it
+// to a copy of the original, which must give the current file and the original's tail beyond it.
+#include "apply_ips.h"
+#include "fuzz_check.h"
+#include "fuzz_input.h"
+#include "make_ips.h"
+#include "test_support.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using fuzzcheck::Check;
+
+// The bytes repeated until they are at least length long, so that small inputs also reach the
+// 500,000-byte chunks and the 65,535-byte records.
+std::string Stretched(const std::string& bytes, std::size_t length)
+{
+    if (bytes.empty())
+        return bytes;
+    std::string stretched;
+    while (stretched.size() < length)
+        stretched += bytes;
+    return stretched;
+}
+
+unsigned Number(std::string_view bytes, std::size_t at, std::size_t n)
+{
+    unsigned value = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Walks the patch record by record. Bytes between records must be unchanged, bytes inside them
+// changed and equal to the current file's; two records touch only when the first one is full.
+void CheckRecords(std::string_view patch, const std::string& current, const std::string& original)
+{
+    const auto changed = [&](std::size_t i) { return i >= original.size() || current[i] != original[i]; };
+    Check(patch.size() >= 8 && patch.substr(0, 5) == "PATCH", "the patch starts with its header");
+    Check(patch.substr(patch.size() - 3) == "EOF", "the patch ends with its footer");
+    std::size_t position = 5;
+    std::size_t covered = 0; // every byte below this has been accounted for
+    std::size_t lastSize = 0;
+    while (position + 3 < patch.size()) {
+        Check(position + 5 <= patch.size() - 3, "a record's offset and size stand before the footer");
+        const std::size_t offset = Number(patch, position, 3);
+        const std::size_t size = Number(patch, position + 3, 2);
+        Check(size > 0, "only data records are written");
+        Check(position + 5 + size <= patch.size() - 3, "a record's data stands before the footer");
+        Check(offset >= covered, "records rise and never overlap");
+        Check(offset > covered || covered == 0 || lastSize == 0xFFFF, "touching records only follow a full one");
+        Check(offset + size <= current.size(), "records lie inside the current file");
+        for (std::size_t i = covered; i < offset; ++i)
+            Check(!changed(i), "every changed byte is recorded");
+        for (std::size_t i = 0; i < size; ++i) {
+            Check(changed(offset + i), "only changed bytes are recorded");
+            Check(patch[position + 5 + i] == current[offset + i], "a record holds the current file's bytes");
+        }
+        covered = offset + size;
+        lastSize = size;
+        position += 5 + size;
+    }
+    Check(position + 3 == patch.size(), "the footer follows the last record directly");
+    for (std::size_t i = covered; i < current.size(); ++i)
+        Check(!changed(i), "every changed byte is recorded");
+}
+
+} // namespace
+
+// Input: the current file's length and the stretch switch in the head, then the current file,
+// then the original.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using fuzzcheck::CheckSame;
+    static const testsupport::TempDir folder;
+    auto [current, original, stretch] = fuzzinput::Split(data, size);
+    if (stretch) {
+        current = Stretched(current, 520'000);
+        original = Stretched(original, 520'000);
+    }
+    const std::string currentPath = folder.Path("current.bin");
+    const std::string originalPath = folder.Path("original.bin");
+    const std::string patchPath = folder.Path("made.ips");
+    testsupport::WriteFile(currentPath, current);
+    testsupport::WriteFile(originalPath, original);
+
+    testsupport::RecordingPanel panel;
+    CheckSame(MakeIPS(currentPath, originalPath, patchPath, panel, "English"), "", "a patch is made");
+    Check(panel.Text().empty(), "the panel is empty at every exit");
+    CheckSame(testsupport::ReadFile(currentPath), current, "the current file is only read");
+    CheckSame(testsupport::ReadFile(originalPath), original, "the original file is only read");
+    const std::string patch = testsupport::ReadFile(patchPath);
+    CheckRecords(patch, current, original);
+
+    const std::string targetPath = folder.Path("target.bin");
+    testsupport::WriteFile(targetPath, original);
+    CheckSame(ApplyIPS(targetPath, patchPath, false, panel, "English"), "", "the patch made applies");
+    const std::string tail = original.size() > current.size() ? original.substr(current.size()) : std::string();
+    CheckSame(testsupport::ReadFile(targetPath), current + tail, "the patch turns the original into the current file");
+    return 0;
+}

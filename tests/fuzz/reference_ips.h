@@ -1,0 +1,96 @@
+// A second, deliberately plain reading of an IPS patch, to hold the engine's answers against.
+// Everything happens in memory on std::string, record by record, in the order the rules give:
+// header, records while more than 3 bytes remain, each starting at most at the current length,
+// then the footer "EOF" right where the records stopped. It shares no code with the engine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace referenceips {
+
+struct Outcome {
+    std::string message; // the English result message; empty when the patch applies
+    std::string patched; // the target after the patch, when it applies
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view patch) : patch_(patch) {}
+
+    // The next n bytes as a big-endian number, or nothing when fewer than n remain.
+    std::optional<std::uint32_t> Number(std::size_t n)
+    {
+        if (patch_.size() - position_ < n)
+            return std::nullopt;
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            value = value << 8 | static_cast<unsigned char>(patch_[position_ + i]);
+        position_ += n;
+        return value;
+    }
+    std::optional<std::string_view> Bytes(std::size_t n)
+    {
+        if (patch_.size() - position_ < n)
+            return std::nullopt;
+        const std::string_view bytes = patch_.substr(position_, n);
+        position_ += n;
+        return bytes;
+    }
+    bool MoreThanThreeLeft() const { return patch_.size() - position_ > 3; }
+
+private:
+    std::string_view patch_;
+    std::size_t position_ = 0;
+};
+
+inline Outcome Apply(std::string target, std::string_view patch)
+{
+    const std::string structure = "IPS file structure error";
+    const std::string structture = "IPS file structture error";
+    if (patch.size() < 5)
+        return {structure, {}};
+    if (patch.substr(0, 5) != "PATCH")
+        return {"IPS header error", {}};
+
+    Reader reader(patch.substr(5));
+    while (reader.MoreThanThreeLeft()) {
+        const auto offset = reader.Number(3);
+        if (!offset)
+            return {structture, {}};
+        if (*offset > target.size())
+            return {"IPS points beyond the end of target file (" + std::to_string(*offset) + "-" +
+                        std::to_string(target.size()) + ")",
+                    {}};
+        const auto size = reader.Number(2);
+        if (!size)
+            return {structure, {}};
+        std::string run;
+        if (*size > 0) {
+            const auto data = reader.Bytes(*size);
+            if (!data)
+                return {structture, {}};
+            run = std::string(*data);
+        } else {
+            const auto length = reader.Number(2);
+            const auto value = length ? reader.Bytes(1) : std::nullopt;
+            if (!value)
+                return {structture, {}};
+            run = std::string(*length, (*value)[0]);
+        }
+        if (*offset + run.size() > target.size())
+            target.resize(*offset + run.size());
+        target.replace(*offset, run.size(), run);
+    }
+    const auto footer = reader.Bytes(3);
+    if (!footer)
+        return {structture, {}};
+    if (*footer != "EOF")
+        return {"IPS footer error", {}};
+    return {{}, std::move(target)};
+}
+
+} // namespace referenceips
