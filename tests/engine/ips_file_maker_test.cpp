@@ -1,0 +1,156 @@
+#include "ips_file_maker.h"
+
+#include "file_routines.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Bytes;
+using testsupport::Exists;
+using testsupport::Patch;
+using testsupport::Pattern;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+// Bytes handed to AddByte one by one: data[k] at offset + k.
+struct Stretch {
+    std::int64_t offset;
+    Bytes data;
+};
+
+void AddRuns(IPSFileMaker& writer, const std::vector<Stretch>& runs)
+{
+    for (const auto& run : runs) {
+        for (std::size_t k = 0; k < run.data.size(); ++k)
+            writer.AddByte(static_cast<std::uint8_t>(run.data[k]), run.offset + static_cast<std::int64_t>(k));
+    }
+}
+
+TEST(IPSFileMaker, WritesOneDataRecordPerRunOfConsecutiveOffsets)
+{
+    const Bytes full = Pattern(0xFFFF + 1, 3);
+    const struct {
+        const char* name;
+        std::vector<Stretch> runs;
+        Bytes expected;
+    } cases[] = {
+        {"nothing added", {}, Patch().eof()},
+        {"one byte", {{0, "A"}}, Patch().record(0, "A").eof()},
+        {"a gap of one offset breaks the run", {{10, "abc"}, {14, "d"}},
+         Patch().record(10, "abc").record(14, "d").eof()},
+        {"zero bytes are bytes like any other", {{0, Bytes(3, '\0')}}, Patch().record(0, Bytes(3, '\0')).eof()},
+        {"65,535 bytes fill exactly one record", {{0, full.substr(0, 0xFFFF)}},
+         Patch().record(0, full.substr(0, 0xFFFF)).eof()},
+        {"the 65,536th byte starts a second record", {{0, full}},
+         Patch().record(0, full.substr(0, 0xFFFF)).record(0xFFFF, full.substr(0xFFFF)).eof()},
+        {"offsets out of order", {{5, "x"}, {3, "y"}}, Patch().record(5, "x").record(3, "y").eof()},
+        {"the same offset twice", {{7, "x"}, {7, "y"}}, Patch().record(7, "x").record(7, "y").eof()},
+        {"an offset whose bytes spell EOF", {{0x454F46, "q"}}, Patch().record(0x454F46, "q").eof()},
+        {"the last offset a record can start at, running past it", {{0xFFFFFF, "st"}},
+         Patch().record(0xFFFFFF, "st").eof()},
+    };
+    for (const auto& c : cases) {
+        TempDir folder;
+        const std::string path = folder.Path("out.ips");
+        bool complete = false;
+        {
+            IPSFileMaker writer(path, "English");
+            ASSERT_EQ(writer.ErrorMessage(), "") << c.name;
+            AddRuns(writer, c.runs);
+            complete = writer.End();
+        }
+        EXPECT_TRUE(complete) << c.name;
+        EXPECT_EQ(ReadFile(path), c.expected) << c.name;
+    }
+}
+
+TEST(IPSFileMaker, EndsInItsDestructor)
+{
+    TempDir folder;
+    const std::string path = folder.Path("out.ips");
+    {
+        IPSFileMaker writer(path, "English");
+        AddRuns(writer, {{1, "ab"}});
+    }
+    EXPECT_EQ(ReadFile(path), Patch().record(1, "ab").eof().bytes());
+}
+
+// A record cannot start at 2^24 or beyond, nor below 0; writing one there would put the byte at
+// another offset of the target.
+TEST(IPSFileMaker, RefusesAByteNoRecordCanStartAt)
+{
+    for (const std::int64_t offset : {std::int64_t{0x1000000}, std::int64_t{0x100000000}, std::int64_t{-1}}) {
+        TempDir folder;
+        const std::string path = folder.Path("out.ips");
+        IPSFileMaker writer(path, "English");
+        AddRuns(writer, {{2, "a"}, {offset, "b"}, {9, "c"}});
+        EXPECT_TRUE(writer.Failed()) << offset;
+        EXPECT_FALSE(writer.End()) << offset;
+        EXPECT_EQ(ReadFile(path), Patch().record(2, "a").record(9, "c").eof().bytes()) << offset;
+    }
+}
+
+TEST(IPSFileMaker, ReplacesAnExistingFileEvenWithNothingAdded)
+{
+    TempDir folder;
+    const std::string path = folder.Path("old.ips");
+    WriteFile(path, Pattern(100'000));
+    {
+        IPSFileMaker writer(path, "English");
+        EXPECT_EQ(writer.ErrorMessage(), "");
+    }
+    EXPECT_EQ(ReadFile(path), Patch().eof().bytes());
+}
+
+TEST(IPSFileMaker, HoldsThePatchFileWithoutSharing)
+{
+    TempDir folder;
+    const std::string path = folder.Path("out.ips");
+    IPSFileMaker writer(path, "English");
+    EXPECT_FALSE(fileio::File::Open(path, fileio::Access::Read).IsOpen());
+    writer.End();
+    EXPECT_TRUE(fileio::File::Open(path, fileio::Access::Read).IsOpen());
+}
+
+TEST(IPSFileMaker, ReportsAPatchFileItCannotCreateInTheWritersLanguage)
+{
+    const struct {
+        const char* language;
+        const char* expected;
+    } cases[] = {
+        {"English", "IPS file creating error\nFile name may not valid."},
+        {"Thai", "ไม่สร้างสร้างตัว IPS ได้\nชื่อของตัวIPSอาจไม่ถูกต้อง"},
+        {"thai", "IPS file creating error\nFile name may not valid."},
+        {"THAI", "IPS file creating error\nFile name may not valid."},
+        {"", "IPS file creating error\nFile name may not valid."},
+    };
+    for (const auto& c : cases) {
+        TempDir folder;
+        const std::string path = folder.Path("missing/out.ips");
+        {
+            IPSFileMaker writer(path, c.language);
+            EXPECT_EQ(writer.ErrorMessage(), c.expected) << c.language;
+            EXPECT_FALSE(writer.End()) << c.language;
+        }
+        EXPECT_FALSE(Exists(path)) << c.language;
+    }
+}
+
+TEST(IPSFileMaker, ReportsAFolderWhereThePatchShouldBe)
+{
+    TempDir folder;
+    const std::string path = folder.Path("folder");
+    std::filesystem::create_directory(path);
+    IPSFileMaker writer(path, "English");
+    EXPECT_EQ(writer.ErrorMessage(), "IPS file creating error\nFile name may not valid.");
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+} // namespace
