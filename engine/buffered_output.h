@@ -30,6 +30,16 @@ public:
         }
     }
 
+    // Queues one byte: the common record of a patch that changes every other byte, spared the
+    // call that copying a count of bytes costs.
+    void Put(unsigned char byte)
+    {
+        if (used_ < capacity_)
+            buffer_[used_++] = byte;
+        else
+            WriteAround(&byte, 1);
+    }
+
     // True once any write has failed; the file then lacks some of the bytes handed over.
     bool Failed() const { return failed_; }
 

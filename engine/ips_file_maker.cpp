@@ -57,11 +57,21 @@ void IPSFileMaker::StartRecord(std::uint8_t value, std::int64_t offset)
 
 void IPSFileMaker::WriteRecord()
 {
-    unsigned char header[ips::kRecordHeaderSize];
-    WriteNumber(static_cast<std::uint32_t>(recordStart_), ips::kOffsetSize, header);
-    WriteNumber(static_cast<std::uint32_t>(pendingLength_), ips::kSizeSize, header + ips::kOffsetSize);
+    // The two big-endian numbers spelled out here rather than through WriteNumber: a patch that
+    // changes every other byte has millions of records, and the calls would cost more than the
+    // rest of the record.
+    const auto start = static_cast<std::uint32_t>(recordStart_);
+    const auto length = static_cast<std::uint32_t>(pendingLength_);
+    const unsigned char header[ips::kRecordHeaderSize] = {
+        static_cast<unsigned char>(start >> 16), static_cast<unsigned char>(start >> 8),
+        static_cast<unsigned char>(start),       static_cast<unsigned char>(length >> 8),
+        static_cast<unsigned char>(length),
+    };
     output_.Write(header, ips::kRecordHeaderSize);
-    output_.Write(recordBuffer_.get(), pendingLength_);
+    if (pendingLength_ == 1)
+        output_.Put(recordBuffer_[0]);
+    else
+        output_.Write(recordBuffer_.get(), pendingLength_);
     pendingLength_ = 0;
 }
 

@@ -51,40 +51,46 @@ bool NamesASource(const std::string& patchPath, const std::string& currentPath, 
     return patch && (patch == fileio::IdOf(currentPath) || patch == fileio::IdOf(originalPath));
 }
 
-// The first place from `from` on, below `end`, where a and b differ; `end` when none does.
-// Equal stretches go by a word at a time.
-std::int64_t SkipEqual(const unsigned char* a, const unsigned char* b, std::int64_t from, std::int64_t end)
+std::uint64_t LoadWord(const unsigned char* bytes)
 {
-    for (; from + 8 <= end; from += 8) {
-        std::uint64_t x;
-        std::uint64_t y;
-        std::memcpy(&x, a + from, 8);
-        std::memcpy(&y, b + from, 8);
-        if (const std::uint64_t differing = x ^ y) {
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(differing)
-                                                                       : std::countl_zero(differing);
-            return from + bit / 8;
-        }
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The place, 0 to 7, of the first byte in memory order that a non-zero difference of two
+// loaded words marks, and the difference with that byte cleared.
+int TakeFirstByte(std::uint64_t& difference)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        const int place = std::countr_zero(difference) / 8;
+        difference &= ~(std::uint64_t{0xFF} << (8 * place));
+        return place;
+    } else {
+        const int place = std::countl_zero(difference) / 8;
+        difference &= ~(std::uint64_t{0xFF} << (8 * (7 - place)));
+        return place;
     }
-    while (from < end && a[from] == b[from])
-        ++from;
-    return from;
 }
 
 // Hands the writer every byte of current[0, count) that differs from the original's byte at the
 // same place or lies beyond the original's originalCount bytes; base is the chunk's offset.
+// The common part goes a word at a time, so equal stretches cost one comparison per 8 bytes,
+// and the changed bytes of a word still reach the writer one by one, in rising order.
 void AddChangedBytes(const unsigned char* current, std::int64_t count, const unsigned char* original,
                      std::int64_t originalCount, std::int64_t base, IPSFileMaker& writer)
 {
     const std::int64_t common = std::min(count, originalCount);
     std::int64_t i = 0;
-    while (i < common) {
-        if (current[i] != original[i]) {
-            writer.AddByte(current[i], base + i);
-            ++i;
-        } else {
-            i = SkipEqual(current, original, i + 1, common);
+    for (; i + 8 <= common; i += 8) {
+        for (std::uint64_t difference = LoadWord(current + i) ^ LoadWord(original + i); difference != 0;) {
+            const std::int64_t at = i + TakeFirstByte(difference);
+            writer.AddByte(current[at], base + at);
         }
+    }
+    for (; i < common; ++i) {
+        if (current[i] != original[i])
+            writer.AddByte(current[i], base + i);
     }
     for (; i < count; ++i)
         writer.AddByte(current[i], base + i);
