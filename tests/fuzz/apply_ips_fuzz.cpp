@@ -25,13 +25,14 @@ std::set<std::string> NamesIn(const std::filesystem::path& folder)
 
 } // namespace
 
-// Input: the target's length and the backup switch in the head, then the target, then the patch.
+// Input: the target's length and two switches in the head (make a backup, answer in Thai), then
+// the target, then the patch.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using fuzzcheck::Check;
     using fuzzcheck::CheckSame;
     static const testsupport::TempDir folder;
-    const auto [target, patch, makeBackup] = fuzzinput::Split(data, size);
+    const auto [target, patch, makeBackup, thai] = fuzzinput::Split(data, size);
     const std::string targetPath = folder.Path("target.bin");
     const std::string patchPath = folder.Path("patch.ips");
     const std::string backupPath = targetPath + ".bak";
@@ -40,10 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove(backupPath);
 
     testsupport::RecordingPanel panel;
-    const std::string message = ApplyIPS(targetPath, patchPath, makeBackup, panel, "English");
+    const std::string message = ApplyIPS(targetPath, patchPath, makeBackup, panel, thai ? "Thai" : "English");
     const referenceips::Outcome expected = referenceips::Apply(target, patch);
 
-    CheckSame(message, expected.message, "the result message is the one the patch calls for");
+    if (thai)
+        Check(message.empty() == expected.message.empty() && (message.empty() || message.find("\xE0\xB8") != std::string::npos),
+              "a patch refused is refused in Thai");
+    else
+        CheckSame(message, expected.message, "the result message is the one the patch calls for");
     Check(panel.Text().empty(), "the panel is empty at every exit");
     CheckSame(testsupport::ReadFile(patchPath), patch, "the patch is only read");
     if (!message.empty()) {

@@ -6,22 +6,21 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 #include <string_view>
 
 namespace fuzzcheck {
 
-inline void Check(bool holds, const char* promise, std::source_location where = std::source_location::current())
+// Each promise's text is its own, so it tells where the check stands.
+inline void Check(bool holds, const char* promise)
 {
     if (holds)
         return;
-    std::fprintf(stderr, "%s:%u: broken: %s\n", where.file_name(), static_cast<unsigned>(where.line()), promise);
+    std::fprintf(stderr, "broken: %s\n", promise);
     std::abort();
 }
 
 // Check for two byte strings, telling where they part when they do.
-inline void CheckSame(std::string_view actual, std::string_view expected, const char* promise,
-                      std::source_location where = std::source_location::current())
+inline void CheckSame(std::string_view actual, std::string_view expected, const char* promise)
 {
     if (actual == expected)
         return;
@@ -31,7 +30,7 @@ inline void CheckSame(std::string_view actual, std::string_view expected, const 
     if (actual.size() < 200 && expected.size() < 200)
         std::fprintf(stderr, "got      \"%.*s\"\nexpected \"%.*s\"\n", static_cast<int>(actual.size()), actual.data(),
                      static_cast<int>(expected.size()), expected.data());
-    Check(false, promise, where);
+    Check(false, promise);
 }
 
 } // namespace fuzzcheck

@@ -17,7 +17,7 @@ namespace {
 using fuzzcheck::Check;
 
 // The bytes repeated until they are at least length long, so that small inputs also reach the
-// 500,000-byte chunks and the 65,535-byte records.
+// 65,535-byte records and the 500,000-byte chunks.
 std::string Stretched(const std::string& bytes, std::size_t length)
 {
     if (bytes.empty())
@@ -56,7 +56,7 @@ void CheckRecords(std::string_view patch, const std::string& current, const std:
         Check(offset > covered || covered == 0 || lastSize == 0xFFFF, "touching records only follow a full one");
         Check(offset + size <= current.size(), "records lie inside the current file");
         for (std::size_t i = covered; i < offset; ++i)
-            Check(!changed(i), "every changed byte is recorded");
+            Check(!changed(i), "every changed byte before a record is recorded");
         for (std::size_t i = 0; i < size; ++i) {
             Check(changed(offset + i), "only changed bytes are recorded");
             Check(patch[position + 5 + i] == current[offset + i], "a record holds the current file's bytes");
@@ -67,21 +67,22 @@ void CheckRecords(std::string_view patch, const std::string& current, const std:
     }
     Check(position + 3 == patch.size(), "the footer follows the last record directly");
     for (std::size_t i = covered; i < current.size(); ++i)
-        Check(!changed(i), "every changed byte is recorded");
+        Check(!changed(i), "every changed byte after the last record is recorded");
 }
 
 } // namespace
 
-// Input: the current file's length and the stretch switch in the head, then the current file,
-// then the original.
+// Input: the current file's length and two stretch switches in the head (past the chunk border,
+// past the largest record), then the current file, then the original.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using fuzzcheck::CheckSame;
     static const testsupport::TempDir folder;
-    auto [current, original, stretch] = fuzzinput::Split(data, size);
-    if (stretch) {
-        current = Stretched(current, 520'000);
-        original = Stretched(original, 520'000);
+    auto [current, original, pastChunk, pastRecord] = fuzzinput::Split(data, size);
+    if (pastChunk || pastRecord) {
+        const std::size_t length = pastChunk ? 520'000 : 70'000;
+        current = Stretched(current, length);
+        original = Stretched(original, length);
     }
     const std::string currentPath = folder.Path("current.bin");
     const std::string originalPath = folder.Path("original.bin");
