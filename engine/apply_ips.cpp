@@ -75,16 +75,6 @@ std::string MessageOf(const ApplyError& error, const std::string& languageName)
     return message;
 }
 
-// Reads an n-byte number field; false when fewer than n bytes arrive.
-bool ReadField(PatchReader& reader, int n, std::uint32_t& value)
-{
-    unsigned char field[4] = {};
-    if (reader.Read(field, n) != n)
-        return false;
-    value = ReadNumber(field, n);
-    return true;
-}
-
 // The header has been read. Reads every record and the footer as the apply pass will, writing
 // nothing, and grows effectiveLength to the length the target will have.
 Outcome Validate(PatchReader& reader, std::int64_t patchLength, std::int64_t& effectiveLength)
@@ -93,11 +83,11 @@ Outcome Validate(PatchReader& reader, std::int64_t patchLength, std::int64_t& ef
     while (position < patchLength - ips::kFooterSize) {
         std::uint32_t offset = 0;
         std::uint32_t size = 0;
-        if (!ReadField(reader, ips::kOffsetSize, offset))
+        if (!reader.ReadNumberField(ips::kOffsetSize, offset))
             return ApplyError{Failure::OffsetShort};
         if (offset > effectiveLength)
             return ApplyError{Failure::OutOfRange, offset, effectiveLength};
-        if (!ReadField(reader, ips::kSizeSize, size))
+        if (!reader.ReadNumberField(ips::kSizeSize, size))
             return ApplyError{Failure::SizeShort};
         std::int64_t end = offset;
         if (size > 0) {
@@ -108,7 +98,7 @@ Outcome Validate(PatchReader& reader, std::int64_t patchLength, std::int64_t& ef
         } else {
             std::uint32_t runLength = 0;
             unsigned char value = 0;
-            if (!ReadField(reader, ips::kRunLengthSize, runLength))
+            if (!reader.ReadNumberField(ips::kRunLengthSize, runLength))
                 return ApplyError{Failure::RunLengthShort};
             if (reader.Read(&value, 1) != 1)
                 return ApplyError{Failure::RunValueShort};
@@ -137,9 +127,9 @@ Outcome WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t pat
         progressPanel.ProcessMessages();
         std::uint32_t offset = 0;
         std::uint32_t size = 0;
-        if (!ReadField(reader, ips::kOffsetSize, offset))
+        if (!reader.ReadNumberField(ips::kOffsetSize, offset))
             return ApplyError{Failure::OffsetShort};
-        if (!ReadField(reader, ips::kSizeSize, size))
+        if (!reader.ReadNumberField(ips::kSizeSize, size))
             return ApplyError{Failure::SizeShort};
         if (size > 0) {
             unsigned char* place = window.Claim(offset, size);
@@ -151,7 +141,7 @@ Outcome WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t pat
         } else {
             std::uint32_t runLength = 0;
             unsigned char value = 0;
-            if (!ReadField(reader, ips::kRunLengthSize, runLength))
+            if (!reader.ReadNumberField(ips::kRunLengthSize, runLength))
                 return ApplyError{Failure::RunLengthShort};
             if (reader.Read(&value, 1) != 1)
                 return ApplyError{Failure::RunValueShort};

@@ -1,5 +1,7 @@
 #include "patch_reader.h"
 
+#include "ips_format.h"
+
 #include <algorithm>
 
 PatchReader::PatchReader(fileio::File& patch)
@@ -27,6 +29,15 @@ std::int64_t PatchReader::ReadThroughRefills(unsigned char* destination, std::in
         done += part;
     }
     return done;
+}
+
+bool PatchReader::ReadNumberFieldThroughRefill(int n, std::uint32_t& value)
+{
+    unsigned char field[4] = {};
+    if (ReadThroughRefills(field, n) != n)
+        return false;
+    value = ReadNumber(field, n);
+    return true;
 }
 
 bool PatchReader::Refill()

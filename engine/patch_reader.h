@@ -10,7 +10,7 @@
 
 class PatchReader {
 public:
-    static constexpr std::int64_t kBufferSize = 256 << 10;
+    static constexpr std::int64_t kBufferSize = 64 << 10;
 
     // Reads patch from position 0. patch must stay open while this reader is in use.
     explicit PatchReader(fileio::File& patch);
@@ -38,6 +38,20 @@ public:
         return ReadThroughRefills(nullptr, count);
     }
 
+    // Reads an n-byte big-endian number field, 1 <= n <= 4; false when fewer than n bytes arrive.
+    // Decoded in place, it is the value ReadNumber gives, without a call for every field.
+    bool ReadNumberField(int n, std::uint32_t& value)
+    {
+        if (n > available_)
+            return ReadNumberFieldThroughRefill(n, value);
+        std::uint32_t number = 0;
+        for (int i = 0; i < n; ++i)
+            number = number << 8 | next_[i];
+        value = number;
+        Consume(n);
+        return true;
+    }
+
     // Goes on reading from position; what was buffered is dropped.
     void Rewind(std::int64_t position);
 
@@ -49,6 +63,7 @@ private:
     }
     // A null destination skips.
     std::int64_t ReadThroughRefills(unsigned char* destination, std::int64_t count);
+    bool ReadNumberFieldThroughRefill(int n, std::uint32_t& value);
     bool Refill();
 
     fileio::File& patch_;

@@ -18,13 +18,17 @@ bool TargetWindow::Flush()
 
 bool TargetWindow::Hold(std::int64_t begin, std::int64_t end)
 {
-    if (begin < start_ || end > start_ + kSize) {
+    const bool held = heldBegin_ < heldEnd_;
+    const bool near = begin <= heldEnd_ + kJoinGap && end + kJoinGap >= heldBegin_;
+    if (!held || !near || begin < start_ || end > start_ + kSize) {
         if (!Flush())
             return false;
         // Moving forward starts the window at the claim, moving back ends it there, so records
-        // in either order keep falling inside it.
+        // in either order keep falling inside it. The claim itself needs no reading.
         start_ = begin >= start_ ? begin : std::max<std::int64_t>(0, end - kSize);
-        heldBegin_ = heldEnd_ = begin;
+        heldBegin_ = begin;
+        heldEnd_ = end;
+        return true;
     }
     if (end > heldEnd_) {
         const std::int64_t loadEnd = std::min(start_ + kSize, std::max(end, heldEnd_ + kReadStep));

@@ -18,6 +18,9 @@ class TargetWindow {
 public:
     static constexpr std::int64_t kSize = 1 << 20;
     static constexpr std::int64_t kReadStep = 64 << 10;
+    // A claim further than this from the held stretch starts a new one: writing the two apart
+    // costs less than reading and writing back the bytes between them.
+    static constexpr std::int64_t kJoinGap = 2 << 10;
 
     // keptLength: how many bytes from the start of target hold contents to keep; bytes beyond it
     // are never read, since every one of them is claimed before it is written back (a claim
