@@ -15,12 +15,17 @@ constexpr MessagePair kCreatingError{"IPS file creating error\nFile name may not
                                      "ไม่สร้างสร้างตัว IPS ได้\nชื่อของตัวIPSอาจไม่ถูกต้อง"};
 
 // Replaces whatever file stands at path with an empty one and opens it for writing, locked.
+// An empty file that cannot be opened again is removed: not even a header would reach it, and
+// an empty file at the patch path would only pass for a patch.
 fileio::File CreatePatchFile(const std::string& path)
 {
     if (fileio::FileExists(path))
         fileio::DeleteFile(path);
-    fileio::CreateEmptyFile(path);
-    return fileio::File::Open(path, fileio::Access::Write);
+    const bool created = fileio::CreateEmptyFile(path);
+    fileio::File file = fileio::File::Open(path, fileio::Access::Write);
+    if (created && !file.IsOpen())
+        fileio::DeleteFile(path);
+    return file;
 }
 
 } // namespace

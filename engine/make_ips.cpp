@@ -108,20 +108,20 @@ enum class Stop { None, CurrentReadFailed, BeyondOffsetLimit, PatchWriteFailed }
 
 Stop Compare(fileio::File& current, fileio::File& original, IPSFileMaker& writer, ProgressPanel& panel)
 {
+    // Both files are read at the chunk's own offset, never from where the file stands: a
+    // failed read or seek leaves that unknown, and the files must stay in step.
     const std::int64_t size = current.SeekEnd();
-    current.Seek(0);
     const auto currentChunk = std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
     const auto originalChunk = std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
     for (std::int64_t offset = 0;; ) {
         panel.SetProgress(offset, size);
         panel.ProcessMessages();
-        const std::int64_t count = current.Read(currentChunk.get(), kChunkSize);
+        const std::int64_t count = current.ReadAt(currentChunk.get(), kChunkSize, offset);
         if (count < 0)
             return Stop::CurrentReadFailed;
         if (count == 0)
             return Stop::None;
-        // Read at the chunk's own offset: after a failed read the file's position is unknown,
-        // and the two files must stay in step. A failed read counts the whole chunk as changed.
+        // A failed read of the original counts the whole chunk as changed.
         const std::int64_t originalCount =
             std::max<std::int64_t>(0, original.ReadAt(originalChunk.get(), kChunkSize, offset));
 
