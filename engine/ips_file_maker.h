@@ -30,10 +30,14 @@ public:
     // and the patch counts as failed, so no byte is ever recorded at another offset.
     void AddByte(std::uint8_t value, std::int64_t offset)
     {
-        if (pendingLength_ > 0 && offset == lastOffset_ + 1) {
-            recordBuffer_[pendingLength_++] = value;
+        const std::int32_t length = pendingLength_;
+        if (length > 0 && offset == lastOffset_ + 1) {
+            // The byte is stored before the fields: a byte store may change any object as far
+            // as the compiler knows, and fields stored after it keep their values in registers.
+            recordBuffer_[length] = value;
             lastOffset_ = offset;
-            if (pendingLength_ == kCapacity)
+            pendingLength_ = length + 1;
+            if (length + 1 == kCapacity)
                 WriteRecord();
             return;
         }
