@@ -8,6 +8,7 @@
 #include "platform/status_panel_progress.h"
 #include "recent_files.h"
 #include "window_font.h"
+#include "window_style.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -59,6 +61,7 @@ QGroupBox* NewGroupBox(QWidget* page, int top)
 {
     auto* groupBox = new QGroupBox(page);
     groupBox->setGeometry(0, top, 281, 41);
+    groupBox->setStyleSheet(GroupBoxStyleSheet());
     return groupBox;
 }
 
@@ -228,6 +231,7 @@ void TForm1::CreatePages()
 
     PageControl1 = new QTabWidget(client);
     PageControl1->setGeometry(4, 6, 293, 197);
+    PageControl1->tabBar()->setStyle(CompactTabStyle());
 
     TabSheet1 = new QWidget;
     GroupBox1 = NewGroupBox(TabSheet1, 0);

@@ -1,0 +1,221 @@
+#include "apply_ips.h"
+#include "make_ips.h"
+#include "window_fixture.h"
+
+#include <QTimer>
+
+namespace {
+
+class SilentPanel : public ProgressPanel {
+public:
+    void SetText(std::string_view) override {}
+    void ProcessMessages() override {}
+};
+
+// "PATCH", one record writing "AB" at offset 4, "EOF".
+const QByteArray kPatch = QByteArray("PATCH") + QByteArray::fromHex("0000040002") + "AB" + "EOF";
+const QByteArray kTarget = "0123456789";
+const QByteArray kPatched = "0123AB6789";
+
+QString EngineMessage(const char* languageName)
+{
+    SilentPanel panel;
+    return QString::fromStdString(ApplyIPS("", "", false, panel, languageName));
+}
+
+// Runs action from the first round of event handling inside the engine's run.
+void DuringTheRun(QObject* context, std::function<void()> action)
+{
+    QTimer::singleShot(0, context, std::move(action));
+}
+
+} // namespace
+
+class WindowCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ApplyWithEmptyFieldsShowsTheEnginesMessageAndChangesNoList()
+    {
+        WindowFixture fixture;
+        fixture.WriteSettings("[File to patch]\n0=/old/target\n[IPS to apply]\n0=/old/patch.ips\n");
+        TForm1& window = fixture.Open();
+        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+        QCOMPARE(fixture.messages, QStringList{"Target file and IPS file not found"});
+        QCOMPARE(Items(window.ComboBox1), QStringList{"/old/target"});
+        QCOMPARE(Items(window.ComboBox2), QStringList{"/old/patch.ips"});
+        QVERIFY(ReadyTexts(false).contains(window.StatusPanel(1)->text()));
+        QCOMPARE(window.StatusPanel(2)->text(), QString());
+    }
+
+    void SuccessfulApplyPatchesBacksUpAndUpdatesItsOwnPageOnly()
+    {
+        WindowFixture fixture;
+        fixture.WriteSettings("[File to patch]\n0=/old/target\n[Current file]\n0=/old/current\n");
+        const QString target = fixture.Path("game file.bin");
+        const QString patch = fixture.Path("fix.ips");
+        fixture.WriteFile(target, kTarget);
+        fixture.WriteFile(patch, kPatch);
+        TForm1& window = fixture.Open();
+        window.ComboBox1->setEditText(target);
+        window.ComboBox2->setEditText(patch);
+        window.ComboBox3->setEditText("/typed/current");
+        window.CheckBox1->setChecked(true);
+        fixture.onMessage = [&](const QString&) {
+            QCOMPARE(window.StatusPanel(1)->text(), QString("Patching process..."));
+            QCOMPARE(window.ComboBox1->count(), 1); // the lists change after the box is closed
+        };
+        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+
+        QCOMPARE(fixture.messages, QStringList{"Patching done."});
+        QCOMPARE(fixture.ReadFile(target), kPatched);
+        QCOMPARE(fixture.ReadFile(target + ".bak"), kTarget);
+        QCOMPARE(Items(window.ComboBox1), (QStringList{"/old/target", target}));
+        QCOMPARE(Items(window.ComboBox2), QStringList{patch});
+        QCOMPARE(Items(window.ComboBox3), QStringList{"/old/current"});
+        QCOMPARE(window.ComboBox1->currentText(), target);
+        QVERIFY(ReadyTexts(false).contains(window.StatusPanel(1)->text()));
+        QCOMPARE(window.StatusPanel(2)->text(), QString());
+    }
+
+    void BackupFollowsTheCheckBoxAtTheClick()
+    {
+        WindowFixture fixture;
+        const QString target = fixture.Path("target.bin");
+        fixture.WriteFile(target, kTarget);
+        fixture.WriteFile(fixture.Path("fix.ips"), kPatch);
+        TForm1& window = fixture.Open();
+        window.ComboBox1->setEditText(target);
+        window.ComboBox2->setEditText(fixture.Path("fix.ips"));
+        window.BitBtn1->click();
+        QCOMPARE(fixture.messages, QStringList{"Patching done."});
+        QCOMPARE(fixture.ReadFile(target), kPatched);
+        QVERIFY(!QFile::exists(target + ".bak"));
+    }
+
+    void ThaiTextsAndTheThaiLanguageNameWhenThaiIsChecked()
+    {
+        WindowFixture fixture;
+        const QString target = fixture.Path("target.bin");
+        fixture.WriteFile(target, kTarget);
+        fixture.WriteFile(fixture.Path("fix.ips"), kPatch);
+        TForm1& window = fixture.Open();
+        window.SetThaiTexts();
+        QStringList processTexts;
+        fixture.onMessage = [&](const QString&) { processTexts.append(window.StatusPanel(1)->text()); };
+
+        window.BitBtn1->click(); // empty fields: the engine answers in Thai
+        window.ComboBox1->setEditText(target);
+        window.ComboBox2->setEditText(fixture.Path("fix.ips"));
+        window.BitBtn1->click();
+        window.BitBtn2->click();
+
+        QVERIFY(EngineMessage("Thai") != EngineMessage("English"));
+        QCOMPARE(fixture.messages, (QStringList{EngineMessage("Thai"), "กระทำการ IPS เรียบร้อย",
+                                                QString::fromStdString([] {
+                                                    SilentPanel panel;
+                                                    return MakeIPS("", "", "", panel, "Thai");
+                                                }())}));
+        QCOMPARE(processTexts, (QStringList{"กระทำการ IPS...", "กระทำการ IPS...", "สร้างตัว IPS..."}));
+        QVERIFY(ReadyTexts(true).contains(window.StatusPanel(1)->text()));
+    }
+
+    void CreatePatchWritesTheNameAsTypedAndUpdatesItsOwnPageOnly()
+    {
+        WindowFixture fixture;
+        const QString current = fixture.Path("current.bin");
+        const QString original = fixture.Path("original.bin");
+        const QString patch = fixture.Path("made");
+        fixture.WriteFile(current, kPatched);
+        fixture.WriteFile(original, kTarget);
+        TForm1& window = fixture.Open();
+        window.ComboBox1->setEditText("/typed/target");
+        window.ComboBox3->setEditText(current);
+        window.ComboBox4->setEditText(original);
+        window.ComboBox5->setEditText(patch);
+        fixture.onMessage = [&](const QString&) {
+            QCOMPARE(window.StatusPanel(1)->text(), QString("Making process..."));
+        };
+        QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+
+        QCOMPARE(fixture.messages, QStringList{"Making done."});
+        QVERIFY(fixture.ReadFile(patch).startsWith("PATCH"));
+        QVERIFY(!QFile::exists(patch + ".ips"));
+        QCOMPARE(Items(window.ComboBox3), QStringList{current});
+        QCOMPARE(Items(window.ComboBox4), QStringList{original});
+        QCOMPARE(Items(window.ComboBox5), QStringList{patch});
+        QCOMPARE(window.ComboBox1->count(), 0);
+        QVERIFY(ReadyTexts(false).contains(window.StatusPanel(1)->text()));
+        QCOMPARE(window.StatusPanel(2)->text(), QString());
+    }
+
+    void FailedCreateChangesNoList()
+    {
+        WindowFixture fixture;
+        TForm1& window = fixture.Open();
+        window.ComboBox3->setEditText(fixture.Path("missing.bin"));
+        window.ComboBox4->setEditText(fixture.Path("missing too.bin"));
+        window.ComboBox5->setEditText(fixture.Path("out.ips"));
+        window.BitBtn2->click();
+        QCOMPARE(fixture.messages.size(), 1);
+        QVERIFY(fixture.messages[0] != "Making done.");
+        for (QComboBox* field : {window.ComboBox3, window.ComboBox4, window.ComboBox5})
+            QCOMPARE(field->count(), 0);
+        QVERIFY(ReadyTexts(false).contains(window.StatusPanel(1)->text()));
+    }
+
+    void AClickDuringARunDoesNothing()
+    {
+        WindowFixture fixture;
+        TForm1& window = fixture.Open();
+        bool runningInside = false;
+        DuringTheRun(&window, [&] { window.BitBtn2->click(); }); // from the engine's event handling
+        fixture.onMessage = [&](const QString&) {
+            runningInside = window.CommandRunning();
+            window.BitBtn1->click(); // from the open result box
+            window.BitBtn2->click();
+        };
+        window.BitBtn1->click();
+        QVERIFY(runningInside);
+        QCOMPARE(fixture.messages, QStringList{"Target file and IPS file not found"});
+        QVERIFY(!window.CommandRunning());
+        fixture.onMessage = nullptr;
+        window.BitBtn1->click(); // and the next command runs again
+        QCOMPARE(fixture.messages.size(), 2);
+    }
+
+    void ACloseDuringARunIsCarriedOutWhenTheRunEnds()
+    {
+        WindowFixture fixture;
+        TForm1& window = fixture.Open();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DuringTheRun(&window, [&] { window.close(); });
+        bool visibleAtTheBox = false;
+        fixture.onMessage = [&](const QString&) { visibleAtTheBox = window.isVisible(); };
+        window.BitBtn1->click();
+        QVERIFY(visibleAtTheBox);
+        QVERIFY(!window.isVisible());
+    }
+
+    void ALanguageSwitchDuringARunTakesEffectAtOnce()
+    {
+        WindowFixture fixture;
+        const QString target = fixture.Path("target.bin");
+        fixture.WriteFile(target, kTarget);
+        fixture.WriteFile(fixture.Path("fix.ips"), kPatch);
+        TForm1& window = fixture.Open();
+        window.ComboBox1->setEditText(target);
+        window.ComboBox2->setEditText(fixture.Path("fix.ips"));
+        DuringTheRun(&window, [&] { window.Thai1->trigger(); });
+        QString panelAtTheBox;
+        fixture.onMessage = [&](const QString&) { panelAtTheBox = window.StatusPanel(1)->text(); };
+        window.BitBtn1->click();
+        QVERIFY2(ReadyTexts(true).contains(panelAtTheBox), qPrintable(panelAtTheBox));
+        QCOMPARE(fixture.messages, QStringList{"กระทำการ IPS เรียบร้อย"});
+        QVERIFY(ReadyTexts(true).contains(window.StatusPanel(1)->text()));
+    }
+};
+
+QTEST_MAIN(WindowCommandsTest)
+#include "window_commands_test.moc"
