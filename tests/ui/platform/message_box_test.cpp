@@ -99,6 +99,11 @@ private slots:
     {
         QFETCH(bool, error);
         QFETCH(int, icon);
+        QWidget mainWindow; // off the screen's centre, where Qt would otherwise put the box
+        mainWindow.setGeometry(314, 224, 300, 227);
+        mainWindow.show();
+        mainWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
         Seen seen;
         QTimer::singleShot(0, [&seen] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
