@@ -75,6 +75,25 @@ std::string MessageOf(const ApplyError& error, const std::string& languageName)
     return message;
 }
 
+// Reads a record's offset and size. An offset beyond effectiveLength is reported before a size
+// field that falls short; both fields come from the buffer at once when it holds them.
+Outcome ReadRecordHead(PatchReader& reader, std::int64_t effectiveLength, std::uint32_t& offset,
+                       std::uint32_t& size)
+{
+    if (const unsigned char* head = reader.TakeBuffered(ips::kRecordHeaderSize)) {
+        offset = BigEndianAt(head, ips::kOffsetSize);
+        size = BigEndianAt(head + ips::kOffsetSize, ips::kSizeSize);
+    } else {
+        if (!reader.ReadNumberField(ips::kOffsetSize, offset))
+            return ApplyError{Failure::OffsetShort};
+        if (offset <= effectiveLength && !reader.ReadNumberField(ips::kSizeSize, size))
+            return ApplyError{Failure::SizeShort};
+    }
+    if (offset > effectiveLength)
+        return ApplyError{Failure::OutOfRange, offset, effectiveLength};
+    return std::nullopt;
+}
+
 // The header has been read. Reads every record and the footer as the apply pass will, writing
 // nothing, and grows effectiveLength to the length the target will have.
 Outcome Validate(PatchReader& reader, std::int64_t patchLength, std::int64_t& effectiveLength)
@@ -83,12 +102,8 @@ Outcome Validate(PatchReader& reader, std::int64_t patchLength, std::int64_t& ef
     while (position < patchLength - ips::kFooterSize) {
         std::uint32_t offset = 0;
         std::uint32_t size = 0;
-        if (!reader.ReadNumberField(ips::kOffsetSize, offset))
-            return ApplyError{Failure::OffsetShort};
-        if (offset > effectiveLength)
-            return ApplyError{Failure::OutOfRange, offset, effectiveLength};
-        if (!reader.ReadNumberField(ips::kSizeSize, size))
-            return ApplyError{Failure::SizeShort};
+        if (Outcome failed = ReadRecordHead(reader, effectiveLength, offset, size))
+            return failed;
         std::int64_t end = offset;
         if (size > 0) {
             if (reader.Skip(size) != size)
@@ -127,10 +142,8 @@ Outcome WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t pat
         progressPanel.ProcessMessages();
         std::uint32_t offset = 0;
         std::uint32_t size = 0;
-        if (!reader.ReadNumberField(ips::kOffsetSize, offset))
-            return ApplyError{Failure::OffsetShort};
-        if (!reader.ReadNumberField(ips::kSizeSize, size))
-            return ApplyError{Failure::SizeShort};
+        if (Outcome failed = ReadRecordHead(reader, ips::kOffsetLimit, offset, size))
+            return failed;
         if (size > 0) {
             unsigned char* place = window.Claim(offset, size);
             if (!place)

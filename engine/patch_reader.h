@@ -8,6 +8,16 @@
 #include <cstring>
 #include <vector>
 
+// The n-byte big-endian number at field, 1 <= n <= 4: the value ReadNumber gives, decoded in
+// place so that the fields of millions of records cost no call each.
+inline std::uint32_t BigEndianAt(const unsigned char* field, int n)
+{
+    std::uint32_t number = 0;
+    for (int i = 0; i < n; ++i)
+        number = number << 8 | field[i];
+    return number;
+}
+
 class PatchReader {
 public:
     static constexpr std::int64_t kBufferSize = 64 << 10;
@@ -21,7 +31,10 @@ public:
     std::int64_t Read(unsigned char* destination, std::int64_t count)
     {
         if (count <= available_) {
-            std::memcpy(destination, next_, static_cast<std::size_t>(count));
+            if (count == 1)
+                *destination = *next_;
+            else
+                std::memcpy(destination, next_, static_cast<std::size_t>(count));
             Consume(count);
             return count;
         }
@@ -39,17 +52,24 @@ public:
     }
 
     // Reads an n-byte big-endian number field, 1 <= n <= 4; false when fewer than n bytes arrive.
-    // Decoded in place, it is the value ReadNumber gives, without a call for every field.
     bool ReadNumberField(int n, std::uint32_t& value)
     {
         if (n > available_)
             return ReadNumberFieldThroughRefill(n, value);
-        std::uint32_t number = 0;
-        for (int i = 0; i < n; ++i)
-            number = number << 8 | next_[i];
-        value = number;
+        value = BigEndianAt(next_, n);
         Consume(n);
         return true;
+    }
+
+    // The next count bytes, passed over, when the buffer holds them all; else null, and nothing
+    // is passed over, so that the caller can read them field by field and tell where they end.
+    const unsigned char* TakeBuffered(std::int64_t count)
+    {
+        if (count > available_)
+            return nullptr;
+        const unsigned char* taken = next_;
+        Consume(count);
+        return taken;
     }
 
     // Goes on reading from position; what was buffered is dropped.

@@ -1,18 +1,20 @@
 #include "target_window.h"
 
 TargetWindow::TargetWindow(fileio::File& target, std::int64_t keptLength)
-    : target_(target), keptLength_(keptLength), bytes_(static_cast<std::size_t>(kSize))
+    : target_(target), keptLength_(keptLength), bytes_(std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(kSize)))
 {
 }
 
 bool TargetWindow::Flush()
 {
-    if (claimedBegin_ == claimedEnd_)
+    if (claimedBegin_ >= claimedEnd_)
         return true;
-    if (!target_.WriteAt(bytes_.data() + (claimedBegin_ - start_), claimedEnd_ - claimedBegin_, claimedBegin_))
+    if (!target_.WriteAt(bytes_.get() + (claimedBegin_ - start_), claimedEnd_ - claimedBegin_, claimedBegin_))
         return false;
     keptLength_ = std::max(keptLength_, claimedEnd_);
-    claimedBegin_ = claimedEnd_ = heldBegin_ = heldEnd_ = 0;
+    claimedBegin_ = kNoBegin;
+    claimedEnd_ = kNoEnd;
+    heldBegin_ = heldEnd_ = 0;
     return true;
 }
 
@@ -51,5 +53,5 @@ bool TargetWindow::Load(std::int64_t begin, std::int64_t end)
     if (keptEnd <= begin)
         return true;
     const std::int64_t count = keptEnd - begin;
-    return target_.ReadAt(bytes_.data() + (begin - start_), count, begin) == count;
+    return target_.ReadAt(bytes_.get() + (begin - start_), count, begin) == count;
 }

@@ -12,7 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <limits>
+#include <memory>
 
 class TargetWindow {
 public:
@@ -37,14 +38,9 @@ public:
         const std::int64_t end = offset + count;
         if ((offset < heldBegin_ || end > heldEnd_) && !Hold(offset, end))
             return nullptr;
-        if (claimedBegin_ == claimedEnd_) {
-            claimedBegin_ = offset;
-            claimedEnd_ = end;
-        } else {
-            claimedBegin_ = std::min(claimedBegin_, offset);
-            claimedEnd_ = std::max(claimedEnd_, end);
-        }
-        return bytes_.data() + (offset - start_);
+        claimedBegin_ = std::min(claimedBegin_, offset);
+        claimedEnd_ = std::max(claimedEnd_, end);
+        return bytes_.get() + (offset - start_);
     }
 
     // Writes back what was claimed since the last write-back; false when the write failed.
@@ -58,11 +54,15 @@ private:
 
     fileio::File& target_;
     std::int64_t keptLength_;
-    std::vector<unsigned char> bytes_;
+    // Left uninitialised: the pages of the window that records never reach cost nothing.
+    std::unique_ptr<unsigned char[]> bytes_;
     std::int64_t start_ = 0; // the target position of bytes_[0]
-    // Target positions; a stretch is empty when its ends are equal.
+    // Target positions; a stretch is empty when it does not end after it begins. Nothing
+    // claimed is the widest empty stretch, so that a claim takes its ends as they are.
+    static constexpr std::int64_t kNoBegin = std::numeric_limits<std::int64_t>::max();
+    static constexpr std::int64_t kNoEnd = std::numeric_limits<std::int64_t>::min();
     std::int64_t heldBegin_ = 0;
     std::int64_t heldEnd_ = 0;
-    std::int64_t claimedBegin_ = 0;
-    std::int64_t claimedEnd_ = 0;
+    std::int64_t claimedBegin_ = kNoBegin;
+    std::int64_t claimedEnd_ = kNoEnd;
 };
