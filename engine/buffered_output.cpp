@@ -10,10 +10,31 @@ BufferedOutput::BufferedOutput(fileio::File file, std::int64_t capacity)
 {
 }
 
+namespace {
+
+// Large patches go to the disk while the comparison goes on, not all at once when the patch is
+// flushed at its end.
+constexpr std::int64_t kWritebackStep = 8 << 20;
+
+} // namespace
+
+void BufferedOutput::WriteToFile(const void* data, std::int64_t count)
+{
+    if (!file_.Write(data, count)) {
+        failed_ = true;
+        return;
+    }
+    written_ += count;
+    if (written_ - writebackFrom_ >= kWritebackStep) {
+        file_.StartWriteback(writebackFrom_, written_ - writebackFrom_);
+        writebackFrom_ = written_;
+    }
+}
+
 void BufferedOutput::Flush()
 {
-    if (used_ > 0 && !file_.Write(buffer_.get(), used_))
-        failed_ = true;
+    if (used_ > 0)
+        WriteToFile(buffer_.get(), used_);
     used_ = 0;
 }
 
@@ -25,8 +46,8 @@ void BufferedOutput::WriteAround(const void* data, std::int64_t count)
     if (count < capacity_) {
         std::memcpy(buffer_.get(), data, static_cast<std::size_t>(count));
         used_ = count;
-    } else if (!file_.Write(data, count)) {
-        failed_ = true;
+    } else {
+        WriteToFile(data, count);
     }
 }
 

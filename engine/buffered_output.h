@@ -50,10 +50,13 @@ public:
 private:
     void Flush();
     void WriteAround(const void* data, std::int64_t count);
+    void WriteToFile(const void* data, std::int64_t count);
 
     fileio::File file_;
     std::unique_ptr<unsigned char[]> buffer_;
     std::int64_t capacity_;
     std::int64_t used_ = 0;
+    std::int64_t written_ = 0;       // bytes handed to the file
+    std::int64_t writebackFrom_ = 0; // the first of them the disk has not been asked to take
     bool failed_ = false;
 };

@@ -248,6 +248,11 @@ bool File::Sync()
     return ::fsync(descriptor_) == 0;
 }
 
+void File::StartWriteback(std::int64_t offset, std::int64_t length)
+{
+    ::sync_file_range(descriptor_, offset, length, SYNC_FILE_RANGE_WRITE);
+}
+
 std::optional<FileId> File::Id() const
 {
     struct stat status {};

@@ -72,6 +72,9 @@ public:
     bool Truncate(std::int64_t length);
     // Flushes the file's data and size to the disk.
     bool Sync();
+    // Starts writing length bytes from offset to the disk without waiting for them, so that a
+    // later Sync() has less left to wait for. A hint only: it reports nothing.
+    void StartWriteback(std::int64_t offset, std::int64_t length);
 
     std::optional<FileId> Id() const;
 
