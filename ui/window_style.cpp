@@ -1,5 +1,7 @@
 #include "window_style.h"
 
+#include "window_font.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QProxyStyle>
@@ -29,6 +31,11 @@ QStyle* CompactTabStyle()
 
 QString GroupBoxStyleSheet()
 {
-    return QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
-                          "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 1px; }");
+    // Under a style sheet a widget takes the application's font, not its parent's: name ours.
+    const QFont font = WindowFont();
+    return QStringLiteral("* { font-family: \"%1\"; font-size: %2px; }"
+                          "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
+                          "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 1px; }")
+        .arg(font.family())
+        .arg(font.pixelSize());
 }

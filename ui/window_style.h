@@ -10,5 +10,5 @@ class QStyle;
 // A style for a tab bar with less room above and below the captions; owned by the application.
 QStyle* CompactTabStyle();
 
-// Group boxes drawn as a frame with the title set into its top edge.
+// Group boxes drawn as a frame with the title set into its top edge, in the window's font.
 QString GroupBoxStyleSheet();
