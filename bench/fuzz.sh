@@ -18,6 +18,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${FUZZ_BUILD:-$root/build-fuzz}
 out=${FUZZ_OUT:-$(mktemp -d "${TMPDIR:-/tmp}/torvex2-fuzz.XXXXXX")}
+# The targets write, flush and read their files on every input; in memory that costs next to
+# nothing, on a disk the flushes alone would slow the runs to a crawl.
+scratch=${FUZZ_SCRATCH:-/dev/shm}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DTORVEX2_SANITIZE=ON -DTORVEX2_FUZZ=ON -DTORVEX2_BUILD_BENCH=OFF >/dev/null
@@ -28,11 +31,13 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 
 pids=()
+scratches=()
 for target in "${targets[@]}"; do
     mkdir -p "$out/$target/corpus" "$out/$target/crashes"
     cp -n "$root/tests/fuzz/corpus/$target/"* "$out/$target/corpus/"
     # A fresh folder per run keeps the target's scratch files apart from the others'.
-    TMPDIR=$(mktemp -d "$out/$target/tmp.XXXXXX") \
+    scratches+=("$(mktemp -d "$scratch/torvex2-fuzz-$target.XXXXXX")")
+    TMPDIR=${scratches[-1]} \
         "$build/tests/fuzz/${target}_fuzz" "$out/$target/corpus" \
         -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 \
         -artifact_prefix="$out/$target/crashes/" >"$out/$target/log" 2>&1 &
@@ -50,5 +55,6 @@ for i in "${!targets[@]}"; do
     echo "$target: $crashes crash input(s) in $out/$target/crashes"
     [ "$crashes" -eq 0 ] || status=1
 done
+rm -rf "${scratches[@]}"
 echo "logs and corpora: $out"
 exit $status
