@@ -1,7 +1,9 @@
 #include "target_window.h"
 
 TargetWindow::TargetWindow(fileio::File& target, std::int64_t keptLength)
-    : target_(target), keptLength_(keptLength), bytes_(std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(kSize)))
+    : target_(target),
+      keptLength_(keptLength),
+      bytes_(std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(kSize)))
 {
 }
 
@@ -9,7 +11,8 @@ bool TargetWindow::Flush()
 {
     if (claimedBegin_ >= claimedEnd_)
         return true;
-    if (!target_.WriteAt(bytes_.get() + (claimedBegin_ - start_), claimedEnd_ - claimedBegin_, claimedBegin_))
+    const std::int64_t count = claimedEnd_ - claimedBegin_;
+    if (!target_.WriteAt(bytes_.get() + (claimedBegin_ - start_), count, claimedBegin_))
         return false;
     keptLength_ = std::max(keptLength_, claimedEnd_);
     claimedBegin_ = kNoBegin;

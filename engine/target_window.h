@@ -2,9 +2,10 @@
 // cost a few large reads and writes of the target instead of one write each.
 //
 // The window covers at most kSize bytes of the target. Of those it holds the stretch that the
-// records so far have touched, read from the target in steps of at least kReadStep bytes, and
-// writes back only the stretch from the first to the last byte claimed. A claim outside the
-// window writes the window back and moves it. The outcome is the same as writing every claim
+// claims so far have touched, reading the bytes between them from the target in steps of at
+// least kReadStep bytes, and writes back only the stretch from the first to the last byte
+// claimed. A claim outside the window, or far from the held stretch, writes back what was
+// claimed and starts a new stretch at itself. The outcome is the same as writing every claim
 // into the target at once, in the order of the claims.
 #pragma once
 
