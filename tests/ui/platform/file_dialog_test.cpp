@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 using platform::FileDialog;
@@ -61,12 +62,13 @@ void TypeAndConfirm(QFileDialog& dialog, const QString& name)
     static_cast<QDialog&>(dialog).accept();
 }
 
-// Confirms the name given, or cancels with std::nullopt, and tells what the dialog offered.
-Offered Answer(std::optional<QString> name)
+// Confirms the name given, or cancels with std::nullopt, at the next dialog to open; what that
+// dialog offered is filled in when it has been answered.
+std::shared_ptr<const Offered> Answer(std::optional<QString> name)
 {
-    Offered offered;
-    WhenOpen<QFileDialog>([&offered, name](QFileDialog& dialog) {
-        offered = Look(dialog);
+    auto offered = std::make_shared<Offered>();
+    WhenOpen<QFileDialog>([offered, name](QFileDialog& dialog) {
+        *offered = Look(dialog);
         if (!name) {
             dialog.reject();
             return;
@@ -121,18 +123,18 @@ private slots:
         QWidget window;
         FileDialog dialog(FileDialog::Kind::Open, kPatchFilters);
 
-        const Offered first = Answer(game);
+        const auto first = Answer(game);
         QVERIFY(dialog.Execute(&window));
         QCOMPARE(dialog.FileName(), game);
-        QCOMPARE(first.directory, dir_.path());
-        QCOMPARE(first.fileMode, QFileDialog::ExistingFile);
-        QCOMPARE(first.acceptMode, QFileDialog::AcceptOpen);
-        QCOMPARE(first.nameFilters, kPatchFilters);
-        QCOMPARE(first.selectedNameFilter, kPatchFilters.first());
+        QCOMPARE(first->directory, dir_.path());
+        QCOMPARE(first->fileMode, QFileDialog::ExistingFile);
+        QCOMPARE(first->acceptMode, QFileDialog::AcceptOpen);
+        QCOMPARE(first->nameFilters, kPatchFilters);
+        QCOMPARE(first->selectedNameFilter, kPatchFilters.first());
 
-        const Offered again = Answer(std::nullopt);
+        const auto again = Answer(std::nullopt);
         QVERIFY(!dialog.Execute(&window));
-        QCOMPARE(again.selected, QStringList{game});
+        QCOMPARE(again->selected, QStringList{game});
         QCOMPARE(dialog.FileName(), game);
     }
 
@@ -142,12 +144,12 @@ private slots:
         Touch(existing);
         FileDialog dialog(FileDialog::Kind::Save, kPatchFilters);
 
-        const Offered offered = Answer(dir_.filePath("new.ips"));
+        const auto offered = Answer(dir_.filePath("new.ips"));
         QVERIFY(dialog.Execute(nullptr));
         QCOMPARE(dialog.FileName(), dir_.filePath("new.ips"));
-        QCOMPARE(offered.fileMode, QFileDialog::AnyFile);
-        QCOMPARE(offered.acceptMode, QFileDialog::AcceptSave);
-        QVERIFY(!offered.confirmsOverwrite);
+        QCOMPARE(offered->fileMode, QFileDialog::AnyFile);
+        QCOMPARE(offered->acceptMode, QFileDialog::AcceptSave);
+        QVERIFY(!offered->confirmsOverwrite);
 
         Answer(existing);
         QVERIFY(dialog.Execute(nullptr));

@@ -110,7 +110,7 @@ private slots:
         WriteText(path, "; kept by hand\n"
                         "[file to patch]\n"
                         "0 = /games/a b.sfc  \n"
-                        "1=\"/quoted\"\n"
+                        "1=\"/quoted\"\r\n" // a line end of the original platform
                         "[OPTIONS]\n"
                         "Make Backup=1\n"
                         "LANGUAGE=Thai\n");
