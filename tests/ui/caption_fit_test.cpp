@@ -47,7 +47,9 @@ private slots:
 
         for (QGroupBox* box : {window.GroupBox1, window.GroupBox2, window.GroupBox6, window.GroupBox3,
                                window.GroupBox4, window.GroupBox5}) {
-            QVERIFY2(box->minimumSizeHint().width() <= box->width(), qPrintable(box->title()));
+            // The title is set into the frame's top edge 7 pixels from the left; keep as much at the right.
+            const int needed = QFontMetrics(box->font()).horizontalAdvance(box->title()) + 2 * 7;
+            QVERIFY2(needed <= box->width(), qPrintable(QString("\"%1\" needs %2").arg(box->title()).arg(needed)));
         }
         QVERIFY2(window.CheckBox1->sizeHint().width() <= window.CheckBox1->width(), qPrintable(window.CheckBox1->text()));
         for (QPushButton* button : {window.BitBtn1, window.BitBtn2}) {
