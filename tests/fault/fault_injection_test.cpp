@@ -31,7 +31,6 @@ using testsupport::Bytes;
 using testsupport::Patch;
 
 const std::string kLanguages[] = {"English", "Thai"};
-constexpr Bytes::size_type kEmptyPatchSize = 8;
 
 std::size_t OpenDescriptors()
 {
