@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <stdexcept>
+
 namespace {
 
 class SilentPanel : public ProgressPanel {
@@ -181,6 +183,25 @@ private slots:
         QVERIFY(!window.CommandRunning());
         fixture.onMessage = nullptr;
         window.BitBtn1->click(); // and the next command runs again
+        QCOMPARE(fixture.messages.size(), 2);
+    }
+
+    void AnExceptionLeavesTheProcessTextAndUnblocksTheNextCommand()
+    {
+        WindowFixture fixture;
+        const QString target = fixture.Path("target.bin");
+        fixture.WriteFile(target, kTarget);
+        fixture.WriteFile(fixture.Path("fix.ips"), kPatch);
+        TForm1& window = fixture.Open();
+        window.ComboBox1->setEditText(target);
+        window.ComboBox2->setEditText(fixture.Path("fix.ips"));
+        fixture.onMessage = [](const QString&) { throw std::runtime_error("unforeseen"); };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, window.BitBtn1Click());
+        QCOMPARE(window.StatusPanel(1)->text(), QString("Patching process..."));
+        QCOMPARE(window.ComboBox1->count(), 0);
+        QVERIFY(!window.CommandRunning());
+        fixture.onMessage = nullptr;
+        window.BitBtn1->click();
         QCOMPARE(fixture.messages.size(), 2);
     }
 
