@@ -26,7 +26,7 @@ public:
     void SetProgress(std::int64_t done, std::int64_t total) override;
 
 private:
-    bool Due() const;
+    bool Due();
     void Refresh(); // draws the latest report if not yet drawn, then handles pending events
 
     QLabel* panel_;
@@ -37,6 +37,9 @@ private:
     bool drawn_ = true;
     bool refreshed_ = false;
     std::int64_t lastRefreshMs_ = 0;
+    std::int64_t lastLookMs_ = 0;
+    std::uint32_t callsBetweenLooks_ = 1;
+    std::uint32_t callsUntilLook_ = 1;
 };
 
 } // namespace platform
