@@ -102,11 +102,11 @@ bool ChangedBeforeFailure(const std::vector<Call>& journal, const std::string& p
     return false;
 }
 
-// Failures whose harm the bytes in the files cannot show, since the page cache still holds what
-// was written: a write, a flush, a rename, growing or cutting a file, a copy, the permission bits
-// of a copy, and closing a descriptor something was written through. Any of these must be
-// reported. Any other failure may pass unreported when the files come out right, as when closing
-// a file that was only read, or when a name looked up is not there anyway.
+// Failures that must be reported even when the files look right afterwards: a failed write,
+// flush or close of a file written through may lose bytes that only the page cache holds, and
+// a failed copy, rename, permission change, growth or cut leaves a file other than the one
+// reported. Any other failure may pass unreported when the files come out right, as when
+// closing a file that was only read, or when a name looked up is not there anyway.
 bool HidesDamage(const std::vector<Call>& journal, const Call& failed)
 {
     switch (failed.kind) {
