@@ -5,6 +5,7 @@
 #include "platform/settings_location.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 
 #include <exception>
 
@@ -13,6 +14,10 @@ int main(int argc, char** argv)
     platform::Application application(argc, argv);
     try {
         platform::Application::SetTitle(QStringLiteral("Torvex2"));
+        QIcon icon;
+        for (const int size : {16, 32, 48, 64, 128, 256})
+            icon.addFile(QStringLiteral(":/icons/torvex2-%1.png").arg(size));
+        QApplication::setWindowIcon(icon);
         TForm1 form1(platform::SettingsFilePath(QCoreApplication::applicationFilePath()));
         Form1 = &form1;
         TForm2 form2;

@@ -2,6 +2,7 @@
 
 #include "Unit2.h"
 #include "apply_ips.h"
+#include "file_drop.h"
 #include "make_ips.h"
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
@@ -74,6 +75,7 @@ QComboBox* NewPathField(QGroupBox* groupBox)
     comboBox->setInsertPolicy(QComboBox::NoInsert);
     comboBox->setCompleter(nullptr);
     comboBox->setGeometry(8, 16, 241, 22);
+    AcceptFileDrops(groupBox, comboBox);
     return comboBox;
 }
 

@@ -1,14 +1,21 @@
 // Shows the real windows on a display (Xvfb in CTest) and saves what a person would see: both
-// pages in both languages and the About box, as PNG files in the folder given.
+// pages in both languages, a file dropped on the first path field, and the About box, as PNG
+// files in the folder given.
 #include "Unit1.h"
 #include "Unit2.h"
 #include "platform/application.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -21,6 +28,19 @@ bool Save(QWidget& widget, const QString& path)
         return true;
     std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
     return false;
+}
+
+// What a file manager delivers when a file is dropped on the field's frame.
+bool DropFile(QWidget& target, const QString& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint point = target.rect().center();
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &enter);
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &drop);
+    return enter.isAccepted() && drop.isAccepted();
 }
 
 } // namespace
@@ -51,6 +71,16 @@ int main(int argc, char** argv)
             saved = Save(window, output.filePath(name)) && saved;
         }
     }
+    window.SetEnglishTexts();
+    window.PageControl1->setCurrentIndex(0);
+    const QString dropped = settings.filePath(QStringLiteral("dropped game.bin"));
+    QFile(dropped).open(QIODevice::WriteOnly);
+    if (!DropFile(*window.GroupBox1, dropped) || window.ComboBox1->currentText() != dropped) {
+        std::fprintf(stderr, "the dropped file did not reach the field\n");
+        return 1;
+    }
+    saved = Save(window, output.filePath(QStringLiteral("window-file-dropped.png"))) && saved;
+
     TForm2 about;
     about.show();
     if (!QTest::qWaitForWindowExposed(&about))
