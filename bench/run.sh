@@ -3,6 +3,8 @@
 # costs, and shows each run's peak memory and patch size in one table.
 #   bench/run.sh [BUILD_DIR]   BUILD_DIR defaults to build/ at the top of the tree; a new one is
 #                              configured as a Release build. RUNS=n sets the runs per figure (7).
+# The workloads go to $TMPDIR (/tmp): on a disk, a make's figure includes flushing its patch to
+# the disk; TMPDIR=/dev/shm shows the processor's share alone.
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -29,17 +31,18 @@ trap 'rm -rf "$work"' EXIT
 "$build/bench/torvex2-bench-workloads" "$work"
 
 # Runs a command $runs times through the measuring wrapper (its output thrown away) and prints
-# "<median ms> <peak KB>". With "fresh" first, the target is made a new copy of the original
-# before every run, outside the timing.
+# "<median ms> <peak KB>". A first argument "fresh-target" makes the target a new copy of the
+# original before every run, and "fresh-patch" removes the patch a make writes, both outside the
+# timing, so every run starts where a user's first one would.
 timed() {
-    local fresh=no
-    if [ "$1" = fresh ]; then
-        fresh=yes
-        shift
-    fi
+    local setup=$1
+    shift
     local times=() peak=0 ms kb
     for ((run = 0; run < runs; run++)); do
-        if [ $fresh = yes ]; then cp "$work/original" "$work/target"; fi
+        case $setup in
+        fresh-target) cp "$work/original" "$work/target" ;;
+        fresh-patch) rm -f "$work/scratch.ips" ;;
+        esac
         "$measure" "$work/result" "$@" >/dev/null
         read -r ms kb <"$work/result"
         times+=("$ms")
@@ -77,11 +80,11 @@ for workload in "${workloads[@]}"; do
 
     for operation in make apply; do
         if [ $operation = make ]; then
-            figures=$(timed "$cli" make "$current" "$work/original" "$work/scratch.ips")
-            floor_figures=$(timed "$compare" "$current" "$work/original")
+            figures=$(timed fresh-patch "$cli" make "$current" "$work/original" "$work/scratch.ips")
+            floor_figures=$(timed none "$compare" "$current" "$work/original")
         else
-            figures=$(timed fresh "$cli" apply "$work/target" "$patch")
-            floor_figures=$(timed fresh cat "$work/target" "$patch")
+            figures=$(timed fresh-target "$cli" apply "$work/target" "$patch")
+            floor_figures=$(timed fresh-target cat "$work/target" "$patch")
         fi
         read -r ms kb <<<"$figures"
         read -r floor _ <<<"$floor_figures"
