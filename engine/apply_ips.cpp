@@ -94,6 +94,16 @@ Outcome ReadRecordHead(PatchReader& reader, std::int64_t effectiveLength, std::u
     return std::nullopt;
 }
 
+// Reads the run length and the value that follow the zero size of a run-length record.
+Outcome ReadRunTail(PatchReader& reader, std::uint32_t& runLength, unsigned char& value)
+{
+    if (!reader.ReadNumberField(ips::kRunLengthSize, runLength))
+        return ApplyError{Failure::RunLengthShort};
+    if (reader.Read(&value, 1) != 1)
+        return ApplyError{Failure::RunValueShort};
+    return std::nullopt;
+}
+
 // The header has been read. Reads every record and the footer as the apply pass will, writing
 // nothing, and grows effectiveLength to the length the target will have.
 Outcome Validate(PatchReader& reader, std::int64_t patchLength, std::int64_t& effectiveLength)
@@ -113,10 +123,8 @@ Outcome Validate(PatchReader& reader, std::int64_t patchLength, std::int64_t& ef
         } else {
             std::uint32_t runLength = 0;
             unsigned char value = 0;
-            if (!reader.ReadNumberField(ips::kRunLengthSize, runLength))
-                return ApplyError{Failure::RunLengthShort};
-            if (reader.Read(&value, 1) != 1)
-                return ApplyError{Failure::RunValueShort};
+            if (Outcome failed = ReadRunTail(reader, runLength, value))
+                return failed;
             end += runLength;
             position += ips::kRunLengthRecordSize;
         }
@@ -154,10 +162,8 @@ Outcome WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t pat
         } else {
             std::uint32_t runLength = 0;
             unsigned char value = 0;
-            if (!reader.ReadNumberField(ips::kRunLengthSize, runLength))
-                return ApplyError{Failure::RunLengthShort};
-            if (reader.Read(&value, 1) != 1)
-                return ApplyError{Failure::RunValueShort};
+            if (Outcome failed = ReadRunTail(reader, runLength, value))
+                return failed;
             if (runLength > 0) {
                 unsigned char* place = window.Claim(offset, runLength);
                 if (!place)
