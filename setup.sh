@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Torvex2 and then either starts the program or runs every test.
 #   ./setup.sh run    install what is missing, build (Release), start the window
-#   ./setup.sh test   install what is missing, build (Release), run every test through CTest
+#   ./setup.sh test   install what is missing, build (Release), run every test through CTest;
+#                     then build again with AddressSanitizer and UndefinedBehaviorSanitizer
+#                     and run every test in that build too (leaks count as failures)
 set -euo pipefail
 
 mode=${1:-}
@@ -55,3 +57,12 @@ if [ "$mode" = run ]; then
 fi
 
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+sanitized="$here/build-sanitize"
+cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTORVEX2_SANITIZE=ON -DTORVEX2_BUILD_BENCH=OFF
+cmake --build "$sanitized"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp" \
+    ctest --test-dir "$sanitized" --output-on-failure -j "$(nproc)"
