@@ -45,6 +45,7 @@ int ErrnoOf(Kind kind)
     case Kind::Write: return ENOSPC;
     case Kind::Reserve: return ENOSPC;
     case Kind::Truncate: return EIO;
+    case Kind::Writeback: return EIO;
     case Kind::Sync: return EIO;
     case Kind::Copy: return EIO;
     case Kind::Chmod: return EPERM;
@@ -120,6 +121,7 @@ std::string_view NameOf(Kind kind)
     case Kind::Write: return "write";
     case Kind::Reserve: return "reserve";
     case Kind::Truncate: return "truncate";
+    case Kind::Writeback: return "writeback";
     case Kind::Sync: return "sync";
     case Kind::Copy: return "copy";
     case Kind::Chmod: return "chmod";
@@ -186,6 +188,7 @@ int __real_posix_fallocate(int fd, off_t offset, off_t length);
 int __real_posix_fallocate64(int fd, off64_t offset, off64_t length);
 int __real_ftruncate(int fd, off_t length);
 int __real_ftruncate64(int fd, off64_t length);
+int __real_sync_file_range(int fd, off64_t offset, off64_t length, unsigned flags);
 int __real_fsync(int fd);
 ssize_t __real_copy_file_range(int from, loff_t* fromOffset, int to, loff_t* toOffset, size_t count, unsigned flags);
 int __real_fchmod(int fd, mode_t mode);
@@ -351,6 +354,14 @@ int __wrap_ftruncate64(int fd, off64_t length)
     if (Fails(Kind::Truncate, "ftruncate64", fd))
         return -1;
     const int result = __real_ftruncate64(fd, length);
+    return Settle(result, result != 0);
+}
+
+int __wrap_sync_file_range(int fd, off64_t offset, off64_t length, unsigned flags)
+{
+    if (Fails(Kind::Writeback, "sync_file_range", fd))
+        return -1;
+    const int result = __real_sync_file_range(fd, offset, length, flags);
     return Settle(result, result != 0);
 }
 

@@ -12,11 +12,13 @@
 
 namespace faultseam {
 
-enum class Kind { Stat, Open, Lock, Read, Seek, Write, Reserve, Truncate, Sync, Copy, Chmod, Rename, Unlink, Close };
+// Writeback is the early start of writing a range to the disk, a hint that a flush still follows.
+enum class Kind { Stat, Open, Lock, Read, Seek, Write, Reserve, Truncate, Writeback, Sync, Copy, Chmod, Rename, Unlink, Close };
 
-inline constexpr std::array kKinds = {Kind::Stat, Kind::Open,  Kind::Lock,  Kind::Read,   Kind::Seek,
-                                      Kind::Write, Kind::Reserve, Kind::Truncate, Kind::Sync, Kind::Copy,
-                                      Kind::Chmod, Kind::Rename, Kind::Unlink, Kind::Close};
+inline constexpr std::array kKinds = {Kind::Stat,      Kind::Open, Kind::Lock,  Kind::Read,  Kind::Seek,
+                                      Kind::Write,     Kind::Reserve, Kind::Truncate, Kind::Writeback,
+                                      Kind::Sync,      Kind::Copy, Kind::Chmod, Kind::Rename, Kind::Unlink,
+                                      Kind::Close};
 
 std::string_view NameOf(Kind kind);
 
