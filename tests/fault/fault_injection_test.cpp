@@ -6,6 +6,7 @@
 #include "apply_ips.h"
 #include "fault_seam.h"
 #include "make_ips.h"
+#include "reference_ips.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -240,10 +241,32 @@ TEST(ApplyUnderFaults, EveryFailureIsReportedOrHarmlessAndDamagesNothing)
 }
 
 struct MakeFixture {
-    Bytes current = "ABCxEFGHIJKLMN";
-    Bytes original = "ABCDEFGHIJ";
-    Bytes patch = Patch().record(3, "x").record(10, "KLMN").eof();
-    Bytes wholeCurrent = Patch().record(0, current).eof();
+    const char* name;
+    Bytes current;
+    Bytes original;
+    Bytes patch; // what a make without failures writes
+};
+
+// Three chunks, with records written from the first one on, so later failures find part of a
+// patch already on the disk.
+MakeFixture ThreeChunks()
+{
+    const Bytes original = testsupport::Pattern(1'000'000);
+    Bytes current = original + testsupport::Pattern(100'000, 3);
+    current[10] = 'x';
+    current[600'000] = 'y';
+    const Patch patch = Patch()
+                            .record(10, "x")
+                            .record(600'000, "y")
+                            .record(1'000'000, current.substr(1'000'000, 65'535))
+                            .record(1'065'535, current.substr(1'065'535))
+                            .eof();
+    return {"three chunks", current, original, patch};
+}
+
+const MakeFixture kMakeFixtures[] = {
+    {"one chunk", "ABCxEFGHIJKLMN", "ABCDEFGHIJ", Patch().record(3, "x").record(10, "KLMN").eof()},
+    ThreeChunks(),
 };
 
 // The patch a failed make leaves, by its message: the empty patch after the writer could not
@@ -287,7 +310,7 @@ bool MakeOnce(const MakeFixture& f, const std::string& language, Kind kind, int 
         fired = injection.Fired();
     }
     const Call* injected = Injected(journal);
-    const std::string run = std::string("make, ") + language + ", " + std::string(faultseam::NameOf(kind)) + " #" +
+    const std::string run = std::string(f.name) + ", " + language + ", " + std::string(faultseam::NameOf(kind)) + " #" +
                             std::to_string(nth) + ": \"" + message + "\"";
     const auto expect = [&](bool holds, const std::string& promise) {
         if (!holds)
@@ -312,7 +335,8 @@ bool MakeOnce(const MakeFixture& f, const std::string& language, Kind kind, int 
         // A failed read of the original counts its whole chunk as changed: larger, still right.
         const bool originalUnread = injected && injected->kind == Kind::Read && injected->path == original;
         const Bytes made = testsupport::ReadFile(patch);
-        expect(made == f.patch || (originalUnread && made == f.wholeCurrent), "success leaves the finished patch");
+        expect(made == f.patch || (originalUnread && referenceips::Apply(f.original, made).patched == f.current),
+               "success leaves the finished patch");
     }
     return fired;
 }
@@ -321,11 +345,11 @@ TEST(MakeUnderFaults, EveryFailureIsReportedOrHarmlessAndLeavesNoHalfPatch)
 {
     Findings findings;
     int runs = 0;
-    const MakeFixture fixture;
-    for (const std::string& language : kLanguages)
-        for (const Kind kind : faultseam::kKinds)
-            for (int nth = 1; MakeOnce(fixture, language, kind, nth, findings); ++nth)
-                ++runs;
+    for (const MakeFixture& fixture : kMakeFixtures)
+        for (const std::string& language : kLanguages)
+            for (const Kind kind : faultseam::kKinds)
+                for (int nth = 1; MakeOnce(fixture, language, kind, nth, findings); ++nth)
+                    ++runs;
     EXPECT_TRUE(findings.Empty()) << findings.Report();
     EXPECT_GT(runs, 20) << "the seam saw too few calls: is the test linked with the wraps?";
 }
@@ -394,7 +418,7 @@ TEST(Durability, TheBackupIsOnDiskBeforeTheTargetIsWrittenInto)
 
 TEST(Durability, AMadePatchIsOnDiskBeforeSuccessIsReported)
 {
-    const MakeFixture f;
+    const MakeFixture& f = kMakeFixtures[0];
     testsupport::TempDir folder;
     testsupport::WriteFile(folder.Path("new.bin"), f.current);
     testsupport::WriteFile(folder.Path("old.bin"), f.original);
