@@ -23,7 +23,7 @@ packages=(
     qt6-base-dev libsimpleini-dev fonts-thai-tlwg fonts-dejavu-core
     libgtest-dev libbenchmark-dev
     xvfb xauth
-    dpkg-dev desktop-file-utils
+    dpkg-dev desktop-file-utils file
 )
 
 install_missing() {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,12 +66,15 @@ Outcome RunCli(const TempDir& folder, std::vector<std::string> arguments)
     return outcome;
 }
 
-// Standard output and error both on one terminal; returns everything the terminal received.
-Outcome RunCliOnTerminal(const TempDir& folder, std::vector<std::string> arguments)
+// Standard output and error both on one terminal; returns everything the terminal received, or
+// nothing when this machine gives no pseudo-terminal (a container without /dev/pts).
+std::optional<Outcome> RunCliOnTerminal(const TempDir& folder, std::vector<std::string> arguments)
 {
     std::vector<char*> argv = ArgumentVector(arguments);
     int terminal = -1;
     const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0)
+        return std::nullopt;
     if (child == 0) {
         if (::chdir(folder.Root().c_str()) != 0)
             ::_exit(126);
@@ -213,7 +217,10 @@ TEST_F(CliTest, OnATerminalTheProgressLineIsErasedBeforeTheOutcome)
     };
     for (const auto& c : cases) {
         SetUp();
-        const Outcome outcome = RunCliOnTerminal(dir, c.arguments);
+        const std::optional<Outcome> run = RunCliOnTerminal(dir, c.arguments);
+        if (!run)
+            GTEST_SKIP() << "no pseudo-terminal on this machine";
+        const Outcome& outcome = *run;
         const std::string name = ::testing::PrintToString(c.arguments);
         EXPECT_EQ(outcome.status, c.status) << name;
         EXPECT_EQ(outcome.out.find("\rChecking for error(s)...\x1b[K"), 0u) << name << outcome.out;
