@@ -25,6 +25,17 @@ QString EngineMessage(const char* languageName)
     return QString::fromStdString(ApplyIPS("", "", false, panel, languageName));
 }
 
+// Writes target.bin and a patch for it, opens the window and puts both paths into the apply page.
+TForm1& OpenReadyToApply(WindowFixture& fixture)
+{
+    fixture.WriteFile(fixture.Path("target.bin"), kTarget);
+    fixture.WriteFile(fixture.Path("fix.ips"), kPatch);
+    TForm1& window = fixture.Open();
+    window.ComboBox1->setEditText(fixture.Path("target.bin"));
+    window.ComboBox2->setEditText(fixture.Path("fix.ips"));
+    return window;
+}
+
 // Runs action from the first round of event handling inside the engine's run.
 void DuringTheRun(QObject* context, std::function<void()> action)
 {
@@ -83,12 +94,8 @@ private slots:
     void BackupFollowsTheCheckBoxAtTheClick()
     {
         WindowFixture fixture;
+        TForm1& window = OpenReadyToApply(fixture);
         const QString target = fixture.Path("target.bin");
-        fixture.WriteFile(target, kTarget);
-        fixture.WriteFile(fixture.Path("fix.ips"), kPatch);
-        TForm1& window = fixture.Open();
-        window.ComboBox1->setEditText(target);
-        window.ComboBox2->setEditText(fixture.Path("fix.ips"));
         window.BitBtn1->click();
         QCOMPARE(fixture.messages, QStringList{"Patching done."});
         QCOMPARE(fixture.ReadFile(target), kPatched);
@@ -189,12 +196,7 @@ private slots:
     void AnExceptionLeavesTheProcessTextAndUnblocksTheNextCommand()
     {
         WindowFixture fixture;
-        const QString target = fixture.Path("target.bin");
-        fixture.WriteFile(target, kTarget);
-        fixture.WriteFile(fixture.Path("fix.ips"), kPatch);
-        TForm1& window = fixture.Open();
-        window.ComboBox1->setEditText(target);
-        window.ComboBox2->setEditText(fixture.Path("fix.ips"));
+        TForm1& window = OpenReadyToApply(fixture);
         fixture.onMessage = [](const QString&) { throw std::runtime_error("unforeseen"); };
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, window.BitBtn1Click());
         QCOMPARE(window.StatusPanel(1)->text(), QString("Patching process..."));
@@ -222,12 +224,7 @@ private slots:
     void ALanguageSwitchDuringARunTakesEffectAtOnce()
     {
         WindowFixture fixture;
-        const QString target = fixture.Path("target.bin");
-        fixture.WriteFile(target, kTarget);
-        fixture.WriteFile(fixture.Path("fix.ips"), kPatch);
-        TForm1& window = fixture.Open();
-        window.ComboBox1->setEditText(target);
-        window.ComboBox2->setEditText(fixture.Path("fix.ips"));
+        TForm1& window = OpenReadyToApply(fixture);
         DuringTheRun(&window, [&] { window.Thai1->trigger(); });
         QString panelAtTheBox;
         fixture.onMessage = [&](const QString&) { panelAtTheBox = window.StatusPanel(1)->text(); };
