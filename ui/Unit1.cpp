@@ -370,34 +370,35 @@ void TForm1::UpdateHistory(QComboBox* comboBox)
     SetItems(*comboBox, items);
 }
 
+void TForm1::Browse(platform::FileDialog& dialog, QComboBox* field)
+{
+    if (dialog.Execute(this))
+        field->setEditText(dialog.FileName());
+}
+
 void TForm1::SpeedButton1Click()
 {
-    if (OpenDialog1.Execute(this))
-        ComboBox1->setEditText(OpenDialog1.FileName());
+    Browse(OpenDialog1, ComboBox1);
 }
 
 void TForm1::SpeedButton2Click()
 {
-    if (OpenDialog2.Execute(this))
-        ComboBox2->setEditText(OpenDialog2.FileName());
+    Browse(OpenDialog2, ComboBox2);
 }
 
 void TForm1::SpeedButton3Click()
 {
-    if (OpenDialog1.Execute(this))
-        ComboBox3->setEditText(OpenDialog1.FileName());
+    Browse(OpenDialog1, ComboBox3);
 }
 
 void TForm1::SpeedButton4Click()
 {
-    if (OpenDialog1.Execute(this))
-        ComboBox4->setEditText(OpenDialog1.FileName());
+    Browse(OpenDialog1, ComboBox4);
 }
 
 void TForm1::SpeedButton5Click()
 {
-    if (SaveDialog1.Execute(this))
-        ComboBox5->setEditText(SaveDialog1.FileName());
+    Browse(SaveDialog1, ComboBox5);
 }
 
 void TForm1::English1Click()

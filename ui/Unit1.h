@@ -105,6 +105,8 @@ private:
     void CreatePages();
     void SetTexts(bool thai);
     bool IsThai() const;
+    // A confirmed dialog replaces the field's whole text with the chosen path; Cancel changes nothing.
+    void Browse(platform::FileDialog& dialog, QComboBox* field);
     void RunCommand(const CommandTexts& texts, const Engine& engine,
                     std::initializer_list<QComboBox*> history);
 
