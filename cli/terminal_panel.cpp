@@ -2,19 +2,13 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <utility>
 
 namespace cli {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr auto kRedrawInterval = std::chrono::milliseconds(1000 / TerminalPanel::kRedrawsPerSecond);
-// Looks closer together than this are wasted: the clock is read half as often from then on.
-constexpr auto kQuickLook = 1ms;
-constexpr std::uint32_t kMostReportsBetweenLooks = 1024;
 
 constexpr std::string_view kReturn = "\r";
 constexpr std::string_view kClearToEnd = "\x1b[K";
@@ -38,7 +32,10 @@ TerminalPanel::Device TerminalPanel::StandardError()
     return Device{[] { return Clock::now(); }, WriteToStandardError};
 }
 
-TerminalPanel::TerminalPanel(Device device) : device_(std::move(device)) {}
+TerminalPanel::TerminalPanel(Device device)
+    : device_(std::move(device)), throttle_(kRedrawInterval, device_.now)
+{
+}
 
 TerminalPanel::~TerminalPanel()
 {
@@ -70,20 +67,9 @@ void TerminalPanel::Erase()
 
 void TerminalPanel::Report()
 {
-    if (--reportsUntilLook_ > 0)
+    if (!throttle_.Tick())
         return;
-    const Clock::time_point now = device_.now();
-    if (now - lastLook_ < kQuickLook)
-        reportsBetweenLooks_ = std::min(reportsBetweenLooks_ * 2, kMostReportsBetweenLooks);
-    else if (now - lastLook_ >= kRedrawInterval)
-        reportsBetweenLooks_ = 1;
-    reportsUntilLook_ = reportsBetweenLooks_;
-    lastLook_ = now;
-
-    if (everDrawn_ && now - lastDraw_ < kRedrawInterval)
-        return;
-    lastDraw_ = now;
-    everDrawn_ = true;
+    throttle_.Drawn();
     Draw();
 }
 

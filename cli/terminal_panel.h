@@ -2,28 +2,24 @@
 #pragma once
 
 #include "progress_panel.h"
+#include "progress_throttle.h"
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 namespace cli {
 
-// Applying a dense patch reports progress millions of times, so nothing is formatted or written
-// per report: the panel keeps the latest text or numbers and draws them at most
-// kRedrawsPerSecond times a second. Even reading the clock on every report would cost more than
-// the records themselves, so the clock is read only every few reports, the fewer the faster
-// they come.
+// Nothing is formatted or written per report: the panel keeps the latest text or numbers and
+// draws them at most kRedrawsPerSecond times a second.
 class TerminalPanel : public ProgressPanel {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = app::ProgressThrottle::Clock;
     static constexpr int kRedrawsPerSecond = 20;
 
     // Where the panel draws and how it tells the time; tests give their own.
     struct Device {
-        std::function<Clock::time_point()> now;
+        app::ProgressThrottle::Now now;
         std::function<void(std::string_view)> write;
     };
     // The real clock and standard error.
@@ -51,11 +47,7 @@ private:
     std::int64_t total_ = 0;
     bool showsNumbers_ = false;
     bool lineDrawn_ = false;
-    bool everDrawn_ = false;
-    std::uint32_t reportsBetweenLooks_ = 1;
-    std::uint32_t reportsUntilLook_ = 1;
-    Clock::time_point lastLook_{};
-    Clock::time_point lastDraw_{};
+    app::ProgressThrottle throttle_;
 };
 
 } // namespace cli

@@ -1,13 +1,13 @@
 // The engine's progress panel drawn in one status-bar label.
 //
-// The engine reports once per record, millions of times in a long run, while setting a label's
-// text and repainting costs about a tenth of a millisecond. So the adapter keeps only the latest
-// report (two numbers stay numbers until drawn) and draws it, and lets the window handle its
-// pending events, about every 20 ms; always at the first call of a run, and at once when the text
-// becomes empty, after first drawing the report it replaces.
+// Setting a label's text and repainting costs about a tenth of a millisecond, so the adapter keeps
+// only the latest report (two numbers stay numbers until drawn) and draws it, and lets the window
+// handle its pending events, about every 20 ms; always at the first call of a run, and at once
+// when the text becomes empty, after first drawing the report it replaces.
 #pragma once
 
 #include "progress_panel.h"
+#include "progress_throttle.h"
 
 #include <cstdint>
 #include <string>
@@ -26,7 +26,6 @@ public:
     void SetProgress(std::int64_t done, std::int64_t total) override;
 
 private:
-    bool Due();
     void Refresh(); // draws the latest report if not yet drawn, then handles pending events
 
     QLabel* panel_;
@@ -35,11 +34,7 @@ private:
     std::int64_t done_ = 0;
     std::int64_t total_ = 0;
     bool drawn_ = true;
-    bool refreshed_ = false;
-    std::int64_t lastRefreshMs_ = 0;
-    std::int64_t lastLookMs_ = 0;
-    std::uint32_t callsBetweenLooks_ = 1;
-    std::uint32_t callsUntilLook_ = 1;
+    app::ProgressThrottle throttle_;
 };
 
 } // namespace platform
