@@ -3,7 +3,8 @@
 #   ./setup.sh run    install what is missing, build (Release), start the window
 #   ./setup.sh test   install what is missing, build (Release), run every test through CTest;
 #                     then build again with AddressSanitizer and UndefinedBehaviorSanitizer
-#                     and run every test in that build too (leaks count as failures)
+#                     and run every test in that build too (leaks count as failures); then
+#                     cross-build the Windows programs and run their tests under wine
 set -euo pipefail
 
 mode=${1:-}
@@ -24,6 +25,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth
     dpkg-dev desktop-file-utils file
+    g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 
 install_missing() {
@@ -66,3 +68,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS="suppressions=$here/tests/sanitizer/lsan.supp" \
     ctest --test-dir "$sanitized" --output-on-failure -j "$(nproc)"
+
+windows="$here/build-windows"
+cmake -S "$here" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake"
+cmake --build "$windows"
+"$here/tests/windows/with_wine.sh" ctest --test-dir "$windows" --output-on-failure -j "$(nproc)"
