@@ -363,10 +363,10 @@ QString TForm1::ReadyText()
     return QString::fromUtf8(kEnglishReadyTexts[RandomBelow(random_, kEnglishReadyTexts.size())]);
 }
 
-void TForm1::UpdateHistory(QComboBox* comboBox)
+void TForm1::UpdateHistory(QComboBox* comboBox, const QString& usedPath)
 {
     QStringList items = Items(*comboBox);
-    UpdateRecentFiles(items, comboBox->currentText());
+    UpdateRecentFiles(items, usedPath);
     SetItems(*comboBox, items);
 }
 
@@ -418,29 +418,33 @@ void TForm1::Torvex1Click()
 
 void TForm1::BitBtn1Click()
 {
+    const QString target = ComboBox1->currentText();
+    const QString patch = ComboBox2->currentText();
+    const bool backup = CheckBox1->isChecked();
     RunCommand(
         kApplyTexts,
-        [this](ProgressPanel& panel, const std::string& languageName) {
-            return ApplyIPS(ComboBox1->currentText().toStdString(), ComboBox2->currentText().toStdString(),
-                            CheckBox1->isChecked(), panel, languageName);
+        [&](ProgressPanel& panel, const std::string& languageName) {
+            return ApplyIPS(target.toStdString(), patch.toStdString(), backup, panel, languageName);
         },
-        {ComboBox1, ComboBox2});
+        {{ComboBox1, target}, {ComboBox2, patch}});
 }
 
 void TForm1::BitBtn2Click()
 {
+    const QString current = ComboBox3->currentText();
+    const QString original = ComboBox4->currentText();
+    const QString patch = ComboBox5->currentText();
     RunCommand(
         kMakeTexts,
-        [this](ProgressPanel& panel, const std::string& languageName) {
-            return MakeIPS(ComboBox3->currentText().toStdString(), ComboBox4->currentText().toStdString(),
-                           ComboBox5->currentText().toStdString(), panel, languageName);
+        [&](ProgressPanel& panel, const std::string& languageName) {
+            return MakeIPS(current.toStdString(), original.toStdString(), patch.toStdString(), panel, languageName);
         },
-        {ComboBox3, ComboBox4, ComboBox5});
+        {{ComboBox3, current}, {ComboBox4, original}, {ComboBox5, patch}});
 }
 
 // Runs on the user-interface thread; the engine lets the window handle its messages while it
 // works, so a click may arrive here while a command runs: that click does nothing.
-void TForm1::RunCommand(const CommandTexts& texts, const Engine& engine, std::initializer_list<QComboBox*> history)
+void TForm1::RunCommand(const CommandTexts& texts, const Engine& engine, std::initializer_list<UsedPath> usedPaths)
 {
     if (commandRunning_)
         return;
@@ -453,8 +457,8 @@ void TForm1::RunCommand(const CommandTexts& texts, const Engine& engine, std::in
         platform::ShowMessage(QString::fromStdString(result));
     } else {
         platform::ShowMessage(texts.done.In(IsThai()));
-        for (QComboBox* comboBox : history)
-            UpdateHistory(comboBox);
+        for (const UsedPath& used : usedPaths)
+            UpdateHistory(used.field, used.path);
     }
     StatusPanel(1)->setText(ReadyText());
 }

@@ -40,7 +40,8 @@ public:
     void SetThaiTexts();
     void SetEnglishTexts();
     QString ReadyText();
-    void UpdateHistory(QComboBox* comboBox);
+    // Records usedPath, the path a successful command was given from comboBox, in its list.
+    void UpdateHistory(QComboBox* comboBox, const QString& usedPath);
 
     QMenuBar* MainMenu1;
     QMenu* Language1;
@@ -98,6 +99,11 @@ protected:
 
 private:
     using Engine = std::function<std::string(ProgressPanel& panel, const std::string& languageName)>;
+    // A path field and the text it held when the command was clicked.
+    struct UsedPath {
+        QComboBox* field;
+        QString path;
+    };
     class CommandRun;
 
     void CreateMenu();
@@ -107,8 +113,9 @@ private:
     bool IsThai() const;
     // A confirmed dialog replaces the field's whole text with the chosen path; Cancel changes nothing.
     void Browse(platform::FileDialog& dialog, QComboBox* field);
-    void RunCommand(const CommandTexts& texts, const Engine& engine,
-                    std::initializer_list<QComboBox*> history);
+    // The engine is handed the paths of usedPaths, which the lists record after a success: the
+    // fields stay editable while it runs.
+    void RunCommand(const CommandTexts& texts, const Engine& engine, std::initializer_list<UsedPath> usedPaths);
 
     const QString settingsFileName_;
     ReadyTextRandom random_;

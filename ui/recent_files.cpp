@@ -6,10 +6,10 @@ namespace {
 constexpr qsizetype kFullList = 8;
 }
 
-void UpdateRecentFiles(QStringList& list, const QString& text)
+void UpdateRecentFiles(QStringList& list, const QString& text, Qt::CaseSensitivity fileNameCase)
 {
-    const auto found = std::find_if(list.cbegin(), list.cend(), [&text](const QString& entry) {
-        return entry.compare(text, Qt::CaseInsensitive) == 0;
+    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const QString& entry) {
+        return entry.compare(text, fileNameCase) == 0;
     });
     if (found != list.cend()) {
         list.move(found - list.cbegin(), 0);

@@ -4,7 +4,16 @@
 #include <QString>
 #include <QStringList>
 
-// Records text in list after a successful command. An entry equal to text ignoring letter case
-// (the first from the top) moves to the top and keeps its own letters; otherwise, when the list
-// holds 8 or more entries, the eighth goes, and text is appended at the bottom.
-void UpdateRecentFiles(QStringList& list, const QString& text);
+// Whether two paths that differ only in letter case name the same file: on Windows they do, on
+// the file systems of Linux they name two files.
+#ifdef Q_OS_WIN
+inline constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseInsensitive;
+#else
+inline constexpr Qt::CaseSensitivity kFileNameCase = Qt::CaseSensitive;
+#endif
+
+// Records text in list after a successful command. An entry equal to text (the first from the
+// top, letter case compared as fileNameCase says) moves to the top and keeps its own letters;
+// otherwise, when the list holds 8 or more entries, the eighth goes, and text is appended at the
+// bottom.
+void UpdateRecentFiles(QStringList& list, const QString& text, Qt::CaseSensitivity fileNameCase = kFileNameCase);

@@ -221,6 +221,38 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
+    void TheListsRecordThePathsTheCommandWasGiven_data()
+    {
+        QTest::addColumn<bool>("make");
+        QTest::newRow("apply") << false;
+        QTest::newRow("make") << true;
+    }
+    void TheListsRecordThePathsTheCommandWasGiven()
+    {
+        QFETCH(bool, make);
+        WindowFixture fixture;
+        TForm1& window = OpenReadyToApply(fixture);
+        const QStringList given = make ? QStringList{fixture.Path("target.bin"), fixture.Path("fix.ips"), fixture.Path("new.ips")}
+                                       : QStringList{fixture.Path("target.bin"), fixture.Path("fix.ips")};
+        const QList<QComboBox*> fields = make ? QList<QComboBox*>{window.ComboBox3, window.ComboBox4, window.ComboBox5}
+                                              : QList<QComboBox*>{window.ComboBox1, window.ComboBox2};
+        for (int i = 0; i < fields.size(); ++i)
+            fields[i]->setEditText(given[i]);
+        const auto editAll = [&](const QString& text) {
+            for (QComboBox* field : fields)
+                field->setEditText(text);
+        };
+        DuringTheRun(&window, [&] { editAll("edited while the engine runs"); });
+        fixture.onMessage = [&](const QString&) { editAll("edited while the box is open"); };
+        (make ? window.BitBtn2 : window.BitBtn1)->click();
+
+        QCOMPARE(fixture.messages, QStringList{make ? "Making done." : "Patching done."});
+        for (int i = 0; i < fields.size(); ++i) {
+            QCOMPARE(Items(fields[i]), QStringList{given[i]});
+            QCOMPARE(fields[i]->currentText(), QString("edited while the box is open"));
+        }
+    }
+
     void ALanguageSwitchDuringARunTakesEffectAtOnce()
     {
         WindowFixture fixture;

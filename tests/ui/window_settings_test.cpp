@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kSections[] = {"File to patch", "IPS to apply", "Current file", "Original file", "IPS to be written"};
@@ -138,13 +140,10 @@ private slots:
         fixture.WriteSettings("[Someone else]\nkept=yes\n");
         TForm1& window = fixture.Open();
         for (int i = 0; i < 5; ++i) {
-            for (const QString& path : awkward.mid(0, 7)) {
-                Field(window, i)->setEditText(path + QString::number(i));
-                window.UpdateHistory(Field(window, i));
-            }
+            for (const QString& path : awkward.mid(0, 7))
+                window.UpdateHistory(Field(window, i), path + QString::number(i));
         }
-        window.ComboBox5->setEditText(awkward.last());
-        window.UpdateHistory(window.ComboBox5);
+        window.UpdateHistory(window.ComboBox5, awkward.last());
         window.CheckBox1->setChecked(true);
         window.Thai1Click();
         QStringList expected[5];
@@ -173,15 +172,27 @@ private slots:
         QVERIFY(platform::IniFile(fixture.SettingsPath()).ReadBool("Options", "make backup", false));
     }
 
-    void AFailedWriteShowsTheErrorBoxNamingTheFile()
+    void ASettingsFileThatIsNoRegularFileGivesDefaultsAndOneErrorBox_data()
     {
-        WindowFixture fixture;
+        QTest::addColumn<bool>("fifo");
         // A folder where the file should be: no one, root included, can write it.
-        QVERIFY(QDir().mkdir(fixture.SettingsPath()));
-        fixture.Open();
+        QTest::newRow("folder") << false;
+        QTest::newRow("FIFO") << true;
+    }
+    void ASettingsFileThatIsNoRegularFileGivesDefaultsAndOneErrorBox()
+    {
+        QFETCH(bool, fifo);
+        WindowFixture fixture;
+        const QByteArray name = QFile::encodeName(fixture.SettingsPath());
+        QVERIFY(fifo ? mkfifo(name.constData(), 0600) == 0 : QDir().mkdir(fixture.SettingsPath()));
+        TForm1& window = fixture.Open();
+        QVERIFY(!window.Thai1->isChecked());
+        QCOMPARE(window.ComboBox1->count(), 0);
+        QVERIFY(fixture.messages.isEmpty());
         fixture.Close();
         QCOMPARE(fixture.messages.size(), 1);
         QVERIFY2(fixture.messages[0].contains(fixture.SettingsPath()), qPrintable(fixture.messages[0]));
+        QCOMPARE(QFileInfo(fixture.SettingsPath()).isFile(), false);
     }
 };
 

@@ -1,10 +1,11 @@
 #include "ini_file.h"
 
+#include "regular_file.h"
+
 #include <SimpleIni.h>
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -72,12 +73,8 @@ QString Decode(const QString& stored)
 
 IniFile::IniFile(const QString& fileName) : fileName_(fileName), store_(std::make_unique<Store>())
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError ||
-        store_->ini.LoadData(contents.constData(), static_cast<size_t>(contents.size())) < 0)
+    const QByteArray contents = ReadRegularFile(fileName);
+    if (store_->ini.LoadData(contents.constData(), static_cast<size_t>(contents.size())) < 0)
         store_->ini.Reset();
 }
 
@@ -117,11 +114,18 @@ bool IniFile::UpdateFile()
     std::string contents;
     if (store_->ini.Save(contents) < 0)
         return false;
+    const FileKind kind = KindOf(fileName_);
+    if (kind == FileKind::Other)
+        return false; // a FIFO, a device or a folder is neither written into nor replaced
     if (!QDir().mkpath(QFileInfo(fileName_).absolutePath()))
         return false;
     QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) {
+        // No temporary file beside it (a portable install in a folder the user may not write
+        // to): the file itself may still be writable.
+        return kind == FileKind::Regular &&
+               WriteInPlace(fileName_, QByteArray(contents.data(), static_cast<qsizetype>(contents.size())));
+    }
     if (file.write(contents.data(), static_cast<qint64>(contents.size())) != static_cast<qint64>(contents.size()))
         return false; // QSaveFile discards what it wrote when it is not committed
     return file.commit();

@@ -21,7 +21,8 @@ namespace platform {
 
 class IniFile {
 public:
-    explicit IniFile(const QString& fileName); // a missing or unreadable file reads as empty
+    // A missing or unreadable file, or one that is not a regular file, reads as empty.
+    explicit IniFile(const QString& fileName);
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
@@ -36,8 +37,11 @@ public:
 
     void DeleteKey(const QString& section, const QString& key); // nothing when absent
 
-    // Writes the whole file atomically, creating its folder when missing. False when it could not
-    // be written; the file on disk then stays as it was.
+    // Writes the whole file atomically through a temporary file beside it, creating its folder
+    // when missing; an existing file whose folder takes no new file is written over in place and
+    // flushed instead. False when it could not be written, and always when the name is taken by
+    // something other than a regular file; the file on disk then stays as it was, except after a
+    // failure part of the way through a write in place.
     bool UpdateFile();
 
     const QString& FileName() const;

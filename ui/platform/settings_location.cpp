@@ -1,7 +1,7 @@
 #include "settings_location.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace platform {
 
@@ -13,21 +13,23 @@ QString SettingsFileBesideProgram(const QString& programPath)
     return programPath.left(stemEnd) + QStringLiteral(".ini");
 }
 
-QString SettingsFilePath(const QString& programPath)
-{
-    return SettingsFilePath(programPath, [](const QString& folder) {
-        const QFileInfo info(folder);
-        return info.isDir() && info.isWritable();
-    });
-}
-
-QString SettingsFilePath(const QString& programPath, const FolderIsWritable& folderIsWritable)
+QString SettingsFilePath(const QString& programPath, const QString& xdgConfigHome, const QString& home)
 {
     const QString beside = SettingsFileBesideProgram(programPath);
-    const QFileInfo besideInfo(beside);
-    if (besideInfo.exists() || folderIsWritable(besideInfo.absolutePath()))
+    // Only a file someone put there makes an install portable: the program never creates one
+    // beside itself, where running it as root would write into a system folder.
+    if (QFileInfo(beside).isFile())
         return beside;
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/torvex2.ini");
+    const QString configFolder =
+        QDir::isAbsolutePath(xdgConfigHome) ? xdgConfigHome : home + QStringLiteral("/.config");
+    return QDir::cleanPath(configFolder + QStringLiteral("/Torvex2/torvex2.ini"));
+}
+
+QString SettingsFilePath(const QString& programPath)
+{
+    // Qt's own lookup takes a relative XDG_CONFIG_HOME as it stands, which the base-directory
+    // rules say to ignore.
+    return SettingsFilePath(programPath, qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
 }
 
 } // namespace platform

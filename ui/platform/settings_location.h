@@ -1,10 +1,8 @@
-// Where the settings file lives: beside the program file, named after it, unless the program's
-// folder cannot take it; then in the user's configuration folder.
+// Where the settings file lives: beside the program file when a portable install has put one
+// there, otherwise in the user's configuration folder.
 #pragma once
 
 #include <QString>
-
-#include <functional>
 
 namespace platform {
 
@@ -12,14 +10,13 @@ namespace platform {
 // ".ini", or ".ini" appended when the file name has none.
 QString SettingsFileBesideProgram(const QString& programPath);
 
-// SettingsFileBesideProgram(programPath) when that file exists or the program's folder is
-// writable; otherwise "torvex2.ini" in QStandardPaths::AppConfigLocation (which follows the
-// application name, so set the title first). That folder is created when the file is saved.
-QString SettingsFilePath(const QString& programPath);
+// SettingsFileBesideProgram(programPath) when it is a regular file (or a link to one); otherwise
+// "Torvex2/torvex2.ini" in the configuration folder: xdgConfigHome when it is an absolute path,
+// else "<home>/.config" (a relative value is no configuration folder). The file's folder is
+// created when the file is saved.
+QString SettingsFilePath(const QString& programPath, const QString& xdgConfigHome, const QString& home);
 
-// The same choice with the writability test handed in; the one above passes the real one.
-// (The superuser may write to every folder, so tests need this to reach the other branch.)
-using FolderIsWritable = std::function<bool(const QString& folder)>;
-QString SettingsFilePath(const QString& programPath, const FolderIsWritable& folderIsWritable);
+// The same, with XDG_CONFIG_HOME and the home folder of this process's environment.
+QString SettingsFilePath(const QString& programPath);
 
 } // namespace platform

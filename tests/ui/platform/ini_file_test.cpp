@@ -6,8 +6,13 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::IniFile;
 
@@ -49,6 +54,31 @@ private:
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+// Runs check as the unprivileged user nobody when the test runs as root, who may write into any
+// folder; true when check returned true.
+bool AsUnprivilegedUser(const std::function<bool()>& check)
+{
+    if (geteuid() != 0)
+        return check();
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(setgid(65534) == 0 && setuid(65534) == 0 && check() ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+ino_t InodeOf(const QString& path)
+{
+    struct stat status {};
+    return stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+mode_t TypeOf(const QString& path)
+{
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
 
 } // namespace
 
@@ -236,6 +266,66 @@ private slots:
         }
         QCOMPARE(ReadText(path), old);
         QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"full.ini"});
+    }
+
+    void aNameTakenByAnythingButARegularFileIsNeitherReadNorReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("character device") << "device";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void aNameTakenByAnythingButARegularFileIsNeitherReadNorReplaced()
+    {
+        QFETCH(QString, kind);
+        const QString path = dir_->filePath("torvex2.ini");
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == "fifo") {
+            QCOMPARE(mkfifo(name.constData(), 0600), 0);
+        } else if (kind == "device") {
+            // A copy of /dev/null's node in the scratch folder, never the real one.
+            if (mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("making a device node needs root");
+        } else {
+            QVERIFY(QDir().mkdir(path));
+        }
+        const mode_t type = TypeOf(path);
+        IniFile ini(path); // a FIFO without a writer must not hold this up
+        QCOMPARE(ini.ReadString("Options", "language", "English"), QString("English"));
+        ini.WriteString("Options", "language", "Thai");
+        QVERIFY(!ini.UpdateFile());
+        QCOMPARE(TypeOf(path), type);
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList{"torvex2.ini"});
+    }
+
+    void aFolderThatTakesNoNewFileHasTheFileWrittenInPlace()
+    {
+        const QString folder = dir_->filePath("portable");
+        const QString path = folder + "/torvex2.ini";
+        QVERIFY(QDir().mkdir(folder));
+        WriteText(path, "[File to patch]\n0=/a/path/longer/than/what/replaces/it\n[Options]\nlanguage=Thai\n");
+        const ino_t inode = InodeOf(path);
+        QCOMPARE(chmod(QFile::encodeName(dir_->path()).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), 0666), 0);
+        QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        const bool saved = AsUnprivilegedUser([&] {
+            IniFile ini(path);
+            ini.DeleteKey("File to patch", "0");
+            ini.WriteString("Options", "language", "English");
+            return ini.UpdateFile();
+        });
+        const bool folderTakesNothing = AsUnprivilegedUser([&] {
+            IniFile ini(folder + "/other.ini");
+            return !ini.UpdateFile();
+        });
+        QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        QVERIFY(saved);
+        QVERIFY(folderTakesNothing); // and a file not yet there cannot be written in place
+        const QByteArray written = ReadText(path);
+        QVERIFY2(written.endsWith("language=English\n") && !written.contains("longer"), written.constData());
+        QCOMPARE(InodeOf(path), inode);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"torvex2.ini"});
     }
 
 private:

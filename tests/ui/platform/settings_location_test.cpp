@@ -2,9 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using platform::SettingsFileBesideProgram;
 using platform::SettingsFilePath;
@@ -13,13 +14,6 @@ class SettingsLocationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setApplicationName("Torvex2");
-        configFile_ = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/torvex2.ini";
-    }
-
     void besideProgram_data()
     {
         QTest::addColumn<QString>("program");
@@ -39,46 +33,80 @@ private slots:
         QCOMPARE(SettingsFileBesideProgram(program), expected);
     }
 
-    void choosesBesideOrConfigFolder_data()
+    // What stands beside the program decides; the program's folder being writable does not.
+    void besideOnlyWhenARegularFileIsThere_data()
     {
-        QTest::addColumn<bool>("besideExists");
-        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<QString>("besideIs");
         QTest::addColumn<bool>("expectBeside");
-        QTest::newRow("writable folder, no file yet") << false << true << true;
-        QTest::newRow("file exists in a read-only folder") << true << false << true;
-        QTest::newRow("read-only folder, no file") << false << false << false;
+        QTest::newRow("nothing, folder writable") << "nothing" << false;
+        QTest::newRow("a regular file") << "regular file" << true;
+        QTest::newRow("an empty regular file") << "empty file" << true;
+        QTest::newRow("a link to a regular file") << "link to file" << true;
+        QTest::newRow("a dangling link") << "dangling link" << false;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("a FIFO") << "fifo" << false;
     }
 
-    void choosesBesideOrConfigFolder()
+    void besideOnlyWhenARegularFileIsThere()
     {
-        QFETCH(bool, besideExists);
-        QFETCH(bool, folderWritable);
+        QFETCH(QString, besideIs);
         QFETCH(bool, expectBeside);
         const QTemporaryDir dir;
         const QString program = dir.filePath("torvex2");
-        if (besideExists) {
-            QFile file(program + ".ini");
+        const QString beside = program + ".ini";
+        const auto writeFile = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        QString askedAbout;
-        const QString chosen = SettingsFilePath(program, [&](const QString& folder) {
-            askedAbout = folder;
-            return folderWritable;
-        });
-        QCOMPARE(chosen, expectBeside ? program + ".ini" : configFile_);
-        if (!askedAbout.isEmpty())
-            QCOMPARE(askedAbout, dir.path());
+            file.write(bytes);
+        };
+        if (besideIs == "regular file")
+            writeFile(beside, "[Options]\nlanguage=Thai\n");
+        else if (besideIs == "empty file")
+            writeFile(beside, "");
+        else if (besideIs == "link to file") {
+            writeFile(dir.filePath("elsewhere.ini"), "x");
+            QVERIFY(QFile::link(dir.filePath("elsewhere.ini"), beside));
+        } else if (besideIs == "dangling link")
+            QVERIFY(QFile::link(dir.filePath("missing.ini"), beside));
+        else if (besideIs == "folder")
+            QVERIFY(QDir().mkdir(beside));
+        else if (besideIs == "fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(beside).constData(), 0600), 0);
+        QCOMPARE(SettingsFilePath(program, "/config", "/home/u"),
+                 expectBeside ? beside : QString("/config/Torvex2/torvex2.ini"));
     }
 
-    void realFolderCheck()
+    void configurationFolder_data()
+    {
+        QTest::addColumn<QString>("xdgConfigHome");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("XDG_CONFIG_HOME set") << "/cfg" << "/home/u" << "/cfg/Torvex2/torvex2.ini";
+        QTest::newRow("with a trailing slash") << "/cfg/" << "/home/u" << "/cfg/Torvex2/torvex2.ini";
+        QTest::newRow("unset or empty") << "" << "/home/u" << "/home/u/.config/Torvex2/torvex2.ini";
+        QTest::newRow("relative, ignored") << "cfg" << "/home/u" << "/home/u/.config/Torvex2/torvex2.ini";
+        QTest::newRow("root's home") << "" << "/root" << "/root/.config/Torvex2/torvex2.ini";
+    }
+
+    void configurationFolder()
+    {
+        QFETCH(QString, xdgConfigHome);
+        QFETCH(QString, home);
+        QFETCH(QString, expected);
+        const QTemporaryDir dir; // a program folder without a settings file
+        QCOMPARE(SettingsFilePath(dir.filePath("torvex2"), xdgConfigHome, home), expected);
+    }
+
+    void readsTheEnvironment()
     {
         const QTemporaryDir dir;
-        QCOMPARE(SettingsFilePath(dir.filePath("torvex2")), dir.filePath("torvex2.ini"));
-        QCOMPARE(SettingsFilePath(dir.filePath("missing/torvex2")), configFile_);
+        const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", "/from/the/environment");
+        const QString chosen = SettingsFilePath(dir.filePath("torvex2"));
+        wasSet ? qputenv("XDG_CONFIG_HOME", saved) : qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(chosen, QString("/from/the/environment/Torvex2/torvex2.ini"));
     }
-
-private:
-    QString configFile_;
 };
 
 QTEST_GUILESS_MAIN(SettingsLocationTest)
