@@ -1,8 +1,10 @@
-// Torvex2's entry point: the application object, the main window, the About box, the loop.
+// Torvex2's entry point: the application object, the main window (with the files it was started
+// with), the About box, the loop.
 #include "Unit1.h"
 #include "Unit2.h"
 #include "platform/application.h"
 #include "platform/settings_location.h"
+#include "start_files.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -20,6 +22,7 @@ int main(int argc, char** argv)
         QApplication::setWindowIcon(icon);
         TForm1 form1(platform::SettingsFilePath(QCoreApplication::applicationFilePath()));
         Form1 = &form1;
+        ShowStartFiles(form1, StartFilesFromArguments(QCoreApplication::arguments().mid(1)));
         TForm2 form2;
         Form2 = &form2;
         form1.show();
