@@ -4,6 +4,7 @@
 #include "ips_format.h"
 #include "language.h"
 #include "patch_reader.h"
+#include "replacing_file.h"
 #include "target_window.h"
 
 #include <cstdint>
@@ -178,20 +179,19 @@ Outcome WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t pat
     return std::nullopt;
 }
 
-// Replaces the backup with a copy of the target, which is closed meanwhile and opened again.
-// A backup path that names the patch itself is refused, so the patch is never overwritten.
-Outcome MakeBackup(const std::string& targetPath, const fileio::File& patch, fileio::File& target)
+// Replaces the backup with a copy of the target, taken from the open handle: the target stays
+// locked from its check to the last write, so no other run can change it in between. The copy
+// is in place and on the disk before this returns. A backup path that names the patch itself is
+// refused, so the patch is never overwritten.
+Outcome MakeBackup(const std::string& targetPath, const fileio::File& patch, const fileio::File& target)
 {
     const std::string backupPath = targetPath + std::string(kBackupSuffix);
     const std::optional<fileio::FileId> backupId = fileio::IdOf(backupPath);
     if (backupId && backupId == patch.Id())
         return ApplyError{Failure::BackupCreating};
-    target.Close();
-    if (!fileio::CopyFileReplacing(targetPath, backupPath))
+    fileio::ReplacingFile backup(backupPath, target);
+    if (!backup.IsOpen() || !target.CopyTo(backup.Contents()) || !backup.Commit())
         return ApplyError{Failure::BackupCreating};
-    target = fileio::File::Open(targetPath, fileio::Access::ReadWrite);
-    if (!target.IsOpen())
-        return ApplyError{Failure::TargetOpening};
     return std::nullopt;
 }
 
@@ -238,8 +238,8 @@ Outcome Apply(const std::string& targetPath, const std::string& patchPath, bool 
             return failed;
     }
     // Room for the growth is taken before the first write, so a full disk stops the call while
-    // the target is still as it was.
-    if (patchedLength > targetLength && !target.Reserve(patchedLength)) {
+    // the target is still as it was. Only the growth: holes of a sparse target stay holes.
+    if (patchedLength > targetLength && !target.Reserve(targetLength, patchedLength - targetLength)) {
         target.Truncate(targetLength);
         return ApplyError{Failure::TargetWriting};
     }
@@ -247,7 +247,7 @@ Outcome Apply(const std::string& targetPath, const std::string& patchPath, bool 
     TargetWindow window(target, targetLength);
     if (Outcome failed = WriteRecords(reader, window, patchLength, progressPanel))
         return failed;
-    if (!target.Close())
+    if (!target.SyncData() || !target.Close())
         return ApplyError{Failure::TargetWriting};
     return std::nullopt;
 }

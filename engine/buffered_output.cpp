@@ -1,10 +1,9 @@
 #include "buffered_output.h"
 
 #include <new>
-#include <utility>
 
-BufferedOutput::BufferedOutput(fileio::File file, std::int64_t capacity)
-    : file_(std::move(file)),
+BufferedOutput::BufferedOutput(fileio::File& file, std::int64_t capacity)
+    : file_(file),
       buffer_(new (std::nothrow) unsigned char[static_cast<std::size_t>(capacity)]),
       capacity_(buffer_ ? capacity : 0)
 {
@@ -54,9 +53,5 @@ void BufferedOutput::WriteAround(const void* data, std::int64_t count)
 bool BufferedOutput::Finish()
 {
     Flush();
-    if (!file_.Sync())
-        failed_ = true;
-    if (!file_.Close())
-        failed_ = true;
     return !failed_;
 }

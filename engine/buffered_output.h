@@ -10,11 +10,12 @@
 
 class BufferedOutput {
 public:
-    // Takes over file, open or not. The buffer is obtained here; HasBuffer() tells whether it was.
-    BufferedOutput(fileio::File file, std::int64_t capacity);
+    // Writes to file, open or not, which must outlive this output. The buffer is obtained here;
+    // HasBuffer() tells whether it was.
+    BufferedOutput(fileio::File& file, std::int64_t capacity);
     BufferedOutput(const BufferedOutput&) = delete;
     BufferedOutput& operator=(const BufferedOutput&) = delete;
-    ~BufferedOutput() = default; // what is still buffered is dropped: only Finish() completes
+    ~BufferedOutput() = default; // what is still buffered is dropped: only Finish() writes it
 
     bool IsOpen() const { return file_.IsOpen(); }
     bool HasBuffer() const { return buffer_ != nullptr; }
@@ -43,8 +44,8 @@ public:
     // True once any write has failed; the file then lacks some of the bytes handed over.
     bool Failed() const { return failed_; }
 
-    // Writes what is buffered, flushes the file to the disk and closes it. True when every byte
-    // handed over since the start has reached the disk.
+    // Writes what is buffered. True when every byte handed over since the start has reached the
+    // file; flushing it to the disk is left to the file's owner.
     bool Finish();
 
 private:
@@ -52,7 +53,7 @@ private:
     void WriteAround(const void* data, std::int64_t count);
     void WriteToFile(const void* data, std::int64_t count);
 
-    fileio::File file_;
+    fileio::File& file_;
     std::unique_ptr<unsigned char[]> buffer_;
     std::int64_t capacity_;
     std::int64_t used_ = 0;

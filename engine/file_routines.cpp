@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -91,20 +92,18 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool SyncFolder(const std::string& folder)
+// Copies count bytes between positions without moving either file's position.
+bool CopyRange(int from, int to, std::int64_t count)
 {
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
-}
-
-bool CopyContents(int from, int to)
-{
-    for (;;) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
-        if (copied == 0)
-            return true;
+    loff_t fromPosition = 0;
+    loff_t toPosition = 0;
+    while (fromPosition < count) {
+        const ssize_t copied = ::copy_file_range(from, &fromPosition, to, &toPosition,
+                                                 static_cast<size_t>(std::min<std::int64_t>(count - fromPosition, 1 << 30)), 0);
         if (copied > 0)
             continue;
+        if (copied == 0)
+            return false; // the file shrank under the copy
         if (errno == EINTR)
             continue;
         // Not every file system can copy in the kernel; copy through a buffer instead.
@@ -113,15 +112,19 @@ bool CopyContents(int from, int to)
         return false;
     }
     std::vector<unsigned char> buffer(1 << 20);
-    for (;;) {
-        const std::int64_t got = ReadAll(from, buffer.data(), static_cast<std::int64_t>(buffer.size()), -1);
-        if (got < 0)
+    for (std::int64_t position = fromPosition; position < count;) {
+        const std::int64_t wanted = std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), count - position);
+        const std::int64_t got = ReadAll(from, buffer.data(), wanted, position);
+        if (got <= 0 || !WriteAll(to, buffer.data(), got, position))
             return false;
-        if (got == 0)
-            return true;
-        if (!WriteAll(to, buffer.data(), got, -1))
-            return false;
+        position += got;
     }
+    return true;
+}
+
+Permissions PermissionsIn(const struct stat& status)
+{
+    return Permissions{static_cast<mode_t>(status.st_mode & 07777), status.st_uid, status.st_gid};
 }
 
 } // namespace
@@ -132,15 +135,26 @@ bool FileExists(const std::string& path)
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool IsNonRegular(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
 bool DeleteFile(const std::string& path)
 {
     return ::unlink(path.c_str()) == 0;
 }
 
-bool CreateEmptyFile(const std::string& path)
+bool Rename(const std::string& from, const std::string& to)
 {
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    return fd.get() >= 0 && fd.Close();
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncFolderOf(const std::string& path)
+{
+    Descriptor fd(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
 }
 
 std::optional<FileId> IdOf(const std::string& path)
@@ -151,37 +165,43 @@ std::optional<FileId> IdOf(const std::string& path)
     return FileId{status.st_dev, status.st_ino};
 }
 
-bool CopyFileReplacing(const std::string& source, const std::string& destination)
+std::optional<Permissions> PermissionsOf(const std::string& path)
 {
-    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
-    if (from.get() < 0 || ::fstat(from.get(), &status) != 0)
-        return false;
-
-    std::string temporary = destination + ".XXXXXX";
-    Descriptor to(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (to.get() < 0)
-        return false;
-    const bool copied = CopyContents(from.get(), to.get())
-        && ::fchmod(to.get(), status.st_mode & 07777) == 0
-        && ::fsync(to.get()) == 0
-        && to.Close()
-        && ::rename(temporary.c_str(), destination.c_str()) == 0;
-    if (!copied) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return SyncFolder(FolderOf(destination));
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return PermissionsIn(status);
 }
 
 File File::Open(const std::string& path, Access access)
 {
-    const int fd = ::open(path.c_str(), OpenFlags(access) | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a pipe would wait for its other end, maybe for ever.
+    const int fd = ::open(path.c_str(), OpenFlags(access) | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return File();
     File file(fd);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return File();
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return File();
+    return file;
+}
+
+File File::CreateNew(const std::string& path)
+{
+    // O_NOFOLLOW with O_EXCL: not even a link to nowhere is followed.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return File();
+    File file(fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        file.Close();
+        errno = error;
+        return File();
+    }
     return file;
 }
 
@@ -233,9 +253,9 @@ bool File::WriteAt(const void* buffer, std::int64_t count, std::int64_t position
     return WriteAll(descriptor_, static_cast<const unsigned char*>(buffer), count, position);
 }
 
-bool File::Reserve(std::int64_t length)
+bool File::Reserve(std::int64_t offset, std::int64_t count)
 {
-    return ::posix_fallocate(descriptor_, 0, length) == 0;
+    return ::posix_fallocate(descriptor_, offset, count) == 0;
 }
 
 bool File::Truncate(std::int64_t length)
@@ -246,6 +266,11 @@ bool File::Truncate(std::int64_t length)
 bool File::Sync()
 {
     return ::fsync(descriptor_) == 0;
+}
+
+bool File::SyncData()
+{
+    return ::fdatasync(descriptor_) == 0;
 }
 
 void File::StartWriteback(std::int64_t offset, std::int64_t length)
@@ -259,6 +284,39 @@ std::optional<FileId> File::Id() const
     if (::fstat(descriptor_, &status) != 0)
         return std::nullopt;
     return FileId{status.st_dev, status.st_ino};
+}
+
+std::optional<Permissions> File::GetPermissions() const
+{
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0)
+        return std::nullopt;
+    return PermissionsIn(status);
+}
+
+bool File::SetPermissionsLike(const Permissions& model)
+{
+    const std::optional<Permissions> own = GetPermissions();
+    if (!own)
+        return false;
+    const bool sameOwners = own->owner == model.owner && own->group == model.group;
+    const mode_t mode = sameOwners ? model.mode : model.mode & 0777;
+    return ::fchmod(descriptor_, mode) == 0;
+}
+
+bool File::ChangedBefore(const timespec& moment) const
+{
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0)
+        return false;
+    const timespec& changed = status.st_mtim;
+    return changed.tv_sec < moment.tv_sec || (changed.tv_sec == moment.tv_sec && changed.tv_nsec < moment.tv_nsec);
+}
+
+bool File::CopyTo(File& destination) const
+{
+    struct stat status {};
+    return ::fstat(descriptor_, &status) == 0 && CopyRange(descriptor_, destination.descriptor_, status.st_size);
 }
 
 bool File::Close()

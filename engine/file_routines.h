@@ -6,6 +6,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstdint>
 #include <optional>
@@ -16,11 +17,18 @@ namespace fileio {
 // True only for an existing regular file (links followed); a folder or a missing path is false.
 bool FileExists(const std::string& path);
 
-// Removes the file; true when it is gone.
+// True when something stands at path that is not a regular file (links followed): a folder, a
+// device, a pipe, a socket. Nothing there, or a link to nothing, is false.
+bool IsNonRegular(const std::string& path);
+
+// Removes the name; true when it is gone.
 bool DeleteFile(const std::string& path);
 
-// Creates an empty file at path, replacing one there, and closes it at once.
-bool CreateEmptyFile(const std::string& path);
+// Gives from's file the name to, replacing what stands there; true when it did.
+bool Rename(const std::string& from, const std::string& to);
+
+// Flushes to the disk the folder entry that names path, as after a rename.
+bool SyncFolderOf(const std::string& path);
 
 // What tells two paths apart whatever their spelling: links, "./a" and "a" meet here.
 struct FileId {
@@ -32,18 +40,28 @@ struct FileId {
 // The identity of the file a path names, links followed; nothing when it cannot be looked up.
 std::optional<FileId> IdOf(const std::string& path);
 
-// Copies source to destination, replacing it. The copy is written under a temporary name
-// beside destination, flushed, given source's permission bits and only then renamed over
-// destination, so a failed copy leaves whatever stood at destination as it was.
-bool CopyFileReplacing(const std::string& source, const std::string& destination);
+// Who owns a file and its permission bits (the low 12 bits of its mode).
+struct Permissions {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+// The permissions of the file a path names, links followed; nothing when there is none.
+std::optional<Permissions> PermissionsOf(const std::string& path);
 
 enum class Access { Read, Write, ReadWrite };
 
 class File {
 public:
     File() = default;
-    // Opens an existing file, never truncating it, and locks it; !IsOpen() on failure.
+    // Opens an existing regular file, never truncating it, and locks it; !IsOpen() on failure.
+    // Anything else found at path (a pipe or a device swapped in after a check) is refused
+    // without waiting on it.
     static File Open(const std::string& path, Access access);
+    // Creates path, which must not exist yet, empty, for reading and writing, and locks it;
+    // !IsOpen() on failure, with errno telling why (EEXIST: the name is taken).
+    static File CreateNew(const std::string& path);
 
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
@@ -66,17 +84,30 @@ public:
     bool Write(const void* buffer, std::int64_t count);
     bool WriteAt(const void* buffer, std::int64_t count, std::int64_t position);
 
-    // Makes room on the disk for the file to be length bytes long (growing it to that length),
-    // so later writes below length cannot fail for want of space.
-    bool Reserve(std::int64_t length);
+    // Makes room on the disk for the count bytes from offset (growing the file to reach them),
+    // so later writes there cannot fail for want of space. Holes before offset stay holes.
+    bool Reserve(std::int64_t offset, std::int64_t count);
     bool Truncate(std::int64_t length);
-    // Flushes the file's data and size to the disk.
+    // Flushes the file's data and every detail of it, size and permissions included, to the disk.
     bool Sync();
+    // Flushes the file's data and size to the disk: enough for a file that keeps its name.
+    bool SyncData();
     // Starts writing length bytes from offset to the disk without waiting for them, so that a
     // later Sync() has less left to wait for. A hint only: it reports nothing.
     void StartWriteback(std::int64_t offset, std::int64_t length);
 
     std::optional<FileId> Id() const;
+    std::optional<Permissions> GetPermissions() const;
+    // Gives this file model's permission bits, but the setuid, setgid and sticky bits only when
+    // this file also has model's owner and group: a copy made by another user must not run as
+    // the original's owner.
+    bool SetPermissionsLike(const Permissions& model);
+    // Whether the file was last changed before moment.
+    bool ChangedBefore(const timespec& moment) const;
+
+    // Copies this whole file from its start into destination from its start, moving neither
+    // file's position. True when every byte was copied.
+    bool CopyTo(File& destination) const;
 
     // Closes now and tells whether the close succeeded; the destructor closes silently.
     bool Close();

@@ -14,24 +14,11 @@ constexpr MessagePair kNotEnoughMemory{"Not enough memory\n65,535 bytes required
 constexpr MessagePair kCreatingError{"IPS file creating error\nFile name may not valid.",
                                      "ไม่สร้างสร้างตัว IPS ได้\nชื่อของตัวIPSอาจไม่ถูกต้อง"};
 
-// Replaces whatever file stands at path with an empty one and opens it for writing, locked.
-// An empty file that cannot be opened again is removed: not even a header would reach it, and
-// an empty file at the patch path would only pass for a patch.
-fileio::File CreatePatchFile(const std::string& path)
-{
-    if (fileio::FileExists(path))
-        fileio::DeleteFile(path);
-    const bool created = fileio::CreateEmptyFile(path);
-    fileio::File file = fileio::File::Open(path, fileio::Access::Write);
-    if (created && !file.IsOpen())
-        fileio::DeleteFile(path);
-    return file;
-}
-
 } // namespace
 
 IPSFileMaker::IPSFileMaker(const std::string& patchPath, const std::string& languageName)
-    : output_(CreatePatchFile(patchPath), kOutputBufferSize),
+    : patchFile_(patchPath),
+      output_(patchFile_.Contents(), kOutputBufferSize),
       recordBuffer_(new (std::nothrow) std::uint8_t[kCapacity])
 {
     if (!recordBuffer_ || !output_.HasBuffer())
@@ -39,11 +26,6 @@ IPSFileMaker::IPSFileMaker(const std::string& patchPath, const std::string& lang
     if (!output_.IsOpen())
         errorMessage_ = kCreatingError.In(languageName);
     output_.Write(ips::kHeader.data(), ips::kHeaderSize);
-}
-
-IPSFileMaker::~IPSFileMaker()
-{
-    End();
 }
 
 void IPSFileMaker::StartRecord(std::uint8_t value, std::int64_t offset)
@@ -91,6 +73,6 @@ bool IPSFileMaker::End()
         WriteRecord();
     recordBuffer_.reset();
     output_.Write(ips::kFooter.data(), ips::kFooterSize);
-    complete_ = output_.Finish() && !refusedByte_;
+    complete_ = output_.Finish() && !refusedByte_ && patchFile_.Commit();
     return complete_;
 }

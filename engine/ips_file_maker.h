@@ -3,6 +3,7 @@
 #pragma once
 
 #include "buffered_output.h"
+#include "replacing_file.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,18 +13,18 @@
 // when it reaches 65,535 bytes, or when the writer ends. Only data records are written, each of
 // 1 to 65,535 bytes; runs that an unchanged byte separates are never joined.
 //
-// Creating the writer replaces the file at the patch path and writes "PATCH"; a failure leaves
-// ErrorMessage() non-empty, which the user reads right after creating it. Ending the writer
-// (End() or the destructor, on every path) writes the pending record and "EOF" and closes the
-// file, so the file is a complete patch only once the writer has ended.
+// The patch is written to a temporary file beside the patch path (see fileio::ReplacingFile),
+// which End() puts in place of the file there only once the whole patch is on the disk. Until
+// then, and whenever the writer fails or is dropped without End(), a file at the patch path stays
+// as it was. Creating the writer writes "PATCH"; a failure leaves ErrorMessage() non-empty, which
+// the user reads right after creating it.
 //
-// While the writer exists the patch file is held with an exclusive lock.
+// While the writer exists the temporary file is held with an exclusive lock.
 class IPSFileMaker {
 public:
     IPSFileMaker(const std::string& patchPath, const std::string& languageName);
     IPSFileMaker(const IPSFileMaker&) = delete;
     IPSFileMaker& operator=(const IPSFileMaker&) = delete;
-    ~IPSFileMaker();
 
     // value becomes the byte at offset of the target. A record may start only below 16,777,216,
     // the first offset its 3-byte field cannot hold; a byte that would start one there is refused
@@ -47,9 +48,10 @@ public:
     // Writes the pending record and empties the record buffer; only while a record is pending.
     void WriteRecord();
 
-    // Ends the writer now; later calls only repeat the answer. True when the file
-    // holds the whole patch, flushed to the disk: it was opened, no write failed and no byte was
-    // refused.
+    // Writes the pending record and "EOF" and puts the patch at the patch path; later calls only
+    // repeat the answer. True when the patch path holds the whole patch, flushed to the disk: the
+    // file was opened, no write failed and no byte was refused. On false the patch path holds
+    // what it held before (but see fileio::ReplacingFile::Commit()).
     bool End();
 
     // True once a write has failed or a byte was refused; the patch is then incomplete.
@@ -63,6 +65,7 @@ public:
 private:
     void StartRecord(std::uint8_t value, std::int64_t offset);
 
+    fileio::ReplacingFile patchFile_;
     BufferedOutput output_;
     std::int64_t recordStart_ = 0;
     std::int64_t lastOffset_ = 0;

@@ -43,8 +43,8 @@ std::optional<MessagePair> MissingSource(const std::string& currentPath, const s
     return std::nullopt;
 }
 
-// The writer deletes whatever stands at the patch path, so a patch path that reaches a source
-// file by any spelling or link would destroy it before it is read.
+// The finished patch replaces whatever stands at the patch path, so a patch path that reaches a
+// source file by any spelling or link would destroy it.
 bool NamesASource(const std::string& patchPath, const std::string& currentPath, const std::string& originalPath)
 {
     const auto patch = fileio::IdOf(patchPath);
@@ -148,8 +148,9 @@ MessagePair StopMessage(Stop stop)
     return kPatchWriteError;
 }
 
-// MakeIPS without emptying the panel, which its one exit does. Every file opened here is closed,
-// and the writer ended, when this returns.
+// MakeIPS without emptying the panel, which its one exit does. Both sources are opened before
+// the writer starts, so a source that cannot be opened costs no patch file at all; every file
+// opened here is closed, and an unfinished patch removed, when this returns.
 std::string CreatePatch(const std::string& currentPath, const std::string& originalPath,
                         const std::string& patchPath, ProgressPanel& panel, const std::string& languageName)
 {
@@ -158,32 +159,24 @@ std::string CreatePatch(const std::string& currentPath, const std::string& origi
     if (NamesASource(patchPath, currentPath, originalPath))
         return kPatchIsSource.In(languageName);
 
-    Stop stop = Stop::None;
-    {
-        IPSFileMaker writer(patchPath, languageName);
-        panel.SetText(kPreparing.In(languageName));
-        panel.ProcessMessages();
-        if (!writer.ErrorMessage().empty())
-            return writer.ErrorMessage();
-        fileio::File current = fileio::File::Open(currentPath, fileio::Access::Read);
-        if (!current.IsOpen())
-            return kCurrentOpenError.In(languageName);
-        fileio::File original = fileio::File::Open(originalPath, fileio::Access::Read);
-        if (!original.IsOpen())
-            return kOriginalOpenError.In(languageName);
+    panel.SetText(kPreparing.In(languageName));
+    panel.ProcessMessages();
+    fileio::File current = fileio::File::Open(currentPath, fileio::Access::Read);
+    if (!current.IsOpen())
+        return kCurrentOpenError.In(languageName);
+    fileio::File original = fileio::File::Open(originalPath, fileio::Access::Read);
+    if (!original.IsOpen())
+        return kOriginalOpenError.In(languageName);
+    IPSFileMaker writer(patchPath, languageName);
+    if (!writer.ErrorMessage().empty())
+        return writer.ErrorMessage();
 
-        stop = Compare(current, original, writer, panel);
-        current.Close();
-        original.Close();
-        const bool complete = writer.End();
-        if (stop == Stop::None && !complete)
-            stop = Stop::PatchWriteFailed;
-        if (stop == Stop::None)
-            return {};
-    }
-    // An unfinished patch would look like a finished one to whoever applies it.
-    fileio::DeleteFile(patchPath);
-    return StopMessage(stop).In(languageName);
+    Stop stop = Compare(current, original, writer, panel);
+    current.Close();
+    original.Close();
+    if (stop == Stop::None && !writer.End())
+        stop = Stop::PatchWriteFailed;
+    return stop == Stop::None ? std::string() : StopMessage(stop).In(languageName);
 }
 
 } // namespace

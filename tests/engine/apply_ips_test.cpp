@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -289,6 +290,43 @@ TEST(ApplyIPS, BackupHoldsTheTargetFromBefore)
     }
 }
 
+// A backup is made by whoever applies the patch, so a setuid program of another user must not
+// become a setuid program of the one who applies (often root); the setuid, setgid and sticky bits
+// stay only when the backup has the target's owner and group too.
+TEST(ApplyIPS, BackupKeepsThePermissionBitsButNotAnotherOwnersSetuid)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the target to another owner";
+    const struct {
+        const char* name;
+        ::mode_t mode;
+        ::uid_t owner;
+        ::gid_t group;
+        ::mode_t expected;
+    } cases[] = {
+        {"plain bits", 0751, 0, 0, 0751},
+        {"setuid and setgid, same owner and group", 06755, 0, 0, 06755},
+        {"setuid of another user", 04755, 65534, 0, 0755},
+        {"setgid of another group", 02755, 0, 65534, 0755},
+        {"sticky, another owner", 01644, 65534, 65534, 0644},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string target = dir.Path("game.bin");
+        WriteFile(target, "ABCD");
+        WriteFile(dir.Path("fix.ips"), Patch().record(1, "x").eof());
+        ASSERT_EQ(::chown(target.c_str(), c.owner, c.group), 0) << c.name;
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0) << c.name;
+
+        EXPECT_EQ(Apply(target, dir.Path("fix.ips"), true).message, "") << c.name;
+
+        struct stat status {};
+        ASSERT_EQ(::stat((target + ".bak").c_str(), &status), 0) << c.name;
+        EXPECT_EQ(status.st_mode & 07777, c.expected) << c.name;
+        EXPECT_EQ(ReadFile(target + ".bak"), "ABCD") << c.name;
+    }
+}
+
 TEST(ApplyIPS, BackupThatCannotBeMadeStopsBeforeWriting)
 {
     for (const auto& language : kLanguages) {
@@ -310,6 +348,22 @@ TEST(ApplyIPS, BackupThatCannotBeMadeStopsBeforeWriting)
             EXPECT_EQ(ReadFile(target), original);
             EXPECT_TRUE(std::filesystem::is_directory(target + ".bak"));
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()), {}), 3);
+        }
+        for (const auto kind : {testsupport::Node::Pipe, testsupport::Node::Device, testsupport::Node::LinkToDevice}) {
+            // Nothing but a regular file is replaced by a backup.
+            TempDir dir;
+            const std::string target = dir.Path("game.bin");
+            WriteFile(target, original);
+            WriteFile(dir.Path("fix.ips"), patchBytes);
+            ASSERT_TRUE(testsupport::MakeNode(dir, "game.bin.bak", kind)) << testsupport::NameOf(kind);
+
+            EXPECT_EQ(Apply(target, dir.Path("fix.ips"), true, language.name).message, expected)
+                << testsupport::NameOf(kind);
+            EXPECT_EQ(ReadFile(target), original) << testsupport::NameOf(kind);
+            EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(target + ".bak")))
+                << testsupport::NameOf(kind);
+            EXPECT_EQ(testsupport::NamesIn(dir).size(), testsupport::NamesOfNode(kind).size() + 2)
+                << testsupport::NameOf(kind);
         }
         {
             // The backup's name is the patch's own: the patch must survive.
@@ -383,6 +437,25 @@ TEST(ApplyIPS, AFailedWriteIsReported)
                       expected);
         }
     }
+}
+
+// Room is reserved for the growth only: reserving the whole length would fill every hole of a
+// sparse target, and fail on a disk that has room for the growth alone.
+TEST(ApplyIPS, GrowingASparseTargetLeavesItsHolesAlone)
+{
+    TempDir dir;
+    const std::string target = dir.Path("sparse.bin");
+    const std::int64_t length = std::int64_t{12} << 20;
+    WriteFile(target, "");
+    std::filesystem::resize_file(target, static_cast<std::uintmax_t>(length));
+    WriteFile(dir.Path("fix.ips"), Patch().rle(static_cast<std::uint32_t>(length), 4096, 'g').eof());
+
+    EXPECT_EQ(Apply(target, dir.Path("fix.ips")).message, "");
+
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_size, length + 4096);
+    EXPECT_LT(std::int64_t{status.st_blocks} * 512, std::int64_t{1} << 20) << "the holes were filled";
 }
 
 TEST(ApplyIPS, TargetsOf2GiBAndMoreKeepTheirLength)

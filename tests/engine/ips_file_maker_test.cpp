@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,51 +72,59 @@ TEST(IPSFileMaker, WritesOneDataRecordPerRunOfConsecutiveOffsets)
     }
 }
 
-TEST(IPSFileMaker, EndsInItsDestructor)
+// Only End() puts the patch in place; until then, after a failure, and when the writer is
+// dropped without End(), an older file at the patch path stays byte for byte, and nothing else is
+// left in its folder. A record cannot start at 2^24 or beyond, nor below 0: writing one there
+// would put the byte at another offset of the target.
+TEST(IPSFileMaker, ReplacesTheFileAtThePatchPathOnlyWhenTheWholePatchIsWritten)
 {
-    TempDir folder;
-    const std::string path = folder.Path("out.ips");
-    {
-        IPSFileMaker writer(path, "English");
-        AddRuns(writer, {{1, "ab"}});
-    }
-    EXPECT_EQ(ReadFile(path), Patch().record(1, "ab").eof().bytes());
-}
-
-// A record cannot start at 2^24 or beyond, nor below 0; writing one there would put the byte at
-// another offset of the target.
-TEST(IPSFileMaker, RefusesAByteNoRecordCanStartAt)
-{
-    for (const std::int64_t offset : {std::int64_t{0x1000000}, std::int64_t{0x100000000}, std::int64_t{-1}}) {
+    const Bytes older = Pattern(100'000);
+    const struct {
+        const char* name;
+        std::vector<Stretch> runs;
+        bool end;
+        bool complete;
+        Bytes expected;
+    } cases[] = {
+        {"ended with nothing added", {}, true, true, Patch().eof()},
+        {"ended", {{1, "ab"}}, true, true, Patch().record(1, "ab").eof()},
+        {"dropped without End()", {{1, "ab"}}, false, false, older},
+        {"a byte at 2^24 refused", {{2, "a"}, {0x1000000, "b"}, {9, "c"}}, true, false, older},
+        {"a byte at 2^32 refused", {{2, "a"}, {0x100000000, "b"}}, true, false, older},
+        {"a byte at -1 refused", {{-1, "b"}, {9, "c"}}, true, false, older},
+    };
+    for (const auto& c : cases) {
         TempDir folder;
         const std::string path = folder.Path("out.ips");
-        IPSFileMaker writer(path, "English");
-        AddRuns(writer, {{2, "a"}, {offset, "b"}, {9, "c"}});
-        EXPECT_TRUE(writer.Failed()) << offset;
-        EXPECT_FALSE(writer.End()) << offset;
-        EXPECT_EQ(ReadFile(path), Patch().record(2, "a").record(9, "c").eof().bytes()) << offset;
+        WriteFile(path, older);
+        {
+            IPSFileMaker writer(path, "English");
+            ASSERT_EQ(writer.ErrorMessage(), "") << c.name;
+            AddRuns(writer, c.runs);
+            EXPECT_EQ(ReadFile(path), older) << c.name << ": replaced before the end";
+            EXPECT_EQ(writer.Failed(), !c.complete && c.end) << c.name;
+            if (c.end) {
+                EXPECT_EQ(writer.End(), c.complete) << c.name;
+            }
+        }
+        EXPECT_EQ(ReadFile(path), c.expected) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root()), {}), 1) << c.name;
     }
 }
 
-TEST(IPSFileMaker, ReplacesAnExistingFileEvenWithNothingAdded)
-{
-    TempDir folder;
-    const std::string path = folder.Path("old.ips");
-    WriteFile(path, Pattern(100'000));
-    {
-        IPSFileMaker writer(path, "English");
-        EXPECT_EQ(writer.ErrorMessage(), "");
-    }
-    EXPECT_EQ(ReadFile(path), Patch().eof().bytes());
-}
-
+// The temporary file the patch is written to is held; the patch, once in place, is not.
 TEST(IPSFileMaker, HoldsThePatchFileWithoutSharing)
 {
     TempDir folder;
     const std::string path = folder.Path("out.ips");
     IPSFileMaker writer(path, "English");
-    EXPECT_FALSE(fileio::File::Open(path, fileio::Access::Read).IsOpen());
-    writer.End();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Root()))
+        names.push_back(entry.path().string());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_FALSE(fileio::File::Open(names[0], fileio::Access::Read).IsOpen());
+    ASSERT_TRUE(writer.End());
+    EXPECT_FALSE(Exists(names[0]));
     EXPECT_TRUE(fileio::File::Open(path, fileio::Access::Read).IsOpen());
 }
 
@@ -143,14 +152,25 @@ TEST(IPSFileMaker, ReportsAPatchFileItCannotCreateInTheWritersLanguage)
     }
 }
 
-TEST(IPSFileMaker, ReportsAFolderWhereThePatchShouldBe)
+// Nothing but a regular file is ever opened or replaced at the patch path: a pipe would hang the
+// writer, and replacing a device node (made here as a copy of the null device) would remove it.
+TEST(IPSFileMaker, RefusesAPatchPathThatIsNotARegularFile)
 {
-    TempDir folder;
-    const std::string path = folder.Path("folder");
-    std::filesystem::create_directory(path);
-    IPSFileMaker writer(path, "English");
-    EXPECT_EQ(writer.ErrorMessage(), "IPS file creating error\nFile name may not valid.");
-    EXPECT_TRUE(std::filesystem::is_directory(path));
+    for (const auto kind : {testsupport::Node::Folder, testsupport::Node::Pipe, testsupport::Node::Device,
+                            testsupport::Node::LinkToDevice}) {
+        TempDir folder;
+        const std::string path = folder.Path("out.ips");
+        ASSERT_TRUE(testsupport::MakeNode(folder, "out.ips", kind)) << testsupport::NameOf(kind);
+        const auto before = std::filesystem::symlink_status(path).type();
+        {
+            IPSFileMaker writer(path, "English");
+            EXPECT_EQ(writer.ErrorMessage(), "IPS file creating error\nFile name may not valid.")
+                << testsupport::NameOf(kind);
+            EXPECT_FALSE(writer.End()) << testsupport::NameOf(kind);
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << testsupport::NameOf(kind);
+        EXPECT_EQ(testsupport::NamesIn(folder), testsupport::NamesOfNode(kind)) << testsupport::NameOf(kind);
+    }
 }
 
 } // namespace

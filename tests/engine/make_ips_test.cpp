@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -52,14 +53,15 @@ protected:
     RecordingPanel panel;
 
     // In a child process: makes the patch with writes failing past sizeLimit bytes of a file, as
-    // on a full disk, prints the result message and exits with 0 when no patch file is left.
+    // on a full disk, prints the result message and exits with 0 when the older patch is left as
+    // it was and nothing beside it.
     [[noreturn]] void MakeUnderFileSizeLimit(rlim_t sizeLimit)
     {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{sizeLimit, sizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         std::fputs(Make().c_str(), stderr);
-        std::exit(Exists(patch) ? 1 : 0);
+        std::exit(ReadFile(patch) == "an older patch" && testsupport::NamesIn(folder).size() == 3 ? 0 : 1);
     }
 };
 
@@ -150,36 +152,47 @@ TEST_F(MakeIPSTest, StopsWithoutTouchingThePatchWhenASourceFileIsMissing)
     }
 }
 
-TEST_F(MakeIPSTest, LeavesTheEmptyPatchWhenASourceFileCannotBeOpened)
+// A make that fails leaves an older patch byte for byte, or no patch where there was none, and
+// nothing else in the folder; the sources stay unlocked.
+TEST_F(MakeIPSTest, AFailedMakeLeavesThePatchPathAsItWas)
 {
-    WriteFile(current, "new");
-    WriteFile(original, "old");
-    {
-        const auto held = fileio::File::Open(current, fileio::Access::Read);
-        EXPECT_EQ(Make(), "New file open error");
-        EXPECT_EQ(ReadFile(patch), Patch().eof().bytes());
-        EXPECT_EQ(Make("Thai"), "เปิดแฟ้มที่แก้แล้วไม่ได้");
+    const struct {
+        const char* name;
+        const char* held; // "current", "original" or none
+        bool sameFile;    // the current file given as the original too
+        const char* english;
+        const char* thai;
+    } cases[] = {
+        {"the current file held", "current", false, "New file open error", "เปิดแฟ้มที่แก้แล้วไม่ได้"},
+        {"the original file held", "original", false, "Old file open error", "เปิดแฟ้มต้นฉบับไม่ได้"},
+        // The first opening holds the file without sharing, so the second one fails.
+        {"one file as both sources", nullptr, true, "Old file open error", "เปิดแฟ้มต้นฉบับไม่ได้"},
+    };
+    for (const auto& c : cases) {
+        for (const bool olderPatch : {true, false}) {
+            for (const auto& [language, expected] : {std::pair{"English", c.english}, std::pair{"Thai", c.thai}}) {
+                WriteFile(current, "new");
+                WriteFile(original, "old");
+                std::filesystem::remove(patch);
+                if (olderPatch)
+                    WriteFile(patch, "an older patch");
+                const std::string where = std::string(c.name) + (olderPatch ? ", older patch, " : ", no patch, ") + language;
+                const std::string held = c.held == nullptr ? "" : std::string(c.held) == "current" ? current : original;
+                const auto holder = fileio::File::Open(held.empty() ? folder.Path("none") : held, fileio::Access::Read);
+                EXPECT_EQ(MakeIPS(current, c.sameFile ? current : original, patch, panel, language), expected) << where;
+                EXPECT_EQ(Exists(patch), olderPatch) << where;
+                if (olderPatch) {
+                    EXPECT_EQ(ReadFile(patch), "an older patch") << where;
+                }
+                EXPECT_EQ(testsupport::NamesIn(folder).size(), olderPatch ? 3u : 2u) << where;
+                EXPECT_EQ(panel.Text(), "") << where;
+            }
+        }
     }
-    {
-        const auto held = fileio::File::Open(original, fileio::Access::Read);
-        EXPECT_EQ(Make(), "Old file open error");
-        EXPECT_EQ(ReadFile(patch), Patch().eof().bytes());
-        EXPECT_EQ(Make("Thai"), "เปิดแฟ้มต้นฉบับไม่ได้");
-    }
-    EXPECT_EQ(panel.Text(), "");
-}
-
-// The first opening holds the file without sharing, so the second one fails.
-TEST_F(MakeIPSTest, OneFileAsBothSourcesFailsToOpenTheOriginal)
-{
-    WriteFile(current, "same");
-    EXPECT_EQ(MakeIPS(current, current, patch, panel, "English"), "Old file open error");
-    EXPECT_EQ(ReadFile(patch), Patch().eof().bytes());
     EXPECT_TRUE(fileio::File::Open(current, fileio::Access::Read).IsOpen()) << "left open";
-    EXPECT_TRUE(fileio::File::Open(patch, fileio::Access::Read).IsOpen()) << "left open";
 }
 
-TEST_F(MakeIPSTest, ReportsAPatchThatCannotBeCreatedBeforeOpeningTheSources)
+TEST_F(MakeIPSTest, ReportsAPatchThatCannotBeCreated)
 {
     WriteFile(current, "new");
     WriteFile(original, "old");
@@ -188,6 +201,59 @@ TEST_F(MakeIPSTest, ReportsAPatchThatCannotBeCreatedBeforeOpeningTheSources)
     EXPECT_EQ(panel.events, (std::vector<std::string>{"Preparing...", std::string(RecordingPanel::kProcessed), ""}));
     EXPECT_EQ(Make("Thai"), "ไม่สร้างสร้างตัว IPS ได้\nชื่อของตัวIPSอาจไม่ถูกต้อง");
     EXPECT_FALSE(Exists(patch));
+    EXPECT_TRUE(fileio::File::Open(current, fileio::Access::Read).IsOpen()) << "left open";
+}
+
+// A failed make used to remove whatever stood at the patch path, and a pipe there hung it.
+TEST_F(MakeIPSTest, RefusesAPatchPathThatIsNotARegularFile)
+{
+    for (const auto kind : {testsupport::Node::Folder, testsupport::Node::Pipe, testsupport::Node::Device,
+                            testsupport::Node::LinkToDevice}) {
+        TempDir scratch;
+        WriteFile(scratch.Path("current.bin"), "new");
+        WriteFile(scratch.Path("original.bin"), "old");
+        ASSERT_TRUE(testsupport::MakeNode(scratch, "out.ips", kind)) << testsupport::NameOf(kind);
+        auto expected = testsupport::NamesOfNode(kind);
+        expected.insert(expected.end(), {"current.bin", "original.bin"});
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(MakeIPS(scratch.Path("current.bin"), scratch.Path("original.bin"), scratch.Path("out.ips"), panel,
+                          "English"),
+                  "IPS file creating error\nFile name may not valid.")
+            << testsupport::NameOf(kind);
+        EXPECT_EQ(testsupport::NamesIn(scratch), expected) << testsupport::NameOf(kind);
+        EXPECT_FALSE(std::filesystem::is_regular_file(scratch.Path("out.ips"))) << testsupport::NameOf(kind);
+    }
+}
+
+// As a backup does: the permission bits stay, the setuid, setgid and sticky bits only when the
+// new patch also has the older one's owner and group (as root, the owner of the new one).
+TEST_F(MakeIPSTest, AReplacedPatchKeepsItsPermissionBits)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the older patch to another owner";
+    const struct {
+        const char* name;
+        ::mode_t mode;
+        ::uid_t owner;
+        ::mode_t expected;
+    } cases[] = {
+        {"plain bits", 0640, 0, 0640},
+        {"setuid and setgid, same owner", 06755, 0, 06755},
+        {"setuid, another owner", 04755, 65534, 0755},
+        {"sticky, another owner", 01666, 65534, 0666},
+    };
+    WriteFile(current, "new");
+    WriteFile(original, "old");
+    for (const auto& c : cases) {
+        WriteFile(patch, "an older patch");
+        ASSERT_EQ(::chown(patch.c_str(), c.owner, 0), 0) << c.name;
+        ASSERT_EQ(::chmod(patch.c_str(), c.mode), 0) << c.name;
+        EXPECT_EQ(Make(), "") << c.name;
+        struct stat status {};
+        ASSERT_EQ(::stat(patch.c_str(), &status), 0) << c.name;
+        EXPECT_EQ(status.st_mode & 07777, c.expected) << c.name;
+        EXPECT_EQ(ReadFile(patch), Patch().record(0, "new").eof().bytes()) << c.name;
+    }
 }
 
 TEST_F(MakeIPSTest, RefusesAPatchPathThatReachesASourceFile)
@@ -232,12 +298,12 @@ TEST_F(MakeIPSTest, RefusesChangedBytesNoRecordCanReach)
         const char* name;
         Bytes current;
         Bytes original;
-        Bytes expected; // empty when refused
+        Bytes expected; // empty when refused, which leaves the patch of the case before
     } cases[] = {
+        {"long files without a change", base, base, Patch().eof()},
         {"a change at the last offset a record can start at", WithBytesInverted(base, {kOffsetLimit - 1}), base,
          Patch().record(kOffsetLimit - 1, WithBytesInverted(base, {kOffsetLimit - 1}).substr(kOffsetLimit - 1, 1))
              .eof()},
-        {"long files without a change", base, base, Patch().eof()},
         {"a shorter current file ending at the limit", upToLimit, base, Patch().eof()},
         {"a change at the first offset no record can start at", WithBytesInverted(base, {kOffsetLimit}), base, ""},
         {"a change late in the chunk past the limit", WithBytesInverted(base, {kOffsetLimit + 599'999}), base, ""},
@@ -248,7 +314,7 @@ TEST_F(MakeIPSTest, RefusesChangedBytesNoRecordCanReach)
         const std::string result = Make(c.current, c.original);
         if (c.expected.empty()) {
             EXPECT_EQ(result, "Changed bytes beyond 16 MiB cannot be stored in an IPS patch") << c.name;
-            EXPECT_FALSE(Exists(patch)) << c.name;
+            EXPECT_EQ(ReadFile(patch), Patch().eof().bytes()) << c.name << ": the older patch is gone";
         } else {
             EXPECT_EQ(result, "") << c.name;
             EXPECT_EQ(ReadFile(patch), c.expected) << c.name;
@@ -267,7 +333,8 @@ TEST_F(MakeIPSTest, ReportsACurrentFileThatCannotBeRead)
     WriteFile(original, Pattern(1000));
     WriteFile(patch, "an older patch");
     EXPECT_EQ(MakeIPS(kUnreadable, original, patch, panel, "English"), "New file read error");
-    EXPECT_FALSE(Exists(patch));
+    EXPECT_EQ(ReadFile(patch), "an older patch");
+    EXPECT_EQ(testsupport::NamesIn(folder).size(), 2u);
     EXPECT_EQ(MakeIPS(kUnreadable, original, patch, panel, "Thai"), "อ่านแฟ้มที่แก้แล้วไม่ได้");
     EXPECT_EQ(panel.Text(), "");
 }

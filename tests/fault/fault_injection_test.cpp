@@ -1,8 +1,10 @@
 // Runs a small apply and a small make once for every file operation they make, with that one
 // operation failing, and checks each time that the failure is reported in the caller's language
 // or does not matter, that nothing is left open, locked or lying about, and that no file is
-// damaged: the target is untouched until the first write, a backup is complete, and a patch is
-// either finished, the empty patch the failure calls for, or gone.
+// damaged: the target is untouched until the first write, a backup is complete, and the patch
+// path holds either the finished patch or what it held before. Every run that fails is repeated
+// with one more failure at each call its clean-up makes; a temporary file whose removal failed
+// may then stay, and the next run of the same command must remove it.
 #include "apply_ips.h"
 #include "fault_seam.h"
 #include "make_ips.h"
@@ -13,11 +15,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -72,9 +76,29 @@ const Call* Injected(const std::vector<Call>& journal)
     return found == journal.end() ? nullptr : &*found;
 }
 
+std::vector<const Call*> AllInjected(const std::vector<Call>& journal)
+{
+    std::vector<const Call*> injected;
+    for (const Call& call : journal)
+        if (call.injected)
+            injected.push_back(&call);
+    return injected;
+}
+
+// What one run under the seam gave.
+struct Run {
+    bool fired = false;     // the first failure came
+    bool thenFired = false; // so did the second one
+    std::string message;
+};
+
+// A temporary file's random tail is left out, so one fault shows once however many runs met it.
 std::string Describe(const Call& call)
 {
-    return std::string(call.function) + " on " + std::filesystem::path(call.path).filename().string();
+    std::string name = std::filesystem::path(call.path).filename().string();
+    if (name.starts_with(".torvex2-") && name.size() > 6)
+        name.replace(name.size() - 6, 6, "XXXXXX");
+    return std::string(call.function) + " on " + name;
 }
 
 std::string Describe(const std::vector<Call>& journal)
@@ -83,6 +107,39 @@ std::string Describe(const std::vector<Call>& journal)
     for (const Call& call : journal)
         out << "  " << Describe(call) << (call.injected ? "  <- failed here" : call.failed ? "  (failed)" : "") << "\n";
     return out.str();
+}
+
+// A temporary file left for a later run to remove: its removal failed, or so did the look at its
+// name that makes sure the file to remove is still the run's own.
+bool RemovalFailed(const std::vector<Call>& journal, const std::string& path)
+{
+    return std::any_of(journal.begin(), journal.end(), [&](const Call& call) {
+        return (call.kind == Kind::Unlink || call.kind == Kind::Stat) && call.path == path && call.failed;
+    });
+}
+
+// The names in folder that are neither allowed nor a temporary file whose removal failed.
+std::vector<std::string> StrayNames(const std::filesystem::path& folder, const std::set<std::string>& allowed,
+                                    const std::vector<Call>& journal, std::vector<std::string>& leftovers)
+{
+    std::vector<std::string> stray;
+    for (const std::string& name : NamesIn(folder)) {
+        if (allowed.count(name))
+            continue;
+        if (RemovalFailed(journal, (folder / name).string()))
+            leftovers.push_back((folder / name).string());
+        else
+            stray.push_back(name);
+    }
+    return stray;
+}
+
+// Makes the files look as old as a killed run's would to the next run, which starts later.
+void AgeFiles(const std::vector<std::string>& paths)
+{
+    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const std::string& path : paths)
+        ::utimensat(AT_FDCWD, path.c_str(), anHourAgo, 0);
 }
 
 bool Changes(const Call& call)
@@ -121,11 +178,12 @@ bool HidesDamage(const std::vector<Call>& journal, const Call& failed)
     case Kind::Close: break;
     default: return false;
     }
+    // Written since it was opened and not flushed since.
     bool written = false;
     for (const Call& call : journal) {
         if (&call == &failed)
             return written;
-        if (call.path == failed.path && call.kind == Kind::Open && !call.failed)
+        if (call.path == failed.path && (call.kind == Kind::Open || call.kind == Kind::Sync) && !call.failed)
             written = false;
         if (call.path == failed.path && Changes(call) && !call.failed)
             written = true;
@@ -173,8 +231,9 @@ const ApplyCase kApplyCases[] = {
     {"in place, without backup", kInPlace, "xy234q6789", false},
 };
 
-// One apply with the nth call of kind failing; false once a run no longer reaches that call.
-bool ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int nth, Findings& findings)
+// One apply with the nth call of kind failing, and with the then-th call after it too when then
+// is above 0.
+Run ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int nth, int then, Findings& findings)
 {
     testsupport::TempDir folder;
     const std::string target = folder.Path("game.bin");
@@ -185,18 +244,20 @@ bool ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int n
     const std::size_t descriptors = OpenDescriptors();
 
     testsupport::RecordingPanel panel;
-    std::string message;
+    Run result;
     std::vector<Call> journal;
-    bool fired = false;
     {
-        const Injection injection(kind, nth);
-        message = ApplyIPS(target, patch, c.makeBackup, panel, language);
+        const Injection injection(kind, nth, then);
+        result.message = ApplyIPS(target, patch, c.makeBackup, panel, language);
         journal = injection.Journal();
-        fired = injection.Fired();
+        result.fired = injection.Fired();
+        result.thenFired = injection.ThenFired();
     }
+    const std::string& message = result.message;
     const Call* injected = Injected(journal);
     const std::string run = std::string(c.name) + ", " + language + ", " + std::string(faultseam::NameOf(kind)) +
-                            " #" + std::to_string(nth) + ": \"" + message + "\"";
+                            " #" + std::to_string(nth) + (then > 0 ? " then #" + std::to_string(then) : "") +
+                            ": \"" + message + "\"";
     const auto expect = [&](bool holds, const std::string& promise) {
         if (!holds)
             findings.Add(run, injected, promise, journal);
@@ -206,25 +267,55 @@ bool ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int n
     expect(OpenDescriptors() == descriptors, "every descriptor is closed");
     expect(Unlocked(target) && Unlocked(patch), "no file stays locked");
     expect(testsupport::ReadFile(patch) == c.patch, "the patch is only read");
-    const std::set<std::string> allowed{"game.bin", "fix.ips", "game.bin.bak"};
-    const auto names = NamesIn(folder.Root());
-    expect(std::includes(allowed.begin(), allowed.end(), names.begin(), names.end()), "no stray file is left");
+    std::vector<std::string> leftovers;
+    expect(StrayNames(folder.Root(), {"game.bin", "fix.ips", "game.bin.bak"}, journal, leftovers).empty(),
+           "no stray file is left");
     const bool backedUp = testsupport::Exists(backup);
     if (backedUp)
         expect(testsupport::ReadFile(backup) == kTarget, "a backup holds the whole old target");
     if (!message.empty()) {
-        expect(fired, "a run without a failure succeeds");
+        expect(result.fired, "a run without a failure succeeds");
         expect(InLanguage(message, language), "the message is in the caller's language");
         if (!ChangedBeforeFailure(journal, target))
             expect(testsupport::ReadFile(target) == kTarget, "a failure before the first write leaves the target as it was");
         else if (c.makeBackup)
             expect(backedUp, "a target that was written into has its backup");
     } else {
-        expect(!fired || !HidesDamage(journal, *injected), "a failure the bytes cannot show is reported");
+        for (const Call* call : AllInjected(journal))
+            expect(!HidesDamage(journal, *call), "a failure the bytes cannot show is reported");
         expect(testsupport::ReadFile(target) == c.patched, "success leaves the patched bytes");
         expect(backedUp == c.makeBackup, "success makes a backup exactly when asked");
     }
-    return fired;
+    if (!leftovers.empty()) {
+        AgeFiles(leftovers);
+        testsupport::WriteFile(target, kTarget);
+        testsupport::RecordingPanel quiet;
+        expect(ApplyIPS(target, patch, c.makeBackup, quiet, language).empty(), "a run after the failure succeeds");
+        expect(std::none_of(leftovers.begin(), leftovers.end(), testsupport::Exists),
+               "the next run removes what a failed removal left");
+    }
+    return result;
+}
+
+// Every call failing in turn, and for every run that then fails, each call of its clean-up
+// failing as well. Languages matter to the messages only, so the second failures run in English.
+template <typename Once>
+int Sweep(const std::string& language, Once once)
+{
+    int runs = 0;
+    for (const Kind kind : faultseam::kKinds) {
+        for (int nth = 1;; ++nth) {
+            const Run single = once(kind, nth, 0);
+            if (!single.fired)
+                break;
+            ++runs;
+            if (single.message.empty() || language != "English")
+                continue;
+            for (int then = 1; once(kind, nth, then).thenFired; ++then)
+                ++runs;
+        }
+    }
+    return runs;
 }
 
 TEST(ApplyUnderFaults, EveryFailureIsReportedOrHarmlessAndDamagesNothing)
@@ -233,9 +324,9 @@ TEST(ApplyUnderFaults, EveryFailureIsReportedOrHarmlessAndDamagesNothing)
     int runs = 0;
     for (const ApplyCase& c : kApplyCases)
         for (const std::string& language : kLanguages)
-            for (const Kind kind : faultseam::kKinds)
-                for (int nth = 1; ApplyOnce(c, language, kind, nth, findings); ++nth)
-                    ++runs;
+            runs += Sweep(language, [&](Kind kind, int nth, int then) {
+                return ApplyOnce(c, language, kind, nth, then, findings);
+            });
     EXPECT_TRUE(findings.Empty()) << findings.Report();
     EXPECT_GT(runs, 100) << "the seam saw too few calls: is the test linked with the wraps?";
 }
@@ -269,27 +360,19 @@ const MakeFixture kMakeFixtures[] = {
     ThreeChunks(),
 };
 
-// The patch a failed make leaves, by its message: the empty patch after the writer could not
-// start or a source could not be opened (none at all when the patch file itself could not be
-// opened), and no patch after any later failure, so that nobody applies half a patch.
-bool PatchAsTheFailureCallsFor(const std::string& message, const std::string& language, const std::string& path)
+// What a patch path held before a make: nothing, or an older patch.
+const std::optional<Bytes> kOlderPatches[] = {std::nullopt, Bytes("an older patch")};
+
+// Whether the call renamed a file to path: after that only the folder's flush can fail, and the
+// finished patch stands at path whatever the outcome.
+bool RenamedTo(const std::vector<Call>& journal, const std::string& path)
 {
-    const bool thai = language == "Thai";
-    const std::string creating = thai ? "ไม่สร้างสร้างตัว IPS ได้\nชื่อของตัวIPSอาจไม่ถูกต้อง"
-                                      : "IPS file creating error\nFile name may not valid.";
-    const std::string memory = thai ? "หน่วยความจำไม่พอ" : "Not enough memory\n65,535 bytes required.";
-    const std::string currentOpen = thai ? "เปิดแฟ้มที่แก้แล้วไม่ได้" : "New file open error";
-    const std::string originalOpen = thai ? "เปิดแฟ้มต้นฉบับไม่ได้" : "Old file open error";
-    const bool exists = testsupport::Exists(path);
-    const bool empty = exists && testsupport::ReadFile(path) == Bytes(ips::kHeader) + Bytes(ips::kFooter);
-    if (message == creating || message == memory)
-        return !exists || empty;
-    if (message == currentOpen || message == originalOpen)
-        return empty;
-    return !exists;
+    return std::any_of(journal.begin(), journal.end(),
+                       [&](const Call& call) { return call.kind == Kind::Rename && call.path == path && !call.failed; });
 }
 
-bool MakeOnce(const MakeFixture& f, const std::string& language, Kind kind, int nth, Findings& findings)
+Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std::string& language, Kind kind, int nth,
+             int then, Findings& findings)
 {
     testsupport::TempDir folder;
     const std::string current = folder.Path("new.bin");
@@ -297,21 +380,25 @@ bool MakeOnce(const MakeFixture& f, const std::string& language, Kind kind, int 
     const std::string patch = folder.Path("made.ips");
     testsupport::WriteFile(current, f.current);
     testsupport::WriteFile(original, f.original);
+    if (older)
+        testsupport::WriteFile(patch, *older);
     const std::size_t descriptors = OpenDescriptors();
 
     testsupport::RecordingPanel panel;
-    std::string message;
+    Run result;
     std::vector<Call> journal;
-    bool fired = false;
     {
-        const Injection injection(kind, nth);
-        message = MakeIPS(current, original, patch, panel, language);
+        const Injection injection(kind, nth, then);
+        result.message = MakeIPS(current, original, patch, panel, language);
         journal = injection.Journal();
-        fired = injection.Fired();
+        result.fired = injection.Fired();
+        result.thenFired = injection.ThenFired();
     }
+    const std::string& message = result.message;
     const Call* injected = Injected(journal);
-    const std::string run = std::string(f.name) + ", " + language + ", " + std::string(faultseam::NameOf(kind)) + " #" +
-                            std::to_string(nth) + ": \"" + message + "\"";
+    const std::string run = std::string(f.name) + (older ? ", over an older patch, " : ", ") + language + ", " +
+                            std::string(faultseam::NameOf(kind)) + " #" + std::to_string(nth) +
+                            (then > 0 ? " then #" + std::to_string(then) : "") + ": \"" + message + "\"";
     const auto expect = [&](bool holds, const std::string& promise) {
         if (!holds)
             findings.Add(run, injected, promise, journal);
@@ -323,33 +410,47 @@ bool MakeOnce(const MakeFixture& f, const std::string& language, Kind kind, int 
     expect(!testsupport::Exists(patch) || Unlocked(patch), "the patch does not stay locked");
     expect(testsupport::ReadFile(current) == f.current && testsupport::ReadFile(original) == f.original,
            "the sources are only read");
-    const std::set<std::string> allowed{"new.bin", "old.bin", "made.ips"};
-    const auto names = NamesIn(folder.Root());
-    expect(std::includes(allowed.begin(), allowed.end(), names.begin(), names.end()), "no stray file is left");
+    std::vector<std::string> leftovers;
+    expect(StrayNames(folder.Root(), {"new.bin", "old.bin", "made.ips"}, journal, leftovers).empty(),
+           "no stray file is left");
+    const std::optional<Bytes> made =
+        testsupport::Exists(patch) ? std::optional(testsupport::ReadFile(patch)) : std::nullopt;
     if (!message.empty()) {
-        expect(fired, "a run without a failure succeeds");
+        expect(result.fired, "a run without a failure succeeds");
         expect(InLanguage(message, language), "the message is in the caller's language");
-        expect(PatchAsTheFailureCallsFor(message, language, patch), "a failed make leaves the patch its failure calls for");
+        if (RenamedTo(journal, patch))
+            expect(made == f.patch, "a patch renamed into place is the finished one");
+        else
+            expect(made == older, "a failed make leaves the patch path as it was");
     } else {
-        expect(!fired || !HidesDamage(journal, *injected), "a failure the bytes cannot show is reported");
+        for (const Call* call : AllInjected(journal))
+            expect(!HidesDamage(journal, *call), "a failure the bytes cannot show is reported");
         // A failed read of the original counts its whole chunk as changed: larger, still right.
         const bool originalUnread = injected && injected->kind == Kind::Read && injected->path == original;
-        const Bytes made = testsupport::ReadFile(patch);
-        expect(made == f.patch || (originalUnread && referenceips::Apply(f.original, made).patched == f.current),
+        expect(made == f.patch ||
+                   (originalUnread && made && referenceips::Apply(f.original, *made).patched == f.current),
                "success leaves the finished patch");
     }
-    return fired;
+    if (!leftovers.empty()) {
+        AgeFiles(leftovers);
+        testsupport::RecordingPanel quiet;
+        expect(MakeIPS(current, original, patch, quiet, language).empty(), "a run after the failure succeeds");
+        expect(std::none_of(leftovers.begin(), leftovers.end(), testsupport::Exists),
+               "the next run removes what a failed removal left");
+    }
+    return result;
 }
 
-TEST(MakeUnderFaults, EveryFailureIsReportedOrHarmlessAndLeavesNoHalfPatch)
+TEST(MakeUnderFaults, EveryFailureIsReportedOrHarmlessAndLeavesThePatchPathAsItWas)
 {
     Findings findings;
     int runs = 0;
     for (const MakeFixture& fixture : kMakeFixtures)
-        for (const std::string& language : kLanguages)
-            for (const Kind kind : faultseam::kKinds)
-                for (int nth = 1; MakeOnce(fixture, language, kind, nth, findings); ++nth)
-                    ++runs;
+        for (const auto& older : kOlderPatches)
+            for (const std::string& language : kLanguages)
+                runs += Sweep(language, [&](Kind kind, int nth, int then) {
+                    return MakeOnce(fixture, older, language, kind, nth, then, findings);
+                });
     EXPECT_TRUE(findings.Empty()) << findings.Report();
     EXPECT_GT(runs, 20) << "the seam saw too few calls: is the test linked with the wraps?";
 }
@@ -413,6 +514,46 @@ TEST(Durability, TheBackupIsOnDiskBeforeTheTargetIsWrittenInto)
         const std::size_t firstWrite = FirstChangeOf(journal, target);
         ASSERT_LT(firstWrite, journal.size()) << c.name << ": the target is never written\n" << Describe(journal);
         EXPECT_EQ(MissingForDurability(journal, target + ".bak", firstWrite), "") << c.name << "\n" << Describe(journal);
+    }
+}
+
+TEST(Durability, ThePatchedTargetIsOnDiskBeforeSuccessIsReported)
+{
+    for (const ApplyCase& c : kApplyCases) {
+        testsupport::TempDir folder;
+        const std::string target = folder.Path("game.bin");
+        testsupport::WriteFile(target, kTarget);
+        testsupport::WriteFile(folder.Path("fix.ips"), c.patch);
+        testsupport::RecordingPanel panel;
+        const Injection journalOnly(Kind::Open, 0);
+        ASSERT_EQ(ApplyIPS(target, folder.Path("fix.ips"), c.makeBackup, panel, "English"), "") << c.name;
+        const auto& journal = journalOnly.Journal();
+        EXPECT_EQ(MissingForDurability(journal, target, journal.size()), "") << c.name << "\n" << Describe(journal);
+    }
+}
+
+// Closing the target for the backup copy and opening it again by name would let another run
+// change it in between, or put another file under the name.
+TEST(Holding, TheTargetIsOpenedOnceAndHeldToItsLastWrite)
+{
+    for (const ApplyCase& c : kApplyCases) {
+        testsupport::TempDir folder;
+        const std::string target = folder.Path("game.bin");
+        testsupport::WriteFile(target, kTarget);
+        testsupport::WriteFile(folder.Path("fix.ips"), c.patch);
+        testsupport::RecordingPanel panel;
+        const Injection journalOnly(Kind::Open, 0);
+        ASSERT_EQ(ApplyIPS(target, folder.Path("fix.ips"), c.makeBackup, panel, "English"), "") << c.name;
+        const auto& journal = journalOnly.Journal();
+        const auto opens = std::count_if(journal.begin(), journal.end(), [&](const Call& call) {
+            return call.kind == Kind::Open && call.path == target;
+        });
+        EXPECT_EQ(opens, 1) << c.name << "\n" << Describe(journal);
+        const auto close = std::find_if(journal.begin(), journal.end(), [&](const Call& call) {
+            return call.kind == Kind::Close && call.path == target;
+        });
+        EXPECT_GT(close - journal.begin(), static_cast<std::ptrdiff_t>(FirstChangeOf(journal, target)))
+            << c.name << "\n" << Describe(journal);
     }
 }
 

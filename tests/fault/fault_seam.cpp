@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -21,7 +22,10 @@ struct State {
     bool armed = false;
     Kind kind = Kind::Open;
     int nth = 0;
+    int then = 0;
     bool fired = false;
+    int callsSinceFired = 0;
+    bool thenFired = false;
     std::array<int, kKinds.size()> counts{};
     std::vector<Call> journal;
     std::map<int, Descriptor> descriptors; // what each descriptor opened while armed names
@@ -63,8 +67,11 @@ bool Fails(Kind kind, const char* function, std::string path, int flags = -1, st
     if (!s.armed)
         return false;
     const int count = ++s.counts[static_cast<std::size_t>(kind)];
-    const bool inject = kind == s.kind && count == s.nth;
-    s.fired = s.fired || inject;
+    const bool first = !s.fired && kind == s.kind && count == s.nth;
+    const bool second = s.fired && s.then > 0 && ++s.callsSinceFired == s.then;
+    const bool inject = first || second;
+    s.fired = s.fired || first;
+    s.thenFired = s.thenFired || second;
     s.journal.push_back(Call{kind, function, std::move(path), std::move(source), flags, inject, inject});
     if (inject)
         errno = ErrnoOf(kind);
@@ -132,12 +139,13 @@ std::string_view NameOf(Kind kind)
     return "?";
 }
 
-Injection::Injection(Kind kind, int nth)
+Injection::Injection(Kind kind, int nth, int then)
 {
     state() = State{};
     state().armed = true;
     state().kind = kind;
     state().nth = nth;
+    state().then = then;
 }
 
 Injection::~Injection()
@@ -158,6 +166,11 @@ int Injection::CallsOf(Kind kind) const
 bool Injection::Fired() const
 {
     return state().fired;
+}
+
+bool Injection::ThenFired() const
+{
+    return state().thenFired;
 }
 
 } // namespace faultseam
@@ -190,6 +203,8 @@ int __real_ftruncate(int fd, off_t length);
 int __real_ftruncate64(int fd, off64_t length);
 int __real_sync_file_range(int fd, off64_t offset, off64_t length, unsigned flags);
 int __real_fsync(int fd);
+int __real_fdatasync(int fd);
+DIR* __real_opendir(const char* path);
 ssize_t __real_copy_file_range(int from, loff_t* fromOffset, int to, loff_t* toOffset, size_t count, unsigned flags);
 int __real_fchmod(int fd, mode_t mode);
 int __real_rename(const char* from, const char* to);
@@ -371,6 +386,23 @@ int __wrap_fsync(int fd)
         return -1;
     const int result = __real_fsync(fd);
     return Settle(result, result != 0);
+}
+
+int __wrap_fdatasync(int fd)
+{
+    if (Fails(Kind::Sync, "fdatasync", fd))
+        return -1;
+    const int result = __real_fdatasync(fd);
+    return Settle(result, result != 0);
+}
+
+// Reading a folder's names counts as opening it.
+DIR* __wrap_opendir(const char* path)
+{
+    if (Fails(Kind::Open, "opendir", path))
+        return nullptr;
+    DIR* const folder = __real_opendir(path);
+    return Settle(folder, folder == nullptr);
 }
 
 ssize_t __wrap_copy_file_range(int from, loff_t* fromOffset, int to, loff_t* toOffset, size_t count, unsigned flags)

@@ -33,16 +33,19 @@ struct Call {
 };
 
 // Arms the seam for its lifetime. nth counts from 1; 0 fails nothing and only keeps the journal.
+// then, when above 0, makes one more call fail: the then-th call of any kind after the nth call
+// of kind, as when a disk that failed once fails again while the failure is cleaned up.
 class Injection {
 public:
-    Injection(Kind kind, int nth);
+    Injection(Kind kind, int nth, int then = 0);
     ~Injection();
     Injection(const Injection&) = delete;
     Injection& operator=(const Injection&) = delete;
 
     const std::vector<Call>& Journal() const;
     int CallsOf(Kind kind) const;
-    bool Fired() const; // whether the nth call came
+    bool Fired() const;     // whether the nth call came
+    bool ThenFired() const; // whether the then-th call after it came
 };
 
 } // namespace faultseam

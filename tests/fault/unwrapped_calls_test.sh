@@ -21,7 +21,8 @@ stat|stat64|fstat|fstat64|lstat|lstat64|fstatat|fstatat64|statx|access|faccessat
 flock|fcntl|fcntl64|lockf|lockf64|
 close|fclose|dup|dup2|dup3|
 mkstemp|mkstemp64|mkostemp|mkostemp64|mkstemps|mkostemps|tmpfile|
-mmap|mmap64|munmap|msync|posix_fadvise|posix_fadvise64|ioctl)$'
+mmap|mmap64|munmap|msync|posix_fadvise|posix_fadvise64|ioctl|
+opendir|fdopendir)$'
 
 used=$("$nm" -u "$library" | awk '{ print $NF }' | sed 's/@.*//' | grep -E "$(echo "$file_calls" | tr -d '\n')" | sort -u)
 missing=0

@@ -5,6 +5,10 @@
 #include "ips_format.h"
 #include "progress_panel.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -59,6 +63,56 @@ inline Bytes ReadFile(const std::string& path)
 inline bool Exists(const std::string& path)
 {
     return std::filesystem::exists(path);
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> NamesIn(const TempDir& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Root()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What may stand at a path besides a regular file. The device is a copy of the null device made
+// in the scratch folder (as root), never the real one in /dev; the link points at such a copy.
+enum class Node { Folder, Pipe, Device, LinkToDevice };
+
+inline const char* NameOf(Node node)
+{
+    switch (node) {
+    case Node::Folder: return "a folder";
+    case Node::Pipe: return "a named pipe";
+    case Node::Device: return "a device node";
+    case Node::LinkToDevice: return "a link to a device node";
+    }
+    return "?";
+}
+
+// Makes node at name in folder; false when this machine does not let it be made.
+inline bool MakeNode(const TempDir& folder, const std::string& name, Node node)
+{
+    const std::string path = folder.Path(name);
+    switch (node) {
+    case Node::Folder: return ::mkdir(path.c_str(), 0755) == 0;
+    case Node::Pipe: return ::mkfifo(path.c_str(), 0644) == 0;
+    case Node::Device: return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    case Node::LinkToDevice:
+        return ::mknod(folder.Path("null device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0
+            && ::symlink("null device", path.c_str()) == 0;
+    }
+    return false;
+}
+
+// The names that MakeNode leaves in an empty folder for a node called name.
+inline std::vector<std::string> NamesOfNode(Node node, const std::string& name = "out.ips")
+{
+    std::vector<std::string> names{name};
+    if (node == Node::LinkToDevice)
+        names.push_back("null device");
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Bytes that tell offsets apart: byte i is (i * 7 + seed) mod 251.

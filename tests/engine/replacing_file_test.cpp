@@ -1,0 +1,88 @@
+#include "replacing_file.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Bytes;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+void Age(const std::string& path)
+{
+    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), anHourAgo, AT_SYMLINK_NOFOLLOW);
+}
+
+// A killed run leaves its temporary file; the next run for the same destination removes it, and
+// nothing else: not a file of another destination, not a newer one, not one a running program
+// holds, not a folder or a pipe of the same name.
+TEST(ReplacingFile, RemovesOnlyTheAbandonedTemporaryFilesOfItsDestination)
+{
+    const struct {
+        const char* name;
+        std::string entry;
+        bool old;
+        bool held;
+        bool removed;
+    } cases[] = {
+        {"an old one of this destination", ".torvex2-out.ips.AbC123", true, false, true},
+        {"a new one", ".torvex2-out.ips.AbC124", false, false, false},
+        {"an old one still held", ".torvex2-out.ips.AbC125", true, true, false},
+        {"another destination's", ".torvex2-other.ips.AbC123", true, false, false},
+        {"a longer tail", ".torvex2-out.ips.AbC1234", true, false, false},
+        {"a tail of other letters", ".torvex2-out.ips.AbC-23", true, false, false},
+        {"another prefix", ".torvex3-out.ips.AbC123", true, false, false},
+        {"the destination's own older copy", "out.ips.AbC123", true, false, false},
+    };
+    TempDir folder;
+    std::vector<fileio::File> holders;
+    for (const auto& c : cases) {
+        WriteFile(folder.Path(c.entry), "left");
+        if (c.old)
+            Age(folder.Path(c.entry));
+        if (c.held)
+            holders.push_back(fileio::File::Open(folder.Path(c.entry), fileio::Access::Read));
+    }
+    ASSERT_TRUE(testsupport::MakeNode(folder, ".torvex2-out.ips.Folder", testsupport::Node::Folder));
+    ASSERT_TRUE(testsupport::MakeNode(folder, ".torvex2-out.ips.Pipe00", testsupport::Node::Pipe));
+    Age(folder.Path(".torvex2-out.ips.Folder"));
+    Age(folder.Path(".torvex2-out.ips.Pipe00"));
+    {
+        fileio::ReplacingFile file(folder.Path("out.ips"));
+        ASSERT_TRUE(file.IsOpen());
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(testsupport::Exists(folder.Path(c.entry)), !c.removed) << c.name;
+    EXPECT_TRUE(testsupport::Exists(folder.Path(".torvex2-out.ips.Folder")));
+    EXPECT_TRUE(testsupport::Exists(folder.Path(".torvex2-out.ips.Pipe00")));
+    EXPECT_EQ(testsupport::NamesIn(folder).size(), std::size(cases) - 1 + 2);
+}
+
+TEST(ReplacingFile, TemporaryNamesFitTheLimitOnOneNameAndAreFoundAgain)
+{
+    TempDir folder;
+    const std::string longName(250, 'n');
+    fileio::ReplacingFile file(folder.Path(longName));
+    ASSERT_TRUE(file.IsOpen());
+    const std::vector<std::string> names = testsupport::NamesIn(folder);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_LE(names[0].size(), 255u);
+    EXPECT_TRUE(fileio::ReplacingFile::IsTemporaryNameFor(names[0], folder.Path(longName))) << names[0];
+    ASSERT_TRUE(file.Contents().Write("x", 1));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadFile(folder.Path(longName)), "x");
+    EXPECT_EQ(testsupport::NamesIn(folder), std::vector<std::string>{longName});
+}
+
+} // namespace
