@@ -24,7 +24,7 @@ packages=(
     qt6-base-dev libsimpleini-dev fonts-thai-tlwg fonts-dejavu-core
     libgtest-dev libbenchmark-dev
     xvfb xauth
-    dpkg-dev desktop-file-utils file
+    dpkg-dev desktop-file-utils file lintian appstream xdg-utils shared-mime-info
     g++-mingw-w64-x86-64-posix googletest wine wine64
 )
 

@@ -69,8 +69,11 @@ for program in "${programs[@]}"; do
     fi
 done
 
-expected_files=(usr/share/man/man1/torvex2-cli.1 usr/share/doc/torvex2/README.md)
-desktop_files=(usr/share/applications/torvex2.desktop usr/share/icons/hicolor/scalable/apps/torvex2.svg)
+expected_files=(usr/share/man/man1/torvex2-cli.1.gz usr/share/doc/torvex2/README.md
+    usr/share/doc/torvex2/copyright usr/share/doc/torvex2/changelog.gz
+    usr/share/bash-completion/completions/torvex2-cli)
+desktop_files=(usr/share/applications/torvex2.desktop usr/share/icons/hicolor/scalable/apps/torvex2.svg
+    usr/share/metainfo/io.github.torvex2.Torvex2.metainfo.xml usr/share/man/man1/torvex2.1.gz)
 for size in 16 32 48 64 128 256; do
     desktop_files+=("usr/share/icons/hicolor/${size}x$size/apps/torvex2.png")
 done
@@ -84,6 +87,13 @@ fi
 for file in "${expected_files[@]}"; do
     [ -s "$root/$file" ] || fail "$file is missing or empty"
 done
+
+for page in "$root"/usr/share/man/man*/*; do
+    [[ "$page" == *.gz ]] || fail "man page ${page#"$root"/} is not compressed"
+done
+changelog_version=$(zcat "$root/usr/share/doc/torvex2/changelog.gz" 2>/dev/null | sed -n '1s/^torvex2 (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$(field Version)" ] ||
+    fail "the changelog's latest entry is '$changelog_version', the package '$(field Version)'"
 
 # A PNG's width and height are the two big-endian words right after its IHDR tag.
 png_size() {
