@@ -1,9 +1,10 @@
 // Shows the real windows on a display (Xvfb in CTest) and saves what a person would see: both
-// pages in both languages, a file dropped on the first path field, and the About box, as PNG
-// files in the folder given.
+// pages in both languages, a file dropped on the first path field, the window as
+// `torvex2 some.ips` opens it, and the About box, as PNG files in the folder given.
 #include "Unit1.h"
 #include "Unit2.h"
 #include "platform/application.h"
+#include "start_files.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -80,6 +81,21 @@ int main(int argc, char** argv)
         return 1;
     }
     saved = Save(window, output.filePath(QStringLiteral("window-file-dropped.png"))) && saved;
+    window.hide();
+
+    // As started from a shell in the patch's folder, with a fresh settings file.
+    const QTemporaryDir started;
+    QFile(started.filePath(QStringLiteral("some.ips"))).open(QIODevice::WriteOnly);
+    QDir::setCurrent(started.path());
+    TForm1 opened(started.filePath(QStringLiteral("torvex2.ini")));
+    ShowStartFiles(opened, StartFilesFromArguments({QStringLiteral("some.ips")}));
+    opened.show();
+    if (!QTest::qWaitForWindowExposed(&opened) || opened.ComboBox2->currentText() != QStringLiteral("some.ips")) {
+        std::fprintf(stderr, "the patch given at the start did not reach its field\n");
+        return 1;
+    }
+    saved = Save(opened, output.filePath(QStringLiteral("window-opened-patch.png"))) && saved;
+    opened.hide();
 
     TForm2 about;
     about.show();
