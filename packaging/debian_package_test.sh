@@ -73,7 +73,7 @@ expected_files=(usr/share/man/man1/torvex2-cli.1.gz usr/share/doc/torvex2/README
     usr/share/doc/torvex2/copyright usr/share/doc/torvex2/changelog.gz
     usr/share/bash-completion/completions/torvex2-cli)
 desktop_files=(usr/share/applications/torvex2.desktop usr/share/icons/hicolor/scalable/apps/torvex2.svg
-    usr/share/metainfo/io.github.torvex2.Torvex2.metainfo.xml usr/share/man/man1/torvex2.1.gz)
+    usr/share/metainfo/example.torvex2.Torvex2.metainfo.xml usr/share/man/man1/torvex2.1.gz)
 for size in 16 32 48 64 128 256; do
     desktop_files+=("usr/share/icons/hicolor/${size}x$size/apps/torvex2.png")
 done
