@@ -9,10 +9,14 @@
 #include <QCoreApplication>
 #include <QIcon>
 
+#include <csignal>
 #include <exception>
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write then fails and is reported, instead of the signal ending the
+    // program without a word and leaving a half-made file behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     platform::Application application(argc, argv);
     try {
         platform::Application::SetTitle(QStringLiteral("Torvex2"));

@@ -61,13 +61,17 @@ Words SortOut(const std::vector<std::string>& arguments)
             optionsEnded = true;
         } else if (argument == "--backup") {
             words.backup = true;
-        } else if (argument == "--language") {
-            if (i + 1 == arguments.size())
+        } else if (argument == "--language" || argument.starts_with("--language=")) {
+            // A name that looks like an option is one the user meant as an option: taken as the
+            // name, "--language --backup" would silently make no backup.
+            const bool joined = argument != "--language";
+            if (!joined && i + 1 == arguments.size())
                 words.mistake = "--language needs a name";
+            else if (const std::string name = joined ? argument.substr(argument.find('=') + 1) : arguments[++i];
+                     name.starts_with("--"))
+                words.mistake = "--language needs a name, not the option " + name;
             else
-                words.language = arguments[++i];
-        } else if (argument.starts_with("--language=")) {
-            words.language = argument.substr(std::string_view("--language=").size());
+                words.language = name;
         } else {
             words.mistake = "unknown option " + argument;
         }

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -55,6 +56,9 @@ int Run(Operation operation, const MessagePair& doneText, const std::string& lan
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write then fails and is reported, instead of the signal ending the
+    // program without a word and leaving a half-made file behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return std::visit(
         [](const auto& request) -> int {

@@ -5,10 +5,17 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -44,8 +51,9 @@ int ExitStatus(pid_t child)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Standard output and error go to files, so neither is a terminal.
-Outcome RunCli(const TempDir& folder, std::vector<std::string> arguments)
+// Standard output and error go to files, so neither is a terminal. A file-size limit, when given,
+// holds for the program with the signal it sends at its default: ending the program.
+Outcome RunCli(const TempDir& folder, std::vector<std::string> arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     const std::string outPath = folder.Path(".stdout");
     const std::string errPath = folder.Path(".stderr");
@@ -56,6 +64,10 @@ Outcome RunCli(const TempDir& folder, std::vector<std::string> arguments)
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || ::chdir(folder.Root().c_str()) != 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
             ::_exit(126);
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        if (fileSizeLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(126);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -64,6 +76,52 @@ Outcome RunCli(const TempDir& folder, std::vector<std::string> arguments)
     outcome.out = ReadFile(outPath);
     outcome.err = ReadFile(errPath);
     return outcome;
+}
+
+// Starts the program in folder, its output thrown away, and kills it after delay. True when the
+// kill came before the program ended.
+bool RunCliAndKill(const TempDir& folder, std::vector<std::string> arguments, std::chrono::microseconds delay)
+{
+    std::vector<char*> argv = ArgumentVector(arguments);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        if (nowhere < 0 || ::chdir(folder.Root().c_str()) != 0 || ::dup2(nowhere, 1) < 0 || ::dup2(nowhere, 2) < 0)
+            ::_exit(126);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// How long a whole run takes, once the files are in the cache: the span the kills fall into.
+std::chrono::microseconds TimeOf(const std::function<void()>& run)
+{
+    run();
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+}
+
+constexpr int kKills = 16;
+
+// A random moment in the kill-th of count equal parts of whole, so the kills cover the whole run.
+std::chrono::microseconds KillMoment(std::chrono::microseconds whole, int kill, int count, std::mt19937& random)
+{
+    const double part = std::uniform_real_distribution<double>(kill, kill + 1)(random) / count;
+    return std::chrono::microseconds(static_cast<std::int64_t>(part * static_cast<double>(whole.count())));
+}
+
+// The names in folder but the captured output of RunCli.
+std::vector<std::string> FileNames(const TempDir& folder)
+{
+    std::vector<std::string> names = testsupport::NamesIn(folder);
+    std::erase_if(names, [](const std::string& name) { return name == ".stdout" || name == ".stderr"; });
+    return names;
 }
 
 // Standard output and error both on one terminal; returns everything the terminal received, or
@@ -156,6 +214,10 @@ TEST_F(CliTest, HelpAndBadCommandLinesShowTheUsageAndTouchNoFile)
         {{"apply", "--force", "target", "patch"}, 2, "--backup"},
         {{"make", "--backup", "current", "original", "new.ips"}, 2, "CURRENT ORIGINAL PATCH"},
         {{"make", "current", "original"}, 2, "CURRENT ORIGINAL PATCH"},
+        // An option where the name should be: no language called "--backup", and no backup lost.
+        {{"apply", "--language", "--backup", "target", "patch"}, 2, "--language"},
+        {{"apply", "--language=--backup", "target", "patch"}, 2, "--language"},
+        {{"make", "--language", "--", "current", "original", "new.ips"}, 2, "--language"},
         {{"--help"}, 0, "make"},
         {{"-h"}, 0, "apply"},
         {{"apply", "--help"}, 0, "--backup"},
@@ -203,6 +265,111 @@ TEST_F(CliTest, AMadePatchTurnsTheOriginalIntoTheCurrentFile)
     ASSERT_EQ(RunCli(dir, {"make", "current", "original", "new.ips"}).status, 0);
     ASSERT_EQ(RunCli(dir, {"apply", "copy", "new.ips"}).status, 0);
     EXPECT_EQ(ReadFile(dir.Path("copy")), current);
+}
+
+// Past a file-size limit the program reports the failed write instead of being ended by the
+// signal, and leaves the older files as they were with nothing beside them.
+TEST_F(CliTest, AFileSizeLimitIsReportedAndLeavesNoHalfFile)
+{
+    const rlim_t limit = 64 << 10;
+    WriteFile(dir.Path("big target"), testsupport::Pattern(4 * limit));
+    WriteFile(dir.Path("big current"), testsupport::Pattern(4 * limit, 1));
+    WriteFile(dir.Path("new.ips"), "an older patch");
+    const struct {
+        std::vector<std::string> arguments;
+        Bytes err;
+    } cases[] = {
+        {{"make", "big current", "original", "new.ips"}, "IPS file writing error\n"},
+        {{"apply", "--backup", "big target", "patch"}, "Backup file creating error\n"},
+    };
+    for (const auto& c : cases) {
+        const auto names = FileNames(dir);
+        const Outcome outcome = RunCli(dir, c.arguments, limit);
+        const std::string name = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(outcome.status, 1) << name;
+        EXPECT_EQ(outcome.err, c.err) << name;
+        EXPECT_EQ(ReadFile(dir.Path("new.ips")), "an older patch") << name;
+        EXPECT_EQ(ReadFile(dir.Path("big target")), testsupport::Pattern(4 * limit)) << name;
+        EXPECT_EQ(FileNames(dir), names) << name;
+    }
+}
+
+// Killed at any moment, a make leaves the older patch byte for byte (or, when it had finished,
+// the new one); the next run removes what killed runs left.
+TEST_F(CliTest, AKilledMakeLeavesTheOlderPatch)
+{
+    Bytes current = testsupport::Pattern(8 << 20, 2);
+    for (std::size_t at = 0; at < current.size(); at += 3)
+        current[at] = static_cast<char>(~current[at]);
+    WriteFile(dir.Path("original"), testsupport::Pattern(8 << 20, 2));
+    WriteFile(dir.Path("current"), current);
+    const std::vector<std::string> make{"make", "current", "original", "new.ips"};
+    const auto whole = TimeOf([&] { ASSERT_EQ(RunCli(dir, make).status, 0); });
+    const Bytes newer = ReadFile(dir.Path("new.ips"));
+    const Bytes older = "an older patch";
+    WriteFile(dir.Path("new.ips"), older);
+    const auto names = FileNames(dir);
+
+    std::mt19937 random(11);
+    int killedMidway = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const std::chrono::microseconds delay = KillMoment(whole, kill, kKills, random);
+        const bool killed = RunCliAndKill(dir, make, delay);
+        const Bytes patch = ReadFile(dir.Path("new.ips"));
+        EXPECT_TRUE(patch == older || (!killed && patch == newer)) << "killed after " << delay.count() << " us";
+        killedMidway += killed;
+        WriteFile(dir.Path("new.ips"), older);
+    }
+    EXPECT_GE(killedMidway, 4) << "too few kills came before the end to show anything";
+    // File times come from a clock that moves in steps of a few milliseconds; the next run must
+    // start a step later than the last kill to see its leftovers as older than itself.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(RunCli(dir, make).status, 0);
+    EXPECT_TRUE(ReadFile(dir.Path("new.ips")) == newer);
+    EXPECT_EQ(FileNames(dir), names);
+}
+
+// Killed at any moment, an apply with --backup has either not touched the target, or made the
+// whole backup first.
+TEST_F(CliTest, AKilledApplyHasTheWholeBackupWheneverTheTargetWasTouched)
+{
+    const Bytes original = testsupport::Pattern(8 << 20, 4);
+    Patch patch;
+    // Records far enough apart to be written one by one, so writing them takes a while.
+    for (std::uint32_t at = 0; at < original.size(); at += 4 << 10)
+        patch.record(at, testsupport::Pattern(1000, at));
+    patch.rle(static_cast<std::uint32_t>(original.size()), 60000, 'g');
+    WriteFile(dir.Path("big target"), original);
+    WriteFile(dir.Path("big patch"), patch.eof());
+    const std::vector<std::string> apply{"apply", "--backup", "big target", "big patch"};
+    const auto whole = TimeOf([&] { ASSERT_EQ(RunCli(dir, apply).status, 0); });
+    const Bytes patched = ReadFile(dir.Path("big target"));
+    std::filesystem::remove(dir.Path("big target.bak"));
+    WriteFile(dir.Path("big target"), original);
+    const auto names = FileNames(dir);
+
+    std::mt19937 random(12);
+    int touched = 0;
+    int killedMidway = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const std::chrono::microseconds delay = KillMoment(whole, kill, kKills, random);
+        killedMidway += RunCliAndKill(dir, apply, delay);
+        if (ReadFile(dir.Path("big target")) != original) {
+            ++touched;
+            EXPECT_TRUE(ReadFile(dir.Path("big target.bak")) == original) << "killed after " << delay.count() << " us";
+        }
+        std::filesystem::remove(dir.Path("big target.bak"));
+        WriteFile(dir.Path("big target"), original);
+    }
+    EXPECT_GE(killedMidway, 4) << "too few kills came before the end to show anything";
+    EXPECT_GE(touched, 1) << "no kill came after the first write";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(RunCli(dir, apply).status, 0);
+    EXPECT_TRUE(ReadFile(dir.Path("big target")) == patched);
+    auto withBackup = names;
+    withBackup.push_back("big target.bak");
+    std::sort(withBackup.begin(), withBackup.end());
+    EXPECT_EQ(FileNames(dir), withBackup);
 }
 
 TEST_F(CliTest, OnATerminalTheProgressLineIsErasedBeforeTheOutcome)
