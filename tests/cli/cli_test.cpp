@@ -294,8 +294,8 @@ TEST_F(CliTest, AFileSizeLimitIsReportedAndLeavesNoHalfFile)
     }
 }
 
-// Killed at any moment, a make leaves the older patch byte for byte (or, when it had finished,
-// the new one); the next run removes what killed runs left.
+// Killed at any moment, a make leaves the older patch byte for byte, or the whole new one, never
+// anything between; the next run removes what killed runs left.
 TEST_F(CliTest, AKilledMakeLeavesTheOlderPatch)
 {
     Bytes current = testsupport::Pattern(8 << 20, 2);
@@ -316,7 +316,8 @@ TEST_F(CliTest, AKilledMakeLeavesTheOlderPatch)
         const std::chrono::microseconds delay = KillMoment(whole, kill, kKills, random);
         const bool killed = RunCliAndKill(dir, make, delay);
         const Bytes patch = ReadFile(dir.Path("new.ips"));
-        EXPECT_TRUE(patch == older || (!killed && patch == newer)) << "killed after " << delay.count() << " us";
+        // A kill after the rename, while the program is on its way out, leaves the new patch.
+        EXPECT_TRUE(patch == older || patch == newer) << "killed after " << delay.count() << " us";
         killedMidway += killed;
         WriteFile(dir.Path("new.ips"), older);
     }
