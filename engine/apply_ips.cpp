@@ -181,13 +181,14 @@ Outcome WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t pat
 
 // Replaces the backup with a copy of the target, taken from the open handle: the target stays
 // locked from its check to the last write, so no other run can change it in between. The copy
-// is in place and on the disk before this returns. A backup path that names the patch itself is
-// refused, so the patch is never overwritten.
+// is in place and on the disk before this returns. A backup path that leads to the patch or the
+// target itself is refused: the copy would take that file's name, and the patch would be lost or
+// the records written into a file no name leads to.
 Outcome MakeBackup(const std::string& targetPath, const fileio::File& patch, const fileio::File& target)
 {
     const std::string backupPath = targetPath + std::string(kBackupSuffix);
     const std::optional<fileio::FileId> backupId = fileio::IdOf(backupPath);
-    if (backupId && backupId == patch.Id())
+    if (backupId && (backupId == patch.Id() || backupId == target.Id()))
         return ApplyError{Failure::BackupCreating};
     fileio::ReplacingFile backup(backupPath, target);
     if (!backup.IsOpen() || !target.CopyTo(backup.Contents()) || !backup.Commit())

@@ -21,6 +21,9 @@ bool FileExists(const std::string& path);
 // device, a pipe, a socket. Nothing there, or a link to nothing, is false.
 bool IsNonRegular(const std::string& path);
 
+// path with every link in it followed, when it names something; otherwise path as it is.
+std::string ResolvedPath(const std::string& path);
+
 // Removes the name; true when it is gone.
 bool DeleteFile(const std::string& path);
 

@@ -77,20 +77,23 @@ void RemoveLeftovers(const std::string& destination)
 
 } // namespace
 
-ReplacingFile::ReplacingFile(const std::string& destination) : destination_(destination)
+// Links are followed, as by every other opening of a path: a link named as the destination stays
+// a link (replacing it would remove a name no run of ours made, /dev/stdout for one).
+ReplacingFile::ReplacingFile(const std::string& destination) : destination_(ResolvedPath(destination))
 {
-    if (NamePart(destination).empty() || IsNonRegular(destination))
+    if (NamePart(destination_).empty() || IsNonRegular(destination_))
         return;
-    const std::optional<Permissions> replaced = PermissionsOf(destination);
+    const std::optional<Permissions> replaced = PermissionsOf(destination_);
     if (!replaced && errno != ENOENT)
         return;
     Open(replaced);
 }
 
-ReplacingFile::ReplacingFile(const std::string& destination, const File& model) : destination_(destination)
+ReplacingFile::ReplacingFile(const std::string& destination, const File& model)
+    : destination_(ResolvedPath(destination))
 {
     const std::optional<Permissions> permissions = model.GetPermissions();
-    if (NamePart(destination).empty() || IsNonRegular(destination) || !permissions)
+    if (NamePart(destination_).empty() || IsNonRegular(destination_) || !permissions)
         return;
     Open(permissions);
 }

@@ -16,7 +16,7 @@ public:
     // gets the permission bits of the file it is to replace, when there is one (see
     // File::SetPermissionsLike); a new file gets the default ones. Refused, !IsOpen(), when
     // something other than a regular file stands at destination: no folder, device or pipe is
-    // ever opened or replaced.
+    // ever opened or replaced. A link at destination stays: the file it leads to is replaced.
     //
     // Runs of the same kind that were killed leave their temporary files behind; those for the
     // same destination that are older than this one and held by no one are removed first.

@@ -366,6 +366,18 @@ TEST(ApplyIPS, BackupThatCannotBeMadeStopsBeforeWriting)
                 << testsupport::NameOf(kind);
         }
         {
+            // The backup's name leads to the target itself: the copy must not take its name.
+            TempDir dir;
+            const std::string target = dir.Path("game.bin");
+            WriteFile(target, original);
+            WriteFile(dir.Path("fix.ips"), patchBytes);
+            std::filesystem::create_symlink("game.bin", target + ".bak");
+
+            EXPECT_EQ(Apply(target, dir.Path("fix.ips"), true, language.name).message, expected);
+            EXPECT_EQ(ReadFile(target), original);
+            EXPECT_TRUE(std::filesystem::is_symlink(target + ".bak"));
+        }
+        {
             // The backup's name is the patch's own: the patch must survive.
             TempDir dir;
             const std::string target = dir.Path("game.bin");

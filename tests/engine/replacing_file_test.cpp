@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,24 @@ TEST(ReplacingFile, TemporaryNamesFitTheLimitOnOneNameAndAreFoundAgain)
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ(ReadFile(folder.Path(longName)), "x");
     EXPECT_EQ(testsupport::NamesIn(folder), std::vector<std::string>{longName});
+}
+
+// Replacing the link would remove a name that is not the run's to remove (think of /dev/stdout).
+TEST(ReplacingFile, ALinkAtTheDestinationStaysAndTheFileItLeadsToIsReplaced)
+{
+    TempDir folder;
+    ASSERT_EQ(::mkdir(folder.Path("elsewhere").c_str(), 0755), 0);
+    WriteFile(folder.Path("elsewhere/real.ips"), "older");
+    ASSERT_EQ(::symlink("elsewhere/real.ips", folder.Path("link.ips").c_str()), 0);
+    {
+        fileio::ReplacingFile file(folder.Path("link.ips"));
+        ASSERT_TRUE(file.IsOpen());
+        ASSERT_TRUE(file.Contents().Write("newer", 5));
+        ASSERT_TRUE(file.Commit());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.ips")));
+    EXPECT_EQ(ReadFile(folder.Path("elsewhere/real.ips")), "newer");
+    EXPECT_EQ(testsupport::NamesIn(folder), (std::vector<std::string>{"elsewhere", "link.ips"}));
 }
 
 } // namespace
