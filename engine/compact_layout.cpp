@@ -1,0 +1,345 @@
+#include "compact_layout.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::int64_t kDataHeader = 5; // offset and size
+constexpr std::int64_t kRunRecord = 8;  // offset, size 0, run length, value
+constexpr std::int64_t kNever = std::int64_t{1} << 62;
+
+// Room kept below the limits: a byte may have to wait one step for its cut, the cut itself
+// makes a node, and so may the step after it.
+constexpr std::int64_t kMargin = 3;
+
+std::uint64_t LoadWord(const unsigned char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The first place from `from` on where current differs from original or lies beyond its
+// originalCount bytes; count when there is none.
+std::int64_t NextChanged(const unsigned char* current, std::int64_t count, const unsigned char* original,
+                         std::int64_t originalCount, std::int64_t from)
+{
+    const std::int64_t common = std::min(count, originalCount);
+    std::int64_t i = from;
+    while (i + 8 <= common && LoadWord(current + i) == LoadWord(original + i))
+        i += 8;
+    for (; i < common; ++i) {
+        if (current[i] != original[i])
+            return i;
+    }
+    return std::min(i, count);
+}
+
+} // namespace
+
+CompactLayout::CompactLayout(RecordSink& sink, const LayoutLimits& limits)
+    : sink_(sink),
+      limits_(limits),
+      ring_(new (std::nothrow) unsigned char[static_cast<std::size_t>(limits.window)]),
+      nodes_(new (std::nothrow) Node[static_cast<std::size_t>(limits.nodes)])
+{
+    if (!HasMemory())
+        return;
+    for (std::int32_t i = 0; i < limits_.nodes; ++i)
+        nodes_[i].parent = i + 1 < limits_.nodes ? i + 1 : -1;
+    freeNode_ = 0;
+    root_ = NewNode(0, 0, -1, -1); // the patch before any record
+    fNode_ = root_;
+    nodes_[root_].refs = 1;
+}
+
+std::int32_t CompactLayout::NewNode(std::int64_t start, std::int64_t end, int value, std::int32_t parent)
+{
+    const std::int32_t index = freeNode_;
+    Node& node = nodes_[index];
+    freeNode_ = node.parent;
+    node = Node{start, end, value, parent, 0, 0, 0};
+    if (parent >= 0) {
+        ++nodes_[parent].children;
+        nodes_[parent].childXor ^= index;
+    }
+    ++usedNodes_;
+    return index;
+}
+
+// A choice nothing refers to any more is dropped, and with it every choice that only led to it.
+void CompactLayout::Release(std::int32_t index)
+{
+    --nodes_[index].refs;
+    while (index != root_ && nodes_[index].refs == 0 && nodes_[index].children == 0) {
+        const std::int32_t parent = nodes_[index].parent;
+        --nodes_[parent].children;
+        nodes_[parent].childXor ^= index;
+        nodes_[index].parent = freeNode_;
+        freeNode_ = index;
+        --usedNodes_;
+        index = parent;
+    }
+}
+
+// The root's record is in every way still open; so is its one child's when nothing else starts
+// at the root.
+void CompactLayout::Commit()
+{
+    while (nodes_[root_].refs == 0 && nodes_[root_].children == 1) {
+        const std::int32_t child = nodes_[root_].childXor;
+        Emit(nodes_[child]);
+        nodes_[root_].parent = freeNode_;
+        freeNode_ = root_;
+        --usedNodes_;
+        root_ = child;
+        nodes_[child].parent = -1;
+        keepFrom_ = std::max(keepFrom_, nodes_[child].end);
+    }
+}
+
+void CompactLayout::Emit(const Node& node)
+{
+    const std::int64_t length = node.end - node.start;
+    if (node.value >= 0) {
+        sink_.RunRecord(node.start, length, static_cast<unsigned char>(node.value));
+        return;
+    }
+    const std::int64_t from = node.start & (limits_.window - 1);
+    const std::int64_t firstLength = std::min(length, limits_.window - from);
+    sink_.DataRecord(node.start, {ring_.get() + from, static_cast<std::size_t>(firstLength)},
+                     {ring_.get(), static_cast<std::size_t>(length - firstLength)});
+}
+
+void CompactLayout::MaterializeFree()
+{
+    if (!fPending_)
+        return;
+    const std::int32_t node = NewNode(pendingStart_, pendingEnd_, pendingValue_, fNode_);
+    nodes_[node].refs = 1;
+    Release(fNode_);
+    fNode_ = node;
+    fPending_ = false;
+}
+
+void CompactLayout::SetFree(std::int64_t cost, std::int64_t start, std::int64_t end, int value,
+                            std::int32_t parent)
+{
+    fCost_ = cost;
+    if (fPending_ && parent == fNode_ && start == pendingStart_ && value == pendingValue_) {
+        pendingEnd_ = end; // the same record, one byte longer
+        return;
+    }
+    ++nodes_[parent].refs;
+    Release(fNode_);
+    fNode_ = parent;
+    fPending_ = true;
+    pendingStart_ = start;
+    pendingEnd_ = end;
+    pendingValue_ = value;
+}
+
+void CompactLayout::Clear(OpenList& list)
+{
+    while (!list.Empty())
+        Release(list.PopOldest().node);
+}
+
+// With no record open, everything before at is decided.
+void CompactLayout::Settle(std::int64_t at)
+{
+    MaterializeFree();
+    Commit();
+    keepFrom_ = at;
+}
+
+void CompactLayout::ForceCut(std::int64_t at)
+{
+    if (!data_.Empty() || !runs_.Empty())
+        ++forcedCuts_;
+    Clear(data_);
+    Clear(runs_);
+    Settle(at);
+}
+
+// One byte: every open record takes it in or closes before it, a record may start on it, and
+// the free state after it is the cheapest of skipping it (when unchanged) and closing a record
+// on it. next is the byte after it, or -1 when not known yet; nextUnchanged tells that it is
+// known to be unchanged.
+void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int next, bool nextUnchanged)
+{
+    const std::int64_t end = at + 1;
+    const std::int64_t longest = limits_.longestRecord;
+    const bool mayStart = at != limits_.forbiddenStart;
+    const bool endMayStart = end != limits_.forbiddenStart;
+
+    if (value != lastValue_) {
+        Clear(runs_);
+    } else {
+        while (!runs_.Empty() && end - runs_.Oldest().start > longest)
+            Release(runs_.PopOldest().node);
+    }
+    lastValue_ = value;
+    while (!data_.Empty() && end - data_.Oldest().start > longest)
+        Release(data_.PopOldest().node);
+
+    enum class From { Skip, Data, Run, NewData };
+    From from = From::Skip;
+    const std::int64_t before = fCost_;
+    std::int64_t best = changed ? kNever : before;
+    if (!data_.Empty() && data_.Oldest().key + end < best) {
+        best = data_.Oldest().key + end;
+        from = From::Data;
+    }
+    if (!runs_.Empty() && runs_.Oldest().key < best) {
+        best = runs_.Oldest().key;
+        from = From::Run;
+    }
+    const std::int64_t newData = before + kDataHeader + 1;
+    if (mayStart && newData < best) {
+        best = newData;
+        from = From::NewData;
+    }
+    // A record started here is worth keeping open unless one started on the next byte, from the
+    // free state after this one, would cost no more; when the next byte is unchanged, that free
+    // state is known, and so is the answer one byte ahead. A one-byte run-length record never is
+    // worth it, so one starts only where the value repeats (or the next byte is not known yet).
+    const std::int64_t newRun = before + kRunRecord;
+    const std::int64_t ahead = nextUnchanged && end + 1 != limits_.forbiddenStart ? 1 : 0;
+    const bool keepData = mayStart && (!endMayStart || newData + ahead < best + kDataHeader);
+    const bool keepRun = mayStart && (next < 0 || next == value) && (!endMayStart || newRun < best + kRunRecord);
+    if (keepData || keepRun || from == From::NewData)
+        MaterializeFree();
+    // The records started here hold on to the free state before this byte, which the free state
+    // after it may leave.
+    const std::int32_t here = fNode_;
+    nodes_[here].refs += static_cast<std::int32_t>(keepData) + static_cast<std::int32_t>(keepRun);
+
+    switch (from) {
+    case From::Skip:
+        break;
+    case From::Data:
+        SetFree(best, data_.Oldest().start, end, -1, data_.Oldest().node);
+        break;
+    case From::Run:
+        SetFree(best, runs_.Oldest().start, end, value, runs_.Oldest().node);
+        break;
+    case From::NewData:
+        SetFree(best, at, end, -1, here);
+        break;
+    }
+
+    if (endMayStart) {
+        while (!data_.Empty() && data_.Youngest().key + end >= best + kDataHeader)
+            Release(data_.PopYoungest().node);
+        while (!runs_.Empty() && runs_.Youngest().key >= best + kRunRecord)
+            Release(runs_.PopYoungest().node);
+    }
+    if (keepData) {
+        const std::int64_t key = before + kDataHeader - at;
+        while (!data_.Empty() && data_.Youngest().key >= key)
+            Release(data_.PopYoungest().node);
+        data_.Push({key, at, here});
+    }
+    if (keepRun) {
+        while (!runs_.Empty() && runs_.Youngest().key >= newRun)
+            Release(runs_.PopYoungest().node);
+        runs_.Push({newRun, at, here});
+    }
+}
+
+// Step's outcome, byte after byte, for the usual state of a patch with dense changes: one data
+// record open, the free state its closing, no value repeating, no limit near. It stops at the
+// first byte where anything else could happen, for Step to take.
+std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t count,
+                                      const unsigned char* original, std::int64_t originalCount, std::int64_t i)
+{
+    const Open open = data_.Oldest();
+    if (!fPending_ || fNode_ != open.node || pendingStart_ != open.start || pendingValue_ >= 0)
+        return i;
+    std::int64_t stop = std::min({count - 1, open.start + limits_.longestRecord - position_,
+                                  keepFrom_ + limits_.window - kMargin - position_});
+    const std::int64_t forbidden = limits_.forbiddenStart - position_;
+    if (forbidden >= i && forbidden < stop + 3)
+        stop = std::min(stop, forbidden - 2);
+    const std::int64_t mask = limits_.window - 1;
+    std::int64_t cost = fCost_;
+    int last = lastValue_;
+    for (; i < stop; ++i) {
+        const unsigned char value = current[i];
+        if (value == last || current[i + 1] == value)
+            break;
+        const std::int64_t end = position_ + i + 1;
+        const std::int64_t carried = open.key + end;
+        if (i >= originalCount || value != original[i]) {
+            const std::int64_t ahead = i + 1 < originalCount && current[i + 1] == original[i + 1] ? 1 : 0;
+            if (carried >= cost + kDataHeader + 1 || cost + kDataHeader + 1 + ahead < carried + kDataHeader)
+                break;
+            cost = carried;
+            pendingEnd_ = end;
+        } else if (carried >= cost + kDataHeader) {
+            break;
+        }
+        ring_[(position_ + i) & mask] = value;
+        last = value;
+    }
+    fCost_ = cost;
+    lastValue_ = last;
+    return i;
+}
+
+void CompactLayout::Feed(const unsigned char* current, std::int64_t count, const unsigned char* original,
+                         std::int64_t originalCount)
+{
+    const std::int64_t mask = limits_.window - 1;
+    const auto step = [&](std::int64_t at, unsigned char value, bool changed, int next, bool nextUnchanged) {
+        if ((at - keepFrom_ >= limits_.window - kMargin || usedNodes_ >= limits_.nodes - kMargin)
+            && at != limits_.forbiddenStart)
+            ForceCut(at);
+        ring_[at & mask] = value;
+        Step(at, value, changed, next, nextUnchanged);
+    };
+
+    std::int64_t i = 0;
+    while (i < count) {
+        if (data_.Empty() && runs_.Empty()) {
+            // Nothing open: unchanged bytes only carry the free state on. A record may still have
+            // to start on the unchanged byte before a changed one, so the search goes on there.
+            Settle(position_ + i);
+            const std::int64_t changed = NextChanged(current, count, original, originalCount, i);
+            if (changed == count) {
+                lastSkipped_ = true;
+                skippedValue_ = current[count - 1];
+                break;
+            }
+            lastValue_ = -1;
+            if (changed > i) {
+                i = changed - 1;
+            } else if (i == 0 && lastSkipped_) {
+                lastSkipped_ = false;
+                step(position_ - 1, skippedValue_, false, current[0], false);
+                continue;
+            }
+        }
+        lastSkipped_ = false;
+        if (data_.Size() == 1 && runs_.Empty()) {
+            i = CarryData(current, count, original, originalCount, i);
+            if (i == count)
+                break;
+        }
+        const bool changed = i >= originalCount || current[i] != original[i];
+        const bool nextUnchanged = i + 1 < originalCount && current[i + 1] == original[i + 1];
+        step(position_ + i, current[i], changed, i + 1 < count ? current[i + 1] : -1, nextUnchanged);
+        ++i;
+    }
+    position_ += count;
+}
+
+void CompactLayout::Finish()
+{
+    Clear(data_);
+    Clear(runs_);
+    Settle(position_);
+}

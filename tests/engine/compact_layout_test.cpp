@@ -1,0 +1,263 @@
+#include "compact_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::string;
+
+struct Record {
+    std::int64_t offset;
+    std::int64_t length;
+    int value; // -1: a data record
+    Bytes data;
+};
+
+class RecordingSink : public RecordSink {
+public:
+    void DataRecord(std::int64_t offset, std::span<const unsigned char> first,
+                    std::span<const unsigned char> second) override
+    {
+        Bytes data(first.begin(), first.end());
+        data.append(second.begin(), second.end());
+        records.push_back({offset, static_cast<std::int64_t>(data.size()), -1, data});
+    }
+    void RunRecord(std::int64_t offset, std::int64_t length, unsigned char value) override
+    {
+        records.push_back({offset, length, value, {}});
+    }
+    std::vector<Record> records;
+};
+
+struct Laid {
+    std::vector<Record> records;
+    std::int64_t recordBytes;
+    std::int64_t forcedCuts;
+};
+
+const unsigned char* Data(const Bytes& bytes)
+{
+    return reinterpret_cast<const unsigned char*>(bytes.data());
+}
+
+// Feeds the two files in chunks of the given sizes, taken in turn.
+Laid Lay(const Bytes& current, const Bytes& original, const LayoutLimits& limits = {},
+         const std::vector<std::size_t>& chunks = {500'000})
+{
+    RecordingSink sink;
+    CompactLayout layout(sink, limits);
+    EXPECT_TRUE(layout.HasMemory());
+    for (std::size_t at = 0, turn = 0; at < current.size(); ++turn) {
+        const std::size_t count = std::min(chunks[turn % chunks.size()], current.size() - at);
+        const std::size_t originalCount = original.size() > at ? std::min(count, original.size() - at) : 0;
+        layout.Feed(Data(current) + at, static_cast<std::int64_t>(count), Data(original) + std::min(at, original.size()),
+                    static_cast<std::int64_t>(originalCount));
+        at += count;
+    }
+    layout.Finish();
+    return {sink.records, layout.RecordBytes(), layout.ForcedCuts()};
+}
+
+bool Changed(const Bytes& current, const Bytes& original, std::size_t i)
+{
+    return i >= original.size() || current[i] != original[i];
+}
+
+std::int64_t Cost(const Record& record)
+{
+    return record.value < 0 ? 5 + record.length : 8;
+}
+
+// The records keep every rule, cover exactly what must change and write the current file's
+// bytes; their cost is what the layout reports.
+void ExpectValid(const Laid& laid, const Bytes& current, const Bytes& original, const LayoutLimits& limits)
+{
+    std::int64_t covered = 0;
+    std::int64_t cost = 0;
+    for (const Record& record : laid.records) {
+        ASSERT_GE(record.offset, covered) << "records rise and never overlap";
+        ASSERT_NE(record.offset, limits.forbiddenStart);
+        ASSERT_GE(record.length, 1);
+        ASSERT_LE(record.length, limits.longestRecord);
+        ASSERT_LE(record.offset + record.length, static_cast<std::int64_t>(current.size()));
+        for (std::int64_t i = covered; i < record.offset; ++i)
+            ASSERT_FALSE(Changed(current, original, static_cast<std::size_t>(i))) << "uncovered change at " << i;
+        for (std::int64_t i = 0; i < record.length; ++i) {
+            const char written = record.value < 0 ? record.data[static_cast<std::size_t>(i)] : static_cast<char>(record.value);
+            ASSERT_EQ(written, current[static_cast<std::size_t>(record.offset + i)]) << "at " << record.offset + i;
+        }
+        covered = record.offset + record.length;
+        cost += Cost(record);
+    }
+    for (std::size_t i = static_cast<std::size_t>(covered); i < current.size(); ++i)
+        ASSERT_FALSE(Changed(current, original, i)) << "uncovered change at " << i;
+    EXPECT_EQ(cost, laid.recordBytes);
+}
+
+// The least cost of any layout, by trying every record ending at every place.
+std::int64_t Minimum(const Bytes& current, const Bytes& original, const LayoutLimits& limits)
+{
+    const std::int64_t n = static_cast<std::int64_t>(current.size());
+    constexpr std::int64_t kInfinite = std::int64_t{1} << 40;
+    std::vector<std::int64_t> best(static_cast<std::size_t>(n) + 1, kInfinite);
+    best[0] = 0;
+    for (std::int64_t end = 1; end <= n; ++end) {
+        std::int64_t& here = best[static_cast<std::size_t>(end)];
+        if (!Changed(current, original, static_cast<std::size_t>(end - 1)))
+            here = best[static_cast<std::size_t>(end - 1)];
+        bool repeated = true;
+        for (std::int64_t start = end - 1; start >= 0 && end - start <= limits.longestRecord; --start) {
+            repeated = repeated && current[static_cast<std::size_t>(start)] == current[static_cast<std::size_t>(end - 1)];
+            if (start == limits.forbiddenStart)
+                continue;
+            const std::int64_t before = best[static_cast<std::size_t>(start)];
+            here = std::min(here, before + 5 + (end - start));
+            if (repeated)
+                here = std::min(here, before + 8);
+        }
+    }
+    return best[static_cast<std::size_t>(n)];
+}
+
+// Small files over a few byte values, so that repeats, bridgeable gaps and every limit meet.
+struct SmallCase {
+    Bytes current;
+    Bytes original;
+    LayoutLimits limits;
+    std::vector<std::size_t> chunks;
+};
+
+SmallCase RandomCase(std::mt19937& random)
+{
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    SmallCase c;
+    const int values = below(5) == 0 ? 200 : 1 + below(4);
+    c.current.resize(static_cast<std::size_t>(below(41)));
+    for (auto& byte : c.current)
+        byte = static_cast<char>(below(values));
+    c.original = c.current.substr(0, static_cast<std::size_t>(below(static_cast<int>(c.current.size()) + 6)));
+    c.original.resize(std::max(c.original.size(), c.current.size() / 2), '\0');
+    const int changes = below(3) == 0 ? 1 : 6;
+    for (auto& byte : c.original) {
+        if (below(changes) == 0)
+            byte = static_cast<char>(below(values));
+    }
+    c.limits.longestRecord = below(3) == 0 ? 0xFFFF : 2 + below(8);
+    c.limits.forbiddenStart = 1 + below(45);
+    // Room for every byte and record of these files, so nothing forces a cut.
+    c.limits.window = 64;
+    c.limits.nodes = 64;
+    for (int i = 0, n = 1 + below(3); i < n; ++i)
+        c.chunks.push_back(static_cast<std::size_t>(1 + below(12)));
+    return c;
+}
+
+TEST(CompactLayoutTest, SmallRandomInputsGetTheMinimum)
+{
+    std::mt19937 random(1234);
+    for (int run = 0; run < 40'000; ++run) {
+        const SmallCase c = RandomCase(random);
+        const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
+        SCOPED_TRACE("run " + std::to_string(run));
+        ExpectValid(laid, c.current, c.original, c.limits);
+        ASSERT_EQ(laid.recordBytes, Minimum(c.current, c.original, c.limits));
+        ASSERT_EQ(laid.forcedCuts, 0);
+    }
+}
+
+TEST(CompactLayoutTest, AForcedCutCostsAtMostEightBytes)
+{
+    std::mt19937 random(99);
+    std::int64_t cuts = 0;
+    for (int run = 0; run < 20'000; ++run) {
+        SmallCase c = RandomCase(random);
+        c.limits.window = std::int64_t{4} << (random() % 3);
+        c.limits.nodes = 4 + static_cast<std::int32_t>(random() % 4);
+        const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
+        SCOPED_TRACE("run " + std::to_string(run));
+        ExpectValid(laid, c.current, c.original, c.limits);
+        const std::int64_t minimum = Minimum(c.current, c.original, c.limits);
+        ASSERT_GE(laid.recordBytes, minimum);
+        ASSERT_LE(laid.recordBytes, minimum + 8 * laid.forcedCuts);
+        cuts += laid.forcedCuts;
+    }
+    EXPECT_GT(cuts, 0);
+}
+
+// Bytes that never repeat their neighbour, so that no run-length record pays.
+Bytes Distinct(std::size_t size, unsigned seed)
+{
+    Bytes bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(1 + (i * 37 + seed) % 200);
+    return bytes;
+}
+
+// original with every byte of [from, from + length) made different, as value when given.
+Bytes Changing(Bytes original, std::size_t from, std::size_t length, int value = -1)
+{
+    for (std::size_t i = from; i < from + length; ++i)
+        original[i] = value < 0 ? static_cast<char>(~original[i]) : static_cast<char>(value);
+    return original;
+}
+
+struct TableCase {
+    const char* name;
+    Bytes current;
+    Bytes original;
+    std::int64_t recordBytes;
+    std::size_t records; // 0 where two layouts cost the same
+};
+
+TEST(CompactLayoutTest, TableCases)
+{
+    constexpr std::size_t kEof = 0x454F46;
+    const Bytes small = Distinct(200, 0);
+    const Bytes nearEof = Distinct(kEof + 100, 3);
+    std::vector<TableCase> cases;
+    // Two changed bytes: bridging a gap of g costs g, a second record 5.
+    for (std::size_t gap = 1; gap <= 6; ++gap) {
+        cases.push_back({"gap", Changing(Changing(small, 50, 1), 51 + gap, 1), small,
+                         gap <= 5 ? 7 + static_cast<std::int64_t>(gap) : 12, gap == 5 ? 0u : gap < 5 ? 1u : 2u});
+    }
+    // A run of one value alone pays from 4 bytes on; amid changed data only from 14 on.
+    for (std::size_t length = 1; length <= 10; ++length) {
+        cases.push_back({"lone run", Changing(small, 50, length, 0xAA), small,
+                         std::min<std::int64_t>(5 + static_cast<std::int64_t>(length), 8), 1});
+        const Bytes amid = Changing(Changing(small, 30, 20 + length + 20), 50, length, 0xAA);
+        cases.push_back({"run amid data", amid, small, 5 + 40 + static_cast<std::int64_t>(length), 1});
+    }
+    const Bytes large = Distinct(200'000, 1);
+    cases.push_back({"run of 65535", Changing(large, 10, 65535, 0x55), large, 8, 1});
+    cases.push_back({"run of 65536", Changing(large, 10, 65536, 0x55), large, 8 + 6, 2});
+    cases.push_back({"run of 65536 after a repeat", Changing(Changing(large, 10, 65536, 0x55), 9, 1, 0x55), large, 8 + 7, 2});
+    // No record starts at the offset that spells "EOF".
+    cases.push_back({"data across EOF", Changing(nearEof, kEof - 3, 7), nearEof, 12, 1});
+    cases.push_back({"data from EOF", Changing(nearEof, kEof, 10), nearEof, 5 + 11, 1});
+    cases.push_back({"run across EOF", Changing(nearEof, kEof - 10, 30, 0), nearEof, 8, 1});
+    cases.push_back({"run from EOF", Changing(nearEof, kEof, 30, 0), nearEof, 5 + 2 + 8, 2});
+    // Bytes beyond the original's end are all changed, zeros too.
+    cases.push_back({"zeros beyond the end", small + Bytes(1000, '\0'), small, 8, 1});
+    cases.push_back({"zeros beyond the end past a record", small + Bytes(70'000, '\0'), small, 16, 2});
+    const Bytes full = Distinct(0x1000000, 2);
+    cases.push_back({"last byte of 16 MiB", Changing(full, 0xFFFFFF, 1), full, 6, 1});
+    cases.push_back({"last bytes of 16 MiB", Changing(full, 0xFFFFFF - 70'000, 70'001), full, 70'001 + 10, 2});
+
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Laid laid = Lay(c.current, c.original);
+        ExpectValid(laid, c.current, c.original, {});
+        EXPECT_EQ(laid.recordBytes, c.recordBytes);
+        if (c.records > 0) {
+            EXPECT_EQ(laid.records.size(), c.records);
+        }
+    }
+}
+
+} // namespace
