@@ -12,7 +12,7 @@ constexpr std::string_view kProgram = "torvex2-cli";
 constexpr std::string_view kGeneralUsage =
     "Usage:\n"
     "  torvex2-cli apply [--backup] [--language NAME] TARGET PATCH\n"
-    "  torvex2-cli make [--language NAME] CURRENT ORIGINAL PATCH\n"
+    "  torvex2-cli make [--compact] [--language NAME] CURRENT ORIGINAL PATCH\n"
     "  torvex2-cli [apply|make] --help\n"
     "\n"
     "apply  checks the IPS patch PATCH against TARGET, then patches TARGET in place\n"
@@ -27,8 +27,9 @@ constexpr std::string_view kApplyUsage =
     "  --language NAME  Thai for Thai messages; any other name gives English\n";
 
 constexpr std::string_view kMakeUsage =
-    "Usage: torvex2-cli make [--language NAME] CURRENT ORIGINAL PATCH\n"
+    "Usage: torvex2-cli make [--compact] [--language NAME] CURRENT ORIGINAL PATCH\n"
     "Writes PATCH, the IPS patch that turns ORIGINAL into CURRENT.\n"
+    "  --compact        choose the records for the smallest patch\n"
     "  --language NAME  Thai for Thai messages; any other name gives English\n";
 
 bool IsHelp(std::string_view argument)
@@ -46,6 +47,7 @@ struct Words {
     std::vector<std::string> files;
     std::optional<std::string> language;
     bool backup = false;
+    bool compact = false;
     std::optional<std::string> mistake;
 };
 
@@ -61,6 +63,8 @@ Words SortOut(const std::vector<std::string>& arguments)
             optionsEnded = true;
         } else if (argument == "--backup") {
             words.backup = true;
+        } else if (argument == "--compact") {
+            words.compact = true;
         } else if (argument == "--language" || argument.starts_with("--language=")) {
             // A name that looks like an option is one the user meant as an option: taken as the
             // name, "--language --backup" would silently make no backup.
@@ -84,6 +88,8 @@ Request ParseApply(const std::vector<std::string>& arguments)
     const Words words = SortOut(arguments);
     if (words.mistake)
         return Mistake(*words.mistake, kApplyUsage);
+    if (words.compact)
+        return Mistake("apply has no --compact", kApplyUsage);
     if (words.files.size() != 2)
         return Mistake("apply takes a TARGET and a PATCH", kApplyUsage);
     ApplyRequest request{words.files[0], words.files[1], words.backup};
@@ -104,6 +110,7 @@ Request ParseMake(const std::vector<std::string>& arguments)
     MakeRequest request{words.files[0], words.files[1], words.files[2]};
     if (words.language)
         request.language = *words.language;
+    request.compact = words.compact;
     return request;
 }
 

@@ -19,6 +19,7 @@ struct MakeRequest {
     std::string original;
     std::string patch;
     std::string language = "English";
+    bool compact = false;
 };
 
 // The usage text asked for with --help, for standard output.

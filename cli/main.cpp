@@ -69,7 +69,8 @@ int main(int argc, char** argv)
                 }, kPatchingDone, request.language);
             } else if constexpr (std::is_same_v<Kind, cli::MakeRequest>) {
                 return Run([&](ProgressPanel& panel) {
-                    return MakeIPS(request.current, request.original, request.patch, panel, request.language);
+                    return MakeIPS(request.current, request.original, request.patch, panel, request.language,
+                                   MakeOptions{.compact = request.compact});
                 }, kMakingDone, request.language);
             } else if constexpr (std::is_same_v<Kind, cli::HelpRequest>) {
                 std::fputs(request.text.c_str(), stdout);

@@ -1,7 +1,7 @@
 #include "ips_file_maker.h"
 
 #include "ips_format.h"
-#include "language.h"
+#include "patch_messages.h"
 
 #include <new>
 
@@ -9,10 +9,6 @@ namespace {
 
 // Enough for several full records, so even they seldom cost more than one write call each.
 constexpr std::int64_t kOutputBufferSize = 256 * 1024;
-
-constexpr MessagePair kNotEnoughMemory{"Not enough memory\n65,535 bytes required.", "หน่วยความจำไม่พอ"};
-constexpr MessagePair kCreatingError{"IPS file creating error\nFile name may not valid.",
-                                     "ไม่สร้างสร้างตัว IPS ได้\nชื่อของตัวIPSอาจไม่ถูกต้อง"};
 
 } // namespace
 
@@ -22,9 +18,9 @@ IPSFileMaker::IPSFileMaker(const std::string& patchPath, const std::string& lang
       recordBuffer_(new (std::nothrow) std::uint8_t[kCapacity])
 {
     if (!recordBuffer_ || !output_.HasBuffer())
-        errorMessage_ = kNotEnoughMemory.In(languageName);
+        errorMessage_ = kPatchNotEnoughMemory.In(languageName);
     if (!output_.IsOpen())
-        errorMessage_ = kCreatingError.In(languageName);
+        errorMessage_ = kPatchCreatingError.In(languageName);
     output_.Write(ips::kHeader.data(), ips::kHeaderSize);
 }
 

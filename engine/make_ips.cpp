@@ -1,5 +1,6 @@
 #include "make_ips.h"
 
+#include "compact_ips_file_maker.h"
 #include "file_routines.h"
 #include "ips_file_maker.h"
 #include "ips_format.h"
@@ -77,8 +78,8 @@ int TakeFirstByte(std::uint64_t& difference)
 // same place or lies beyond the original's originalCount bytes; base is the chunk's offset.
 // The common part goes a word at a time, so equal stretches cost one comparison per 8 bytes,
 // and the changed bytes of a word still reach the writer one by one, in rising order.
-void AddChangedBytes(const unsigned char* current, std::int64_t count, const unsigned char* original,
-                     std::int64_t originalCount, std::int64_t base, IPSFileMaker& writer)
+void AddChunk(const unsigned char* current, std::int64_t count, const unsigned char* original,
+              std::int64_t originalCount, std::int64_t base, IPSFileMaker& writer)
 {
     const std::int64_t common = std::min(count, originalCount);
     std::int64_t i = 0;
@@ -96,6 +97,12 @@ void AddChangedBytes(const unsigned char* current, std::int64_t count, const uns
         writer.AddByte(current[i], base + i);
 }
 
+void AddChunk(const unsigned char* current, std::int64_t count, const unsigned char* original,
+              std::int64_t originalCount, std::int64_t, CompactIPSFileMaker& writer)
+{
+    writer.AddChunk(current, count, original, originalCount);
+}
+
 bool AnyChanged(const unsigned char* current, std::int64_t count, const unsigned char* original,
                 std::int64_t originalCount)
 {
@@ -106,7 +113,8 @@ bool AnyChanged(const unsigned char* current, std::int64_t count, const unsigned
 // Why a comparison ended before the end of the current file.
 enum class Stop { None, CurrentReadFailed, BeyondOffsetLimit, PatchWriteFailed };
 
-Stop Compare(fileio::File& current, fileio::File& original, IPSFileMaker& writer, ProgressPanel& panel)
+template <typename Writer>
+Stop Compare(fileio::File& current, fileio::File& original, Writer& writer, ProgressPanel& panel)
 {
     // Both files are read at the chunk's own offset, never from where the file stands: a
     // failed read or seek leaves that unknown, and the files must stay in step.
@@ -129,7 +137,7 @@ Stop Compare(fileio::File& current, fileio::File& original, IPSFileMaker& writer
         if (AnyChanged(currentChunk.get() + recordable, count - recordable, originalChunk.get() + recordable,
                        std::max<std::int64_t>(0, originalCount - recordable)))
             return Stop::BeyondOffsetLimit;
-        AddChangedBytes(currentChunk.get(), recordable, originalChunk.get(), std::min(originalCount, recordable),
+        AddChunk(currentChunk.get(), recordable, originalChunk.get(), std::min(originalCount, recordable),
                         offset, writer);
         if (writer.Failed())
             return Stop::PatchWriteFailed;
@@ -151,6 +159,7 @@ MessagePair StopMessage(Stop stop)
 // MakeIPS without emptying the panel, which its one exit does. Both sources are opened before
 // the writer starts, so a source that cannot be opened costs no patch file at all; every file
 // opened here is closed, and an unfinished patch removed, when this returns.
+template <typename Writer>
 std::string CreatePatch(const std::string& currentPath, const std::string& originalPath,
                         const std::string& patchPath, ProgressPanel& panel, const std::string& languageName)
 {
@@ -167,7 +176,7 @@ std::string CreatePatch(const std::string& currentPath, const std::string& origi
     fileio::File original = fileio::File::Open(originalPath, fileio::Access::Read);
     if (!original.IsOpen())
         return kOriginalOpenError.In(languageName);
-    IPSFileMaker writer(patchPath, languageName);
+    Writer writer(patchPath, languageName);
     if (!writer.ErrorMessage().empty())
         return writer.ErrorMessage();
 
@@ -183,9 +192,11 @@ std::string CreatePatch(const std::string& currentPath, const std::string& origi
 
 std::string MakeIPS(const std::string& currentPath, const std::string& originalPath,
                     const std::string& patchPath, ProgressPanel& progressPanel,
-                    const std::string& languageName)
+                    const std::string& languageName, const MakeOptions& options)
 {
-    std::string result = CreatePatch(currentPath, originalPath, patchPath, progressPanel, languageName);
+    std::string result = options.compact
+        ? CreatePatch<CompactIPSFileMaker>(currentPath, originalPath, patchPath, progressPanel, languageName)
+        : CreatePatch<IPSFileMaker>(currentPath, originalPath, patchPath, progressPanel, languageName);
     progressPanel.SetText("");
     return result;
 }

@@ -10,6 +10,14 @@
 // to a new patch at patchPath (a file there is replaced). Bytes of the original beyond the
 // current file's end are ignored. Returns "" on success, else the message to show, in Thai when
 // languageName is exactly "Thai". Every exit leaves the panel empty and every handle closed.
+//
+// By default every run of changed bytes becomes data records of its own. With options.compact
+// the records are chosen for the smallest patch instead: data records bridge short runs of
+// unchanged bytes and run-length records write repeated values (CompactIPSFileMaker).
+struct MakeOptions {
+    bool compact = false;
+};
+
 std::string MakeIPS(const std::string& currentPath, const std::string& originalPath,
                     const std::string& patchPath, ProgressPanel& progressPanel,
-                    const std::string& languageName);
+                    const std::string& languageName, const MakeOptions& options = {});

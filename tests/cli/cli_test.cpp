@@ -182,6 +182,7 @@ TEST_F(CliTest, OutcomesGoToTheirStreamsExactly)
         {{"make", "current", "original", "new.ips"}, 0, "Making done.\n", ""},
         {{"make", "--language", "Thai", "current", "original", "new.ips"}, 0, "สร้างเสร็จเรียบร้อย\n", ""},
         {{"make", "--language", "THAI", "current", "original", "new.ips"}, 0, "Making done.\n", ""},
+        {{"make", "--compact", "current", "original", "new.ips"}, 0, "Making done.\n", ""},
         {{"apply", "missing", "patch"}, 1, "", "Target file not found\n"},
         {{"apply", "--language", "Thai", "missing", "patch"}, 1, "", "ไม่พบแฟ้มที่จะถูกIPS\n"},
         {{"make", "current", "original", "no/such/folder/new.ips"}, 1, "",
@@ -213,6 +214,8 @@ TEST_F(CliTest, HelpAndBadCommandLinesShowTheUsageAndTouchNoFile)
         {{"apply", "target", "patch", "--language"}, 2, "--language"},
         {{"apply", "--force", "target", "patch"}, 2, "--backup"},
         {{"make", "--backup", "current", "original", "new.ips"}, 2, "CURRENT ORIGINAL PATCH"},
+        {{"apply", "--compact", "target", "patch"}, 2, "TARGET PATCH"},
+        {{"make", "--help"}, 0, "--compact"},
         {{"make", "current", "original"}, 2, "CURRENT ORIGINAL PATCH"},
         // An option where the name should be: no language called "--backup", and no backup lost.
         {{"apply", "--language", "--backup", "target", "patch"}, 2, "--language"},
@@ -262,9 +265,22 @@ TEST_F(CliTest, AMadePatchTurnsTheOriginalIntoTheCurrentFile)
     WriteFile(dir.Path("copy"), testsupport::Pattern(300'000, 1));
     WriteFile(dir.Path("current"), current);
 
-    ASSERT_EQ(RunCli(dir, {"make", "current", "original", "new.ips"}).status, 0);
-    ASSERT_EQ(RunCli(dir, {"apply", "copy", "new.ips"}).status, 0);
-    EXPECT_EQ(ReadFile(dir.Path("copy")), current);
+    for (const std::vector<std::string>& make : {std::vector<std::string>{"make"}, {"make", "--compact"}}) {
+        std::vector<std::string> arguments = make;
+        arguments.insert(arguments.end(), {"current", "original", "new.ips"});
+        WriteFile(dir.Path("copy"), testsupport::Pattern(300'000, 1));
+        ASSERT_EQ(RunCli(dir, arguments).status, 0) << make.size();
+        ASSERT_EQ(RunCli(dir, {"apply", "copy", "new.ips"}).status, 0) << make.size();
+        EXPECT_EQ(ReadFile(dir.Path("copy")), current) << make.size();
+    }
+}
+
+TEST_F(CliTest, CompactMakeBridgesShortGapsAndWritesRepeatsAsRuns)
+{
+    WriteFile(dir.Path("original"), "ABCDE" + Bytes(20, '.'));
+    WriteFile(dir.Path("current"), "AXCYE" + Bytes(20, '!'));
+    ASSERT_EQ(RunCli(dir, {"make", "--compact", "current", "original", "new.ips"}).status, 0);
+    EXPECT_EQ(ReadFile(dir.Path("new.ips")), Patch().record(1, "XCY").rle(5, 20, '!').eof().bytes());
 }
 
 // Past a file-size limit the program reports the failed write instead of being ended by the

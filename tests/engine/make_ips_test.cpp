@@ -36,7 +36,7 @@ class MakeIPSTest : public ::testing::Test {
 protected:
     std::string Make(const std::string& language = "English")
     {
-        return MakeIPS(current, original, patch, panel, language);
+        return MakeIPS(current, original, patch, panel, language, options);
     }
     // Writes both source files, makes the patch and returns the result message.
     std::string Make(const Bytes& currentBytes, const Bytes& originalBytes)
@@ -51,6 +51,7 @@ protected:
     std::string original = folder.Path("original.bin");
     std::string patch = folder.Path("out.ips");
     RecordingPanel panel;
+    MakeOptions options;
 
     // In a child process: makes the patch with writes failing past sizeLimit bytes of a file, as
     // on a full disk, prints the result message and exits with 0 when the older patch is left as
@@ -64,6 +65,15 @@ protected:
         std::exit(ReadFile(patch) == "an older patch" && testsupport::NamesIn(folder).size() == 3 ? 0 : 1);
     }
 };
+
+// The rules of make hold for both layouts of the records: these tests run once with each.
+class MakeIPSRuleTest : public MakeIPSTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { options.compact = GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MakeIPSRuleTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Compact" : "Default"; });
 
 Bytes WithBytesInverted(Bytes bytes, const std::vector<std::size_t>& offsets)
 {
@@ -99,7 +109,39 @@ TEST_F(MakeIPSTest, RecordsEveryChangedByteAndEveryByteBeyondTheOriginal)
     }
 }
 
-TEST_F(MakeIPSTest, ShowsTheOffsetOverTheSizeBeforeEveryReadOfTheCurrentFile)
+TEST_F(MakeIPSTest, CompactRecordsBridgeShortGapsAndWriteRepeatsAsRuns)
+{
+    options.compact = true;
+    const Bytes chunks = Pattern(600'000, 1);
+    const Bytes across = WithBytesInverted(chunks, {499'999, 500'000});
+    const Bytes zeros(100'000, '\0');
+    constexpr std::size_t kEof = 0x454F46;
+    const Bytes nearEof = Pattern(kEof + 10, 2);
+    const Bytes atEof = WithBytesInverted(nearEof, {kEof});
+    const struct {
+        const char* name;
+        Bytes current;
+        Bytes original;
+        Bytes expected;
+    } cases[] = {
+        {"identical files", chunks, chunks, Patch().eof()},
+        {"a changed byte and an appended one", "ABXD", "ABC", Patch().record(2, "XD").eof()},
+        {"a shorter current file", "ABC", "ABCD", Patch().eof()},
+        {"an empty original of zeros", zeros, "", Patch().rle(0, 65'535, '\0').rle(65'535, 34'465, '\0').eof()},
+        {"a run across the chunk border stays one record", across, chunks,
+         Patch().record(499'999, across.substr(499'999, 2)).eof()},
+        {"changes one byte apart share a record", "aXcYe", "abcde", Patch().record(1, "XcY").eof()},
+        {"changes six bytes apart do not", "aXcdefgYi", "abcdefghi", Patch().record(1, "X").record(7, "Y").eof()},
+        {"a change at the offset that spells EOF", atEof, nearEof,
+         Patch().record(kEof - 1, atEof.substr(kEof - 1, 2)).eof()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Make(c.current, c.original), "") << c.name;
+        EXPECT_EQ(ReadFile(patch), c.expected) << c.name;
+    }
+}
+
+TEST_P(MakeIPSRuleTest, ShowsTheOffsetOverTheSizeBeforeEveryReadOfTheCurrentFile)
 {
     const std::string processed(RecordingPanel::kProcessed);
     const struct {
@@ -121,7 +163,7 @@ TEST_F(MakeIPSTest, ShowsTheOffsetOverTheSizeBeforeEveryReadOfTheCurrentFile)
     }
 }
 
-TEST_F(MakeIPSTest, StopsWithoutTouchingThePatchWhenASourceFileIsMissing)
+TEST_P(MakeIPSRuleTest, StopsWithoutTouchingThePatchWhenASourceFileIsMissing)
 {
     const std::string folderPath = folder.Path("a folder");
     std::filesystem::create_directory(folderPath);
@@ -145,7 +187,7 @@ TEST_F(MakeIPSTest, StopsWithoutTouchingThePatchWhenASourceFileIsMissing)
         for (const auto& [language, expected] : {std::pair{"English", c.english}, std::pair{"Thai", c.thai},
                                                  std::pair{"thai", c.english}}) {
             panel.events.clear();
-            EXPECT_EQ(MakeIPS(c.current, c.original, patch, panel, language), expected) << c.english << " " << language;
+            EXPECT_EQ(MakeIPS(c.current, c.original, patch, panel, language, options), expected) << c.english << " " << language;
             EXPECT_EQ(panel.events, std::vector<std::string>{""}) << c.english;
             EXPECT_EQ(ReadFile(patch), "an older patch") << c.english;
         }
@@ -154,7 +196,7 @@ TEST_F(MakeIPSTest, StopsWithoutTouchingThePatchWhenASourceFileIsMissing)
 
 // A make that fails leaves an older patch byte for byte, or no patch where there was none, and
 // nothing else in the folder; the sources stay unlocked.
-TEST_F(MakeIPSTest, AFailedMakeLeavesThePatchPathAsItWas)
+TEST_P(MakeIPSRuleTest, AFailedMakeLeavesThePatchPathAsItWas)
 {
     const struct {
         const char* name;
@@ -179,7 +221,7 @@ TEST_F(MakeIPSTest, AFailedMakeLeavesThePatchPathAsItWas)
                 const std::string where = std::string(c.name) + (olderPatch ? ", older patch, " : ", no patch, ") + language;
                 const std::string held = c.held == nullptr ? "" : std::string(c.held) == "current" ? current : original;
                 const auto holder = fileio::File::Open(held.empty() ? folder.Path("none") : held, fileio::Access::Read);
-                EXPECT_EQ(MakeIPS(current, c.sameFile ? current : original, patch, panel, language), expected) << where;
+                EXPECT_EQ(MakeIPS(current, c.sameFile ? current : original, patch, panel, language, options), expected) << where;
                 EXPECT_EQ(Exists(patch), olderPatch) << where;
                 if (olderPatch) {
                     EXPECT_EQ(ReadFile(patch), "an older patch") << where;
@@ -192,7 +234,7 @@ TEST_F(MakeIPSTest, AFailedMakeLeavesThePatchPathAsItWas)
     EXPECT_TRUE(fileio::File::Open(current, fileio::Access::Read).IsOpen()) << "left open";
 }
 
-TEST_F(MakeIPSTest, ReportsAPatchThatCannotBeCreated)
+TEST_P(MakeIPSRuleTest, ReportsAPatchThatCannotBeCreated)
 {
     WriteFile(current, "new");
     WriteFile(original, "old");
@@ -205,7 +247,7 @@ TEST_F(MakeIPSTest, ReportsAPatchThatCannotBeCreated)
 }
 
 // A failed make used to remove whatever stood at the patch path, and a pipe there hung it.
-TEST_F(MakeIPSTest, RefusesAPatchPathThatIsNotARegularFile)
+TEST_P(MakeIPSRuleTest, RefusesAPatchPathThatIsNotARegularFile)
 {
     for (const auto kind : {testsupport::Node::Folder, testsupport::Node::Pipe, testsupport::Node::Device,
                             testsupport::Node::LinkToDevice}) {
@@ -217,7 +259,7 @@ TEST_F(MakeIPSTest, RefusesAPatchPathThatIsNotARegularFile)
         expected.insert(expected.end(), {"current.bin", "original.bin"});
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(MakeIPS(scratch.Path("current.bin"), scratch.Path("original.bin"), scratch.Path("out.ips"), panel,
-                          "English"),
+                          "English", options),
                   "IPS file creating error\nFile name may not valid.")
             << testsupport::NameOf(kind);
         EXPECT_EQ(testsupport::NamesIn(scratch), expected) << testsupport::NameOf(kind);
@@ -227,7 +269,7 @@ TEST_F(MakeIPSTest, RefusesAPatchPathThatIsNotARegularFile)
 
 // As a backup does: the permission bits stay, the setuid, setgid and sticky bits only when the
 // new patch also has the older one's owner and group (as root, the owner of the new one).
-TEST_F(MakeIPSTest, AReplacedPatchKeepsItsPermissionBits)
+TEST_P(MakeIPSRuleTest, AReplacedPatchKeepsItsPermissionBits)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to hand the older patch to another owner";
@@ -256,7 +298,7 @@ TEST_F(MakeIPSTest, AReplacedPatchKeepsItsPermissionBits)
     }
 }
 
-TEST_F(MakeIPSTest, RefusesAPatchPathThatReachesASourceFile)
+TEST_P(MakeIPSRuleTest, RefusesAPatchPathThatReachesASourceFile)
 {
     const Bytes currentBytes = Pattern(1000, 1);
     const Bytes originalBytes = Pattern(1000, 2);
@@ -282,7 +324,7 @@ TEST_F(MakeIPSTest, RefusesAPatchPathThatReachesASourceFile)
              {std::pair{"English", "IPS file must not be the new file or the old file"},
               std::pair{"Thai", "ตัว IPS ต้องไม่ใช่แฟ้มอันที่แก้แล้วหรือแฟ้มต้นฉบับ"}}) {
             panel.events.clear();
-            EXPECT_EQ(MakeIPS(current, original, c.patch, panel, language), expected) << c.name;
+            EXPECT_EQ(MakeIPS(current, original, c.patch, panel, language, options), expected) << c.name;
             EXPECT_EQ(panel.events, std::vector<std::string>{""}) << c.name;
         }
         EXPECT_EQ(ReadFile(current), currentBytes) << c.name;
@@ -290,7 +332,7 @@ TEST_F(MakeIPSTest, RefusesAPatchPathThatReachesASourceFile)
     }
 }
 
-TEST_F(MakeIPSTest, RefusesChangedBytesNoRecordCanReach)
+TEST_P(MakeIPSRuleTest, RefusesChangedBytesNoRecordCanReach)
 {
     const Bytes base = Pattern(kOffsetLimit + 600'000, 5);
     const Bytes upToLimit = base.substr(0, kOffsetLimit);
@@ -328,27 +370,27 @@ TEST_F(MakeIPSTest, RefusesChangedBytesNoRecordCanReach)
 // /proc/self/mem opens and locks like a file, but reading it from offset 0 fails.
 constexpr const char* kUnreadable = "/proc/self/mem";
 
-TEST_F(MakeIPSTest, ReportsACurrentFileThatCannotBeRead)
+TEST_P(MakeIPSRuleTest, ReportsACurrentFileThatCannotBeRead)
 {
     WriteFile(original, Pattern(1000));
     WriteFile(patch, "an older patch");
-    EXPECT_EQ(MakeIPS(kUnreadable, original, patch, panel, "English"), "New file read error");
+    EXPECT_EQ(MakeIPS(kUnreadable, original, patch, panel, "English", options), "New file read error");
     EXPECT_EQ(ReadFile(patch), "an older patch");
     EXPECT_EQ(testsupport::NamesIn(folder).size(), 2u);
-    EXPECT_EQ(MakeIPS(kUnreadable, original, patch, panel, "Thai"), "อ่านแฟ้มที่แก้แล้วไม่ได้");
+    EXPECT_EQ(MakeIPS(kUnreadable, original, patch, panel, "Thai", options), "อ่านแฟ้มที่แก้แล้วไม่ได้");
     EXPECT_EQ(panel.Text(), "");
 }
 
-TEST_F(MakeIPSTest, CountsAnOriginalThatCannotBeReadAsAllChanged)
+TEST_P(MakeIPSRuleTest, CountsAnOriginalThatCannotBeReadAsAllChanged)
 {
     const Bytes currentBytes = Pattern(70'000, 9);
     WriteFile(current, currentBytes);
-    EXPECT_EQ(MakeIPS(current, kUnreadable, patch, panel, "English"), "");
+    EXPECT_EQ(MakeIPS(current, kUnreadable, patch, panel, "English", options), "");
     EXPECT_EQ(ReadFile(patch),
               Patch().record(0, currentBytes.substr(0, 65'535)).record(65'535, currentBytes.substr(65'535)).eof().bytes());
 }
 
-TEST_F(MakeIPSTest, ReportsAPatchThatCannotBeWritten)
+TEST_P(MakeIPSRuleTest, ReportsAPatchThatCannotBeWritten)
 {
     const struct {
         const char* name;
@@ -369,7 +411,7 @@ TEST_F(MakeIPSTest, ReportsAPatchThatCannotBeWritten)
 
 // Applied to a copy of the original, the patch gives the current file, followed by whatever of
 // the original lies beyond it.
-TEST_F(MakeIPSTest, PatchesTurnTheOriginalIntoTheCurrentFile)
+TEST_P(MakeIPSRuleTest, PatchesTurnTheOriginalIntoTheCurrentFile)
 {
     const std::string target = folder.Path("target.bin");
     for (unsigned seed = 0; seed < 24; ++seed) {

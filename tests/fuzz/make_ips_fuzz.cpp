@@ -1,10 +1,14 @@
 // Makes patches from arbitrary pairs of files and checks each one twice: by its records, which
 // must cover exactly the changed bytes with data records in rising order, and by applying it
 // to a copy of the original, which must give the current file and the original's tail beyond it.
+// The compact patch of the same pair is checked by its records too (rising, never overlapping,
+// none at the offset that spells "EOF", every changed byte covered with the current file's
+// bytes), by applying it, and by its size, which is never above the default patch's.
 #include "apply_ips.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "make_ips.h"
+#include "reference_ips.h"
 #include "test_support.h"
 
 #include <cstddef>
@@ -70,6 +74,44 @@ void CheckRecords(std::string_view patch, const std::string& current, const std:
         Check(!changed(i), "every changed byte after the last record is recorded");
 }
 
+// The compact patch's records: data or run-length, in rising order, writing the current file's
+// bytes, with only unchanged bytes left between them.
+void CheckCompactRecords(std::string_view patch, const std::string& current, const std::string& original)
+{
+    const auto changed = [&](std::size_t i) { return i >= original.size() || current[i] != original[i]; };
+    Check(patch.size() >= 8 && patch.substr(0, 5) == "PATCH", "the compact patch starts with its header");
+    Check(patch.substr(patch.size() - 3) == "EOF", "the compact patch ends with its footer");
+    std::size_t position = 5;
+    std::size_t covered = 0;
+    while (position + 3 < patch.size()) {
+        Check(position + 5 <= patch.size() - 3, "a compact record's offset and size stand before the footer");
+        const std::size_t offset = Number(patch, position, 3);
+        const std::size_t size = Number(patch, position + 3, 2);
+        Check(offset != 0x454F46, "no compact record starts where its offset reads EOF");
+        Check(offset >= covered, "compact records rise and never overlap");
+        for (std::size_t i = covered; i < offset; ++i)
+            Check(!changed(i), "every changed byte before a compact record is recorded");
+        std::size_t length = size;
+        if (size == 0) {
+            Check(position + 8 <= patch.size() - 3, "a run-length record stands before the footer");
+            length = Number(patch, position + 5, 2);
+            Check(length > 0, "no empty run-length record");
+        } else {
+            Check(position + 5 + size <= patch.size() - 3, "a compact record's data stands before the footer");
+        }
+        Check(offset + length <= current.size(), "compact records lie inside the current file");
+        for (std::size_t i = 0; i < length; ++i) {
+            const char written = size == 0 ? patch[position + 7] : patch[position + 5 + i];
+            Check(written == current[offset + i], "a compact record writes the current file's bytes");
+        }
+        covered = offset + length;
+        position += size == 0 ? 8 : 5 + size;
+    }
+    Check(position + 3 == patch.size(), "the footer follows the last compact record directly");
+    for (std::size_t i = covered; i < current.size(); ++i)
+        Check(!changed(i), "every changed byte after the last compact record is recorded");
+}
+
 } // namespace
 
 // Input: the current file's length and two stretch switches in the head (past the chunk border,
@@ -103,5 +145,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckSame(ApplyIPS(targetPath, patchPath, false, panel, "English"), "", "the patch made applies");
     const std::string tail = original.size() > current.size() ? original.substr(current.size()) : std::string();
     CheckSame(testsupport::ReadFile(targetPath), current + tail, "the patch turns the original into the current file");
+
+    CheckSame(MakeIPS(currentPath, originalPath, patchPath, panel, "English", MakeOptions{.compact = true}), "",
+              "a compact patch is made");
+    Check(panel.Text().empty(), "the panel is empty at every exit of a compact make");
+    const std::string compact = testsupport::ReadFile(patchPath);
+    CheckCompactRecords(compact, current, original);
+    Check(compact.size() <= patch.size(), "a compact patch is never larger than the default one");
+    testsupport::WriteFile(targetPath, original);
+    CheckSame(ApplyIPS(targetPath, patchPath, false, panel, "English"), "", "the compact patch applies");
+    CheckSame(testsupport::ReadFile(targetPath), current + tail, "the compact patch turns the original into the current file");
+    const referenceips::Outcome reference = referenceips::Apply(original, compact);
+    CheckSame(reference.message, "", "the plain reader takes the compact patch");
+    CheckSame(reference.patched, current + tail, "the plain reader's compact result is the current file");
     return 0;
 }

@@ -1,0 +1,52 @@
+// The compact patch writer: takes the current and the original file chunk by chunk and writes
+// the smallest IPS patch that turns the one into the other.
+#pragma once
+
+#include "buffered_output.h"
+#include "compact_layout.h"
+#include "replacing_file.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// Like IPSFileMaker in its life: the patch goes to a temporary file beside the patch path
+// (fileio::ReplacingFile), which End() puts in place only once the whole patch is on the disk;
+// creating the writer writes "PATCH", and a failure leaves ErrorMessage() non-empty. The
+// records are the ones CompactLayout chooses: data records that may bridge unchanged bytes, and
+// run-length records.
+class CompactIPSFileMaker : private RecordSink {
+public:
+    CompactIPSFileMaker(const std::string& patchPath, const std::string& languageName);
+    CompactIPSFileMaker(const CompactIPSFileMaker&) = delete;
+    CompactIPSFileMaker& operator=(const CompactIPSFileMaker&) = delete;
+
+    // The next count bytes of the current file from where the last chunk ended, and the
+    // original's bytes at the same offsets, of which originalCount exist. Records reach only the
+    // bytes handed over, so the caller keeps them below 16,777,216.
+    void AddChunk(const unsigned char* current, std::int64_t count, const unsigned char* original,
+                  std::int64_t originalCount);
+
+    // Writes the last records and "EOF" and puts the patch at the patch path; later calls only
+    // repeat the answer. True when the patch path holds the whole patch, flushed to the disk. On
+    // false the patch path holds what it held before (but see fileio::ReplacingFile::Commit()).
+    bool End();
+
+    // True once a write has failed; the patch is then incomplete.
+    bool Failed() const { return output_.Failed(); }
+
+    // Empty when the writer is ready; else why it is not, in the language it was created with.
+    const std::string& ErrorMessage() const { return errorMessage_; }
+
+private:
+    void DataRecord(std::int64_t offset, std::span<const unsigned char> first,
+                    std::span<const unsigned char> second) override;
+    void RunRecord(std::int64_t offset, std::int64_t length, unsigned char value) override;
+
+    fileio::ReplacingFile patchFile_;
+    BufferedOutput output_;
+    CompactLayout layout_;
+    std::string errorMessage_;
+    bool ended_ = false;
+    bool complete_ = false;
+};
