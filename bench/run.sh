@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times torvex2-cli's make and apply on 16 MB workloads beside what merely reading the same files
-# costs, and shows each run's peak memory and patch size in one table.
+# costs, and shows each run's peak memory and patch size in one table: make and apply with the
+# default patch, make-c and apply-c with the compact one (make --compact).
 #   bench/run.sh [BUILD_DIR]   BUILD_DIR defaults to build/ at the top of the tree; a new one is
 #                              configured as a Release build. RUNS=n sets the runs per figure (7).
 # The workloads go to $TMPDIR (/tmp): on a disk, a make's figure includes flushing its patch to
@@ -12,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=$(realpath -m "${1:-$root/build}")
 runs=${RUNS:-7}
-workloads=(identical sparse dense blocks append16m)
+workloads=(identical sparse dense blocks append16m repeats gaps text appendzeros)
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -33,14 +34,14 @@ trap 'rm -rf "$work"' EXIT
 # Runs a command $runs times through the measuring wrapper (its output thrown away) and prints
 # "<median ms> <peak KB>". A first argument "fresh-target" makes the target a new copy of the
 # original before every run, and "fresh-patch" removes the patch a make writes, both outside the
-# timing, so every run starts where a user's first one would.
+# timing, so every run starts where a user's first one would. $original is the workload's original.
 timed() {
     local setup=$1
     shift
     local times=() peak=0 ms kb
     for ((run = 0; run < runs; run++)); do
         case $setup in
-        fresh-target) cp "$work/original" "$work/target" ;;
+        fresh-target) cp "$original" "$work/target" ;;
         fresh-patch) rm -f "$work/scratch.ips" ;;
         esac
         "$measure" "$work/result" "$@" >/dev/null
@@ -57,31 +58,52 @@ aimed_ratio() {
     case "$1 $2" in
     "make dense") echo 15 ;;
     "apply dense") echo 12 ;;
+    "make-c dense") echo 8 ;;
     *) echo 3 ;;
+    esac
+}
+
+# The workload's original: the text has its own.
+original_of() {
+    case "$1" in
+    text) echo "$work/text-original" ;;
+    *) echo "$work/original" ;;
     esac
 }
 peak_aim_kb=8192
 
-printf '%-10s %-6s %10s %10s %7s %10s %11s  %s\n' \
+printf '%-11s %-9s %10s %10s %7s %10s %11s  %s\n' \
     workload operation "median ms" "floor ms" ratio "peak RSS" "patch bytes" aims
 for workload in "${workloads[@]}"; do
     current=$work/$workload
-    patch=$work/$workload.ips
-    "$cli" make "$current" "$work/original" "$patch" >/dev/null
-    patch_size=$(stat -c %s "$patch")
+    original=$(original_of "$workload")
+    for layout in default compact; do
+        patch=$work/$workload.$layout.ips
+        if [ $layout = compact ]; then
+            "$cli" make --compact "$current" "$original" "$patch" >/dev/null
+        else
+            "$cli" make "$current" "$original" "$patch" >/dev/null
+        fi
 
-    # Patches made here must also be right: applied to the original they give the workload.
-    cp "$work/original" "$work/target"
-    "$cli" apply "$work/target" "$patch" >/dev/null
-    cmp -s "$work/target" "$current" || {
-        echo "the $workload patch does not give back $workload" >&2
-        exit 1
-    }
+        # Patches made here must also be right: applied to the original they give the workload.
+        cp "$original" "$work/target"
+        "$cli" apply "$work/target" "$patch" >/dev/null
+        cmp -s "$work/target" "$current" || {
+            echo "the $layout $workload patch does not give back $workload" >&2
+            exit 1
+        }
+    done
 
-    for operation in make apply; do
-        if [ $operation = make ]; then
-            figures=$(timed fresh-patch "$cli" make "$current" "$work/original" "$work/scratch.ips")
-            floor_figures=$(timed none "$compare" "$current" "$work/original")
+    for operation in make apply make-c apply-c; do
+        patch=$work/$workload.default.ips
+        make_options=()
+        case $operation in
+        *-c) patch=$work/$workload.compact.ips make_options=(--compact) ;;
+        esac
+        patch_size=$(stat -c %s "$patch")
+        if [ "${operation%-c}" = make ]; then
+            figures=$(timed fresh-patch "$cli" make "${make_options[@]}" "$current" "$original" "$work/scratch.ips")
+            floor_figures=$(timed none "$compare" "$current" "$original")
         else
             figures=$(timed fresh-target "$cli" apply "$work/target" "$patch")
             floor_figures=$(timed fresh-target cat "$work/target" "$patch")
@@ -99,7 +121,7 @@ for workload in "${workloads[@]}"; do
                 printf "%.1f %s\n", ratio, verdict
             }')
         read -r ratio verdict <<<"$judged"
-        printf '%-10s %-6s %10s %10s %6sx %7.1f MB %11s  %s\n' "$workload" $operation "$ms" "$floor" \
+        printf '%-11s %-9s %10s %10s %6sx %7.1f MB %11s  %s\n' "$workload" $operation "$ms" "$floor" \
             "$ratio" "$(awk -v kb="$kb" 'BEGIN { print kb / 1024 }')" "$patch_size" "$verdict"
     done
 done
