@@ -19,13 +19,12 @@ int OpenFlags(Access access)
 {
     switch (access) {
     case Access::Read: return O_RDONLY;
-    case Access::Write: return O_WRONLY;
     case Access::ReadWrite: return O_RDWR;
     }
     return O_RDONLY;
 }
 
-// A descriptor that closes itself, for the short-lived files of the copy.
+// A descriptor that closes itself, for the folder flushed after a rename.
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -37,11 +36,6 @@ public:
             ::close(fd_);
     }
     int get() const { return fd_; }
-    bool Close()
-    {
-        const int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;

@@ -53,7 +53,7 @@ struct Permissions {
 // The permissions of the file a path names, links followed; nothing when there is none.
 std::optional<Permissions> PermissionsOf(const std::string& path);
 
-enum class Access { Read, Write, ReadWrite };
+enum class Access { Read, ReadWrite };
 
 class File {
 public:

@@ -55,7 +55,7 @@ void RemoveIfAbandoned(const std::string& path, const timespec& moment)
     if (!leftover.IsOpen() || !leftover.ChangedBefore(moment))
         return;
     // Still the file that was opened: a name swapped in meanwhile belongs to someone else.
-    if (IdOf(path) == leftover.Id())
+    if (const std::optional<FileId> id = leftover.Id(); id && IdOf(path) == id)
         DeleteFile(path);
 }
 
@@ -119,7 +119,7 @@ ReplacingFile::~ReplacingFile()
     if (committed_ || !file_.IsOpen())
         return;
     // Removed while still held, so no other run takes it for a leftover of its own meanwhile.
-    if (IdOf(temporary_) == file_.Id())
+    if (const std::optional<FileId> id = file_.Id(); id && IdOf(temporary_) == id)
         DeleteFile(temporary_);
 }
 
