@@ -252,7 +252,8 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
 
 // Step's outcome, byte after byte, for the usual state of a patch with dense changes: one data
 // record open, the free state its closing, no value repeating, no limit near. It stops at the
-// first byte where anything else could happen, for Step to take.
+// first byte where anything else could happen, for Step to take. The fields it changes are kept
+// in locals: a store of a byte may alias any of them, as far as the compiler knows.
 std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t count,
                                       const unsigned char* original, std::int64_t originalCount, std::int64_t i)
 {
@@ -264,30 +265,86 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
     const std::int64_t forbidden = limits_.forbiddenStart - position_;
     if (forbidden >= i && forbidden < stop + 3)
         stop = std::min(stop, forbidden - 2);
-    const std::int64_t mask = limits_.window - 1;
+    const std::int64_t from = i;
+    const std::int64_t endAt0 = position_ + 1; // the end of a record that takes byte 0
     std::int64_t cost = fCost_;
+    std::int64_t end = pendingEnd_;
     int last = lastValue_;
-    for (; i < stop; ++i) {
+    // Within the original, a changed byte after a gap must not give a new record a chance that
+    // the open one would not beat, and a gap must not cost the open record its lead.
+    for (const std::int64_t common = std::min(stop, originalCount - 1); i < common; ++i) {
         const unsigned char value = current[i];
-        if (value == last || current[i + 1] == value)
+        const unsigned char next = current[i + 1];
+        if (value == last || next == value)
             break;
-        const std::int64_t end = position_ + i + 1;
-        const std::int64_t carried = open.key + end;
-        if (i >= originalCount || value != original[i]) {
-            const std::int64_t ahead = i + 1 < originalCount && current[i + 1] == original[i + 1] ? 1 : 0;
-            if (carried >= cost + kDataHeader + 1 || cost + kDataHeader + 1 + ahead < carried + kDataHeader)
+        const std::int64_t carried = open.key + endAt0 + i;
+        if (value != original[i]) {
+            const std::int64_t ahead = next == original[i + 1] ? 1 : 0;
+            if (carried - cost >= kDataHeader + 1 || cost + 1 + ahead < carried)
                 break;
             cost = carried;
-            pendingEnd_ = end;
-        } else if (carried >= cost + kDataHeader) {
+            end = endAt0 + i;
+        } else if (carried - cost >= kDataHeader) {
             break;
         }
-        ring_[(position_ + i) & mask] = value;
         last = value;
     }
+    // Beyond the original every byte is changed, so the open record takes them all.
+    const std::int64_t beyond = i;
+    if (i >= originalCount && cost == open.key + endAt0 + i - 1) {
+        for (; i < stop; ++i) {
+            const unsigned char value = current[i];
+            if (value == last || current[i + 1] == value)
+                break;
+            last = value;
+        }
+        if (i > beyond) {
+            end = endAt0 + i - 1;
+            cost = open.key + end;
+        }
+    }
     fCost_ = cost;
+    pendingEnd_ = end;
     lastValue_ = last;
+    Keep(current + from, position_ + from, i - from);
     return i;
+}
+
+// Step's outcome for the inside of a stretch of one value: one run-length record open and the
+// free state its closing at the same cost, so that changed bytes cost nothing and unchanged
+// ones leave everything as it is. Stops where the value changes or a limit comes near.
+std::int64_t CompactLayout::CarryRun(const unsigned char* current, std::int64_t count,
+                                     const unsigned char* original, std::int64_t originalCount, std::int64_t i)
+{
+    const Open open = runs_.Oldest();
+    if (!fPending_ || fNode_ != open.node || pendingStart_ != open.start || pendingValue_ != lastValue_
+        || open.key != fCost_)
+        return i;
+    std::int64_t stop = std::min({count, open.start + limits_.longestRecord - position_,
+                                  keepFrom_ + limits_.window - kMargin - position_});
+    const std::int64_t forbidden = limits_.forbiddenStart - position_;
+    if (forbidden >= i && forbidden < stop + 3)
+        stop = std::min(stop, forbidden - 2);
+    const std::int64_t from = i;
+    const auto value = static_cast<unsigned char>(lastValue_);
+    std::int64_t lastChanged = -1;
+    for (; i < stop && current[i] == value; ++i) {
+        if (i >= originalCount || original[i] != value)
+            lastChanged = i;
+    }
+    if (lastChanged >= 0)
+        pendingEnd_ = position_ + lastChanged + 1;
+    Keep(current + from, position_ + from, i - from);
+    return i;
+}
+
+// Copies count bytes of the current file, from offset on, into the ring.
+void CompactLayout::Keep(const unsigned char* bytes, std::int64_t offset, std::int64_t count)
+{
+    const std::int64_t at = offset & (limits_.window - 1);
+    const std::int64_t first = std::min(count, limits_.window - at);
+    std::memcpy(ring_.get() + at, bytes, static_cast<std::size_t>(first));
+    std::memcpy(ring_.get(), bytes + first, static_cast<std::size_t>(count - first));
 }
 
 void CompactLayout::Feed(const unsigned char* current, std::int64_t count, const unsigned char* original,
@@ -324,11 +381,12 @@ void CompactLayout::Feed(const unsigned char* current, std::int64_t count, const
             }
         }
         lastSkipped_ = false;
-        if (data_.Size() == 1 && runs_.Empty()) {
+        if (data_.Size() == 1 && runs_.Empty())
             i = CarryData(current, count, original, originalCount, i);
-            if (i == count)
-                break;
-        }
+        else if (data_.Empty() && !runs_.Empty())
+            i = CarryRun(current, count, original, originalCount, i);
+        if (i == count)
+            break;
         const bool changed = i >= originalCount || current[i] != original[i];
         const bool nextUnchanged = i + 1 < originalCount && current[i + 1] == original[i + 1];
         step(position_ + i, current[i], changed, i + 1 < count ? current[i + 1] : -1, nextUnchanged);

@@ -105,6 +105,9 @@ private:
     void Step(std::int64_t at, unsigned char value, bool changed, int next, bool nextUnchanged);
     std::int64_t CarryData(const unsigned char* current, std::int64_t count, const unsigned char* original,
                            std::int64_t originalCount, std::int64_t i);
+    std::int64_t CarryRun(const unsigned char* current, std::int64_t count, const unsigned char* original,
+                          std::int64_t originalCount, std::int64_t i);
+    void Keep(const unsigned char* bytes, std::int64_t offset, std::int64_t count);
     void ForceCut(std::int64_t at);
     void Settle(std::int64_t at);
     void MaterializeFree();
