@@ -50,6 +50,7 @@ constexpr RecentListSection kRecentListSections[] = {
 
 const QString kOptions = QStringLiteral("Options");
 const QString kMakeBackup = QStringLiteral("make backup");
+const QString kCompactPatch = QStringLiteral("compact patch");
 const QString kLanguage = QStringLiteral("language");
 const QString kThai = QStringLiteral("Thai");
 const QString kEnglish = QStringLiteral("English");
@@ -194,6 +195,9 @@ void TForm1::CreateMenu()
     Thai1 = Language1->addAction(QIcon(QStringLiteral(":/pictures/letter_ko_kai.xpm")), QStringLiteral("&Thai"));
     Thai1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     Thai1->setCheckable(true);
+    Options1 = MainMenu1->addMenu(QStringLiteral("&Options"));
+    Compactpatch1 = Options1->addAction(QStringLiteral("&Compact patch"));
+    Compactpatch1->setCheckable(true);
     About1 = MainMenu1->addMenu(QStringLiteral("&About"));
     Torvex1 = About1->addAction(QIcon(QStringLiteral(":/pictures/about.xpm")), QStringLiteral("&Torvex2"));
     connect(English1, &QAction::triggered, this, &TForm1::English1Click);
@@ -302,6 +306,7 @@ void TForm1::FormCreate()
         comboBox.clearEditText();
     }
     CheckBox1->setChecked(settings.ReadBool(kOptions, kMakeBackup, false));
+    Compactpatch1->setChecked(settings.ReadBool(kOptions, kCompactPatch, false));
     const QString language = settings.ReadString(kOptions, kLanguage, kEnglish);
     random_.seed(static_cast<ReadyTextRandom::result_type>(std::time(nullptr)));
     if (language == kThai)
@@ -316,6 +321,7 @@ void TForm1::FormDestroy()
     for (const auto& list : kRecentListSections)
         SaveRecentList(settings, QString::fromLatin1(list.section), *(this->*list.comboBox));
     settings.WriteBool(kOptions, kMakeBackup, CheckBox1->isChecked());
+    settings.WriteBool(kOptions, kCompactPatch, Compactpatch1->isChecked());
     settings.WriteString(kOptions, kLanguage, IsThai() ? kThai : kEnglish);
     if (!settings.UpdateFile())
         platform::ShowError(kSettingsNotWritten.In(IsThai()).arg(QDir::toNativeSeparators(settingsFileName_)));
@@ -340,6 +346,8 @@ void TForm1::SetTexts(bool thai)
 {
     English1->setChecked(!thai);
     Thai1->setChecked(thai);
+    Options1->setTitle(captions::Options1.In(thai));
+    Compactpatch1->setText(captions::Compactpatch1.In(thai));
     About1->setTitle(captions::About1.In(thai));
     PageControl1->setTabText(0, captions::TabSheet1.In(thai));
     PageControl1->setTabText(1, captions::TabSheet2.In(thai));
@@ -434,10 +442,12 @@ void TForm1::BitBtn2Click()
     const QString current = ComboBox3->currentText();
     const QString original = ComboBox4->currentText();
     const QString patch = ComboBox5->currentText();
+    const MakeOptions options{.compact = Compactpatch1->isChecked()};
     RunCommand(
         kMakeTexts,
         [&](ProgressPanel& panel, const std::string& languageName) {
-            return MakeIPS(current.toStdString(), original.toStdString(), patch.toStdString(), panel, languageName);
+            return MakeIPS(current.toStdString(), original.toStdString(), patch.toStdString(), panel, languageName,
+                           options);
         },
         {{ComboBox3, current}, {ComboBox4, original}, {ComboBox5, patch}});
 }

@@ -1,5 +1,5 @@
 // The main window: two tab pages (apply a patch, make a patch), a status bar of three panels
-// and the Language and About menus. All of the interface's state lives in its controls.
+// and the Language, Options and About menus. All of the interface's state lives in its controls.
 #pragma once
 
 #include "platform/file_dialog.h"
@@ -47,6 +47,8 @@ public:
     QMenu* Language1;
     QAction* English1;
     QAction* Thai1;
+    QMenu* Options1;
+    QAction* Compactpatch1; // checked: Create patch writes the smallest patch
     QMenu* About1;
     QAction* Torvex1;
     QStatusBar* StatusBar1;

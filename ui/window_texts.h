@@ -14,6 +14,8 @@ struct TextPair {
 };
 
 namespace captions {
+inline constexpr TextPair Options1{"Options", "ตัวเลือก"};
+inline constexpr TextPair Compactpatch1{"Compact patch", "ตัว IPS ขนาดเล็กที่สุด"};
 inline constexpr TextPair About1{"About", "เกี่ยวกับ..."};
 inline constexpr TextPair TabSheet1{"Use IPS", "ใช้ IPS"};
 inline constexpr TextPair TabSheet2{"Make IPS", "สร้าง IPS"};

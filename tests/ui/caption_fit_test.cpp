@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include <QFontMetrics>
+#include <QMenuBar>
 #include <QStyle>
 #include <QTabBar>
 
@@ -63,6 +64,13 @@ private slots:
             const int needed = QFontMetrics(tabs->font()).horizontalAdvance(tabs->tabText(i)) + tabSpace;
             QVERIFY2(tabs->tabRect(i).width() >= needed, qPrintable(tabs->tabText(i)));
         }
+
+        // The menus stay on the one line of the menu bar that the window's height was fixed with.
+        const QList<QAction*> menus = window.MainMenu1->actions();
+        const QRect first = window.MainMenu1->actionGeometry(menus.first());
+        const QRect last = window.MainMenu1->actionGeometry(menus.last());
+        QVERIFY2(last.top() == first.top() && last.right() < window.MainMenu1->width(),
+                 qPrintable(QString("%1 ends at %2").arg(menus.last()->text()).arg(last.right())));
 
         VerifyInkFits(window.StatusPanel(0), window.StatusPanel(0)->text());
         for (const QString& text : PanelOneTexts()) {

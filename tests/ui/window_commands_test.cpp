@@ -129,6 +129,29 @@ private slots:
         QVERIFY(ReadyTexts(true).contains(window.StatusPanel(1)->text()));
     }
 
+    // Changes one byte apart: two records by default, one that bridges the byte when compact.
+    void CreatePatchMakesTheCompactPatchWhenItsItemIsChecked()
+    {
+        WindowFixture fixture;
+        const QString patch = fixture.Path("made.ips");
+        fixture.WriteFile(fixture.Path("current.bin"), "0X2X456789");
+        fixture.WriteFile(fixture.Path("original.bin"), kTarget);
+        TForm1& window = fixture.Open();
+        window.ComboBox3->setEditText(fixture.Path("current.bin"));
+        window.ComboBox4->setEditText(fixture.Path("original.bin"));
+        window.ComboBox5->setEditText(patch);
+        const QByteArray header = "PATCH";
+        const QByteArray separate = header + QByteArray::fromHex("0000010001") + "X" + QByteArray::fromHex("0000030001") + "X" + "EOF";
+        const QByteArray bridged = header + QByteArray::fromHex("0000010003") + "X2X" + "EOF";
+        QVERIFY(!window.Compactpatch1->isChecked());
+        window.BitBtn2->click();
+        QCOMPARE(fixture.ReadFile(patch), separate);
+        window.Compactpatch1->trigger();
+        window.BitBtn2->click();
+        QCOMPARE(fixture.ReadFile(patch), bridged);
+        QCOMPARE(fixture.messages, (QStringList{"Making done.", "Making done."}));
+    }
+
     void CreatePatchWritesTheNameAsTypedAndUpdatesItsOwnPageOnly()
     {
         WindowFixture fixture;

@@ -9,17 +9,20 @@ namespace {
 // Every caption that a language switch rewrites, in the order of the window's caption table.
 QStringList Captions(TForm1& window)
 {
-    return {window.About1->title(),        window.PageControl1->tabText(0), window.PageControl1->tabText(1),
+    return {window.Options1->title(),      window.Compactpatch1->text(),
+            window.About1->title(),        window.PageControl1->tabText(0), window.PageControl1->tabText(1),
             window.GroupBox1->title(),     window.GroupBox2->title(),       window.GroupBox6->title(),
             window.CheckBox1->text(),      window.BitBtn1->text(),          window.GroupBox3->title(),
             window.GroupBox4->title(),     window.GroupBox5->title(),       window.BitBtn2->text(),
             window.StatusPanel(0)->text()};
 }
 
-const QStringList kEnglish{"About",          "Use IPS",          "Make IPS",    "File to patch : ", "IPS patch : ",
+const QStringList kEnglish{"Options",        "Compact patch",
+                           "About",          "Use IPS",          "Make IPS",    "File to patch : ", "IPS patch : ",
                            "Option : ",      "Make backup",      "Apply patch", "Current file : ",  "Original file : ",
                            "IPS file : ",    "Create patch",     "Status :"};
-const QStringList kThai{"เกี่ยวกับ...",        "ใช้ IPS",           "สร้าง IPS",  "แฟ้มที่จะถูก IPS : ", "ตัว IPS ที่จะใช้ : ",
+const QStringList kThai{"ตัวเลือก",          "ตัว IPS ขนาดเล็กที่สุด",
+                        "เกี่ยวกับ...",        "ใช้ IPS",           "สร้าง IPS",  "แฟ้มที่จะถูก IPS : ", "ตัว IPS ที่จะใช้ : ",
                         "เพิ่มเติม : ",        "สร้างแฟ้มสำรอง",    "รวมร่าง!!!",  "แฟ้มอันที่แก้แล้ว : ", "แฟ้มต้นฉบับ : ",
                         "ตัว IPS ผลลัพธ์ : ",   "ไปดีนะลูก",         "สถานะ :"};
 

@@ -1,5 +1,6 @@
 // Shows the real windows on a display (Xvfb in CTest) and saves what a person would see: both
-// pages in both languages, a file dropped on the first path field, the window as
+// pages in both languages, the Options menu open with its item checked in both languages, a
+// file dropped on the first path field, the window as
 // `torvex2 some.ips` opens it, and the About box, as PNG files in the folder given.
 #include "Unit1.h"
 #include "Unit2.h"
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -29,6 +33,24 @@ bool Save(QWidget& widget, const QString& path)
         return true;
     std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
     return false;
+}
+
+// The window with its Options menu open: the menu is a window of its own, so the picture is
+// taken from the screen.
+bool SaveOptionsMenu(TForm1& window, const QString& path)
+{
+    window.MainMenu1->setActiveAction(window.Options1->menuAction());
+    if (!QTest::qWaitForWindowExposed(window.Options1)) {
+        std::fprintf(stderr, "the Options menu did not open\n");
+        return false;
+    }
+    QTest::qWait(50);
+    const QRect area = window.frameGeometry().united(window.Options1->geometry());
+    const bool saved = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path);
+    window.Options1->hide();
+    if (!saved)
+        std::fprintf(stderr, "cannot save %s\n", qPrintable(path));
+    return saved;
 }
 
 // What a file manager delivers when a file is dropped on the field's frame.
@@ -71,6 +93,10 @@ int main(int argc, char** argv)
             const QString name = QStringLiteral("window-%1-page%2.png").arg(thai ? "thai" : "english").arg(page + 1);
             saved = Save(window, output.filePath(name)) && saved;
         }
+        window.Compactpatch1->setChecked(true);
+        const QString menu = QStringLiteral("window-%1-options-menu.png").arg(thai ? "thai" : "english");
+        saved = SaveOptionsMenu(window, output.filePath(menu)) && saved;
+        window.Compactpatch1->setChecked(false);
     }
     window.SetEnglishTexts();
     window.PageControl1->setCurrentIndex(0);

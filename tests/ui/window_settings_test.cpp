@@ -100,6 +100,31 @@ private slots:
         QCOMPARE(settings.ReadString("Options", "language", "?"), writtenLanguage);
     }
 
+    // Off unless the settings say otherwise, as in every settings file from before the item.
+    void KeepsTheCompactPatchItemInTheOptions_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("no settings file") << QByteArray() << false;
+        QTest::newRow("an older file without the key") << QByteArray("[Options]\nmake backup=1\nlanguage=Thai\n") << false;
+        QTest::newRow("on") << QByteArray("[Options]\ncompact patch=1\n") << true;
+        QTest::newRow("off") << QByteArray("[Options]\ncompact patch=0\n") << false;
+    }
+    void KeepsTheCompactPatchItemInTheOptions()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, compact);
+        WindowFixture fixture;
+        if (!settings.isEmpty())
+            fixture.WriteSettings(settings);
+        TForm1& window = fixture.Open();
+        QCOMPARE(window.Compactpatch1->isChecked(), compact);
+        window.Compactpatch1->trigger();
+        fixture.Close();
+        QCOMPARE(platform::IniFile(fixture.SettingsPath()).ReadString("Options", "compact patch", "?"),
+                 QString(compact ? "0" : "1"));
+    }
+
     void AListEndsAtTheFirstMissingOrEmptyKey()
     {
         WindowFixture fixture;
