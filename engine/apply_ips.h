@@ -11,6 +11,12 @@
 // Both files are held with an exclusive lock for the length of the call, the backup copy
 // included; every exit leaves the panel empty and every handle closed. A failure before the
 // writing starts leaves the target's bytes as they were and makes no backup. Success is reported
-// only once the patched target is on the disk.
+// only once the patched target is on the disk. A patch that ends in "EOF" and a 3-byte length
+// cuts a target that the records leave longer down to that length.
 std::string ApplyIPS(const std::string& targetPath, const std::string& patchPath, bool makeBackup,
                      ProgressPanel& progressPanel, const std::string& languageName);
+
+// The checks of ApplyIPS alone, the opening of the target for writing included, writing nothing:
+// "" when ApplyIPS would go on to write the patch into the target, else its message.
+std::string CheckIPS(const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
+                     const std::string& languageName);

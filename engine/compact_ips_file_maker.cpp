@@ -58,7 +58,7 @@ void CompactIPSFileMaker::RunRecord(std::int64_t offset, std::int64_t length, un
     output_.Write(record, ips::kRunLengthRecordSize);
 }
 
-bool CompactIPSFileMaker::End()
+bool CompactIPSFileMaker::End(std::string_view footer)
 {
     if (ended_)
         return complete_;
@@ -67,7 +67,7 @@ bool CompactIPSFileMaker::End()
         return false;
     if (errorMessage_.empty())
         layout_.Finish();
-    output_.Write(ips::kFooter.data(), ips::kFooterSize);
+    output_.Write(footer.data(), static_cast<std::int64_t>(footer.size()));
     complete_ = output_.Finish() && patchFile_.Commit();
     return complete_;
 }

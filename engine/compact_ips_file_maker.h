@@ -4,11 +4,13 @@
 
 #include "buffered_output.h"
 #include "compact_layout.h"
+#include "ips_format.h"
 #include "replacing_file.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 // Like IPSFileMaker in its life: the patch goes to a temporary file beside the patch path
 // (fileio::ReplacingFile), which End() puts in place only once the whole patch is on the disk;
@@ -27,10 +29,11 @@ public:
     void AddChunk(const unsigned char* current, std::int64_t count, const unsigned char* original,
                   std::int64_t originalCount);
 
-    // Writes the last records and "EOF" and puts the patch at the patch path; later calls only
-    // repeat the answer. True when the patch path holds the whole patch, flushed to the disk. On
-    // false the patch path holds what it held before (but see fileio::ReplacingFile::Commit()).
-    bool End();
+    // Writes the last records and footer (ips::FooterFor gives it) and puts the patch at the
+    // patch path; later calls only repeat the answer. True when the patch path holds the whole
+    // patch, flushed to the disk. On false the patch path holds what it held before (but see
+    // fileio::ReplacingFile::Commit()).
+    bool End(std::string_view footer = ips::kFooter);
 
     // True once a write has failed; the patch is then incomplete.
     bool Failed() const { return output_.Failed(); }

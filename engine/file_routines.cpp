@@ -280,6 +280,14 @@ void File::StartWriteback(std::int64_t offset, std::int64_t length)
     ::sync_file_range(descriptor_, offset, length, SYNC_FILE_RANGE_WRITE);
 }
 
+std::optional<std::int64_t> File::Length() const
+{
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0)
+        return std::nullopt;
+    return status.st_size;
+}
+
 std::optional<FileId> File::Id() const
 {
     struct stat status {};

@@ -99,6 +99,8 @@ public:
     // later Sync() has less left to wait for. A hint only: it reports nothing.
     void StartWriteback(std::int64_t offset, std::int64_t length);
 
+    // The length the file system gives, the position unmoved; nothing when it cannot be asked.
+    std::optional<std::int64_t> Length() const;
     std::optional<FileId> Id() const;
     std::optional<Permissions> GetPermissions() const;
     // Gives this file model's permission bits, but the setuid, setgid and sticky bits only when

@@ -26,16 +26,54 @@ IPSFileMaker::IPSFileMaker(const std::string& patchPath, const std::string& lang
 
 void IPSFileMaker::StartRecord(std::uint8_t value, std::int64_t offset)
 {
-    if (pendingLength_ > 0)
+    if (fullRecordHeld_)
+        ReleaseHeldRecord(offset);
+    else if (pendingLength_ > 0)
         WriteRecord();
+    if (pendingLength_ > 0 && offset == lastOffset_ + 1) {
+        recordBuffer_[pendingLength_++] = value;
+        lastOffset_ = offset;
+        return;
+    }
     if (offset < 0 || offset >= ips::kOffsetLimit) {
         refusedByte_ = true;
         return;
     }
-    recordBuffer_[0] = value;
-    pendingLength_ = 1;
     recordStart_ = offset;
+    if (offset == ips::kEofOffset) {
+        if (!byteBeforeEofOffset_) {
+            refusedByte_ = true;
+            return;
+        }
+        recordBuffer_[pendingLength_++] = *byteBeforeEofOffset_;
+        recordStart_ = offset - 1;
+    }
+    recordBuffer_[pendingLength_++] = value;
     lastOffset_ = offset;
+}
+
+void IPSFileMaker::RecordFilled()
+{
+    if (lastOffset_ != ips::kEofOffset - 1) {
+        WriteRecord();
+        return;
+    }
+    fullRecordHeld_ = true;
+    pendingLength_ = 0;
+}
+
+void IPSFileMaker::ReleaseHeldRecord(std::int64_t nextOffset)
+{
+    fullRecordHeld_ = false;
+    const bool givesUpLastByte = nextOffset == ips::kEofOffset;
+    pendingLength_ = givesUpLastByte ? kCapacity - 1 : kCapacity;
+    WriteRecord();
+    if (givesUpLastByte) {
+        recordBuffer_[0] = recordBuffer_[kCapacity - 1];
+        pendingLength_ = 1;
+        recordStart_ = ips::kEofOffset - 1;
+        lastOffset_ = recordStart_;
+    }
 }
 
 void IPSFileMaker::WriteRecord()
@@ -58,17 +96,19 @@ void IPSFileMaker::WriteRecord()
     pendingLength_ = 0;
 }
 
-bool IPSFileMaker::End()
+bool IPSFileMaker::End(std::string_view footer)
 {
     if (ended_)
         return complete_;
     ended_ = true;
     if (!output_.IsOpen())
         return false;
+    if (fullRecordHeld_)
+        ReleaseHeldRecord(-1);
     if (pendingLength_ > 0)
         WriteRecord();
     recordBuffer_.reset();
-    output_.Write(ips::kFooter.data(), ips::kFooterSize);
+    output_.Write(footer.data(), static_cast<std::int64_t>(footer.size()));
     complete_ = output_.Finish() && !refusedByte_ && patchFile_.Commit();
     return complete_;
 }

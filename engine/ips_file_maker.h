@@ -3,15 +3,22 @@
 #pragma once
 
 #include "buffered_output.h"
+#include "ips_format.h"
 #include "replacing_file.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Bytes at consecutive offsets gather into one pending record, written out when the run breaks,
 // when it reaches 65,535 bytes, or when the writer ends. Only data records are written, each of
 // 1 to 65,535 bytes; runs that an unchanged byte separates are never joined.
+//
+// No record starts at ips::kEofOffset: the one that would starts a byte earlier, so a full
+// record whose last byte is at kEofOffset - 1 waits for the next byte to tell whether it gives
+// that byte up.
 //
 // The patch is written to a temporary file beside the patch path (see fileio::ReplacingFile),
 // which End() puts in place of the file there only once the whole patch is on the disk. Until
@@ -39,20 +46,25 @@ public:
             lastOffset_ = offset;
             pendingLength_ = length + 1;
             if (length + 1 == kCapacity)
-                WriteRecord();
+                RecordFilled();
             return;
         }
         StartRecord(value, offset);
     }
 
+    // The current file's byte at ips::kEofOffset - 1, changed or not, for a record that would
+    // start at kEofOffset to start with. Handed over before any byte at kEofOffset; without it
+    // such a byte is refused.
+    void SetByteBeforeEofOffset(std::uint8_t value) { byteBeforeEofOffset_ = value; }
+
     // Writes the pending record and empties the record buffer; only while a record is pending.
     void WriteRecord();
 
-    // Writes the pending record and "EOF" and puts the patch at the patch path; later calls only
-    // repeat the answer. True when the patch path holds the whole patch, flushed to the disk: the
-    // file was opened, no write failed and no byte was refused. On false the patch path holds
-    // what it held before (but see fileio::ReplacingFile::Commit()).
-    bool End();
+    // Writes the pending record and footer (ips::FooterFor gives it) and puts the patch at the
+    // patch path; later calls only repeat the answer. True when the patch path holds the whole
+    // patch, flushed to the disk: the file was opened, no write failed and no byte was refused.
+    // On false the patch path holds what it held before (but see fileio::ReplacingFile::Commit()).
+    bool End(std::string_view footer = ips::kFooter);
 
     // True once a write has failed or a byte was refused; the patch is then incomplete.
     bool Failed() const { return output_.Failed() || refusedByte_; }
@@ -64,6 +76,11 @@ public:
 
 private:
     void StartRecord(std::uint8_t value, std::int64_t offset);
+    // The pending record has just reached kCapacity bytes.
+    void RecordFilled();
+    // Writes the full record that waits at kEofOffset - 1 whole, or, when the next byte is at
+    // kEofOffset, without its last byte, which then starts the pending record.
+    void ReleaseHeldRecord(std::int64_t nextOffset);
 
     fileio::ReplacingFile patchFile_;
     BufferedOutput output_;
@@ -71,6 +88,10 @@ private:
     std::int64_t lastOffset_ = 0;
     std::unique_ptr<std::uint8_t[]> recordBuffer_;
     std::int32_t pendingLength_ = 0;
+    // A full record held back at kEofOffset - 1; the pending length is then 0, so that the next
+    // byte takes the slow way in.
+    bool fullRecordHeld_ = false;
+    std::optional<std::uint8_t> byteBeforeEofOffset_;
     std::string errorMessage_;
     bool refusedByte_ = false;
     bool ended_ = false;

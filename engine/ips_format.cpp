@@ -27,3 +27,14 @@ void WriteNumber(std::uint32_t value, int n, unsigned char* field)
     for (int i = 0; i < n; ++i)
         field[i] = static_cast<unsigned char>(raw >> (8 * i));
 }
+
+std::string ips::FooterFor(std::int64_t patchedLength, std::int64_t originalLength)
+{
+    std::string footer(kFooter);
+    if (patchedLength < originalLength) {
+        unsigned char length[kTruncationLengthSize];
+        WriteNumber(static_cast<std::uint32_t>(patchedLength), kTruncationLengthSize, length);
+        footer.append(reinterpret_cast<const char*>(length), sizeof length);
+    }
+    return footer;
+}

@@ -4,9 +4,14 @@
 // both big-endian; a size of 1..65535 is followed by that many data bytes, a size of 0 by a
 // 2-byte run length and the one byte that fills the run. A reader finds the end of the records
 // by the patch's length alone: records start while more than 3 bytes remain after the position.
+//
+// Most other readers end the records at an offset field that reads "EOF" instead, and many write
+// a shorter file's length in 3 bytes after that "EOF". Patches written here read the same both
+// ways, and patches carrying such a length are read here too.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace ips {
@@ -22,6 +27,29 @@ inline constexpr std::int64_t kRecordHeaderSize = kOffsetSize + kSizeSize;
 inline constexpr std::int64_t kRunLengthRecordSize = 8;
 inline constexpr std::int64_t kMaxRecordData = 0xFFFF;     // what a 2-byte size holds
 inline constexpr std::int64_t kOffsetLimit = 0x1000000;    // first offset a 3-byte field cannot hold
+
+// The offset whose 3 bytes spell "EOF". No record written here starts at it: readers that stop
+// at an "EOF" offset would end the records there. A record that would start at it starts one
+// byte earlier instead, taking the byte there from the record before when that one ends at
+// kEofOffset, else from the current file (where it equals the original).
+inline constexpr std::int64_t kEofOffset = 0x454F46;
+
+// "EOF" followed by a 3-byte length ends a patch whose target is then cut to that length.
+inline constexpr std::int64_t kTruncationLengthSize = 3;
+inline constexpr std::int64_t kTruncatingFooterSize = kFooterSize + kTruncationLengthSize;
+inline constexpr std::int64_t kTruncationLimit = 0x1000000; // first length 3 bytes cannot hold
+
+// Whether a patch can give a file of patchedLength bytes from one of originalLength bytes: a
+// shorter result needs its length stored in 3 bytes.
+constexpr bool LengthFits(std::int64_t patchedLength, std::int64_t originalLength)
+{
+    return patchedLength >= originalLength || patchedLength < kTruncationLimit;
+}
+
+// What ends the records of a patch turning a file of originalLength bytes into one of
+// patchedLength bytes: "EOF", and patchedLength in 3 bytes when that is the shorter one.
+// Only for lengths that LengthFits accepts.
+std::string FooterFor(std::int64_t patchedLength, std::int64_t originalLength);
 
 } // namespace ips
 

@@ -30,6 +30,9 @@ constexpr MessagePair kCurrentReadError{"New file read error", "อ่านแ�
 constexpr MessagePair kBeyondOffsetLimit{"Changed bytes beyond 16 MiB cannot be stored in an IPS patch",
                                          "ไม่สามารถเก็บส่วนที่แก้ไขเกิน 16 MiB ลงในตัว IPS ได้"};
 constexpr MessagePair kPatchWriteError{"IPS file writing error", "ไม่สามารถเขียนตัว IPS"};
+constexpr MessagePair kShorterBeyondLengthLimit{
+    "The new file is shorter than the old file; its length cannot be stored in an IPS patch",
+    "แฟ้มที่แก้แล้วสั้นกว่าแฟ้มต้นฉบับ และเก็บความยาวในตัว IPS ไม่ได้"};
 
 std::optional<MessagePair> MissingSource(const std::string& currentPath, const std::string& originalPath)
 {
@@ -75,12 +78,15 @@ int TakeFirstByte(std::uint64_t& difference)
 }
 
 // Hands the writer every byte of current[0, count) that differs from the original's byte at the
-// same place or lies beyond the original's originalCount bytes; base is the chunk's offset.
-// The common part goes a word at a time, so equal stretches cost one comparison per 8 bytes,
-// and the changed bytes of a word still reach the writer one by one, in rising order.
+// same place or lies beyond the original's originalCount bytes, and the byte before
+// ips::kEofOffset whatever it holds; base is the chunk's offset. The common part goes a word at
+// a time, so equal stretches cost one comparison per 8 bytes, and the changed bytes of a word
+// still reach the writer one by one, in rising order.
 void AddChunk(const unsigned char* current, std::int64_t count, const unsigned char* original,
               std::int64_t originalCount, std::int64_t base, IPSFileMaker& writer)
 {
+    if (const std::int64_t beforeEof = ips::kEofOffset - 1 - base; beforeEof >= 0 && beforeEof < count)
+        writer.SetByteBeforeEofOffset(current[beforeEof]);
     const std::int64_t common = std::min(count, originalCount);
     std::int64_t i = 0;
     for (; i + 8 <= common; i += 8) {
@@ -110,25 +116,30 @@ bool AnyChanged(const unsigned char* current, std::int64_t count, const unsigned
         || (count > 0 && std::memcmp(current, original, static_cast<std::size_t>(count)) != 0);
 }
 
-// Why a comparison ended before the end of the current file.
-enum class Stop { None, CurrentReadFailed, BeyondOffsetLimit, PatchWriteFailed };
+// Why a comparison ended before the end of the current file, or why its patch cannot stand.
+enum class Stop { None, CurrentReadFailed, BeyondOffsetLimit, LengthCannotBeStored, PatchWriteFailed };
+
+struct Comparison {
+    Stop stop;
+    std::int64_t currentLength; // how far the current file was read
+};
 
 template <typename Writer>
-Stop Compare(fileio::File& current, fileio::File& original, Writer& writer, ProgressPanel& panel)
+Comparison Compare(fileio::File& current, fileio::File& original, Writer& writer, ProgressPanel& panel)
 {
     // Both files are read at the chunk's own offset, never from where the file stands: a
     // failed read or seek leaves that unknown, and the files must stay in step.
     const std::int64_t size = current.SeekEnd();
     const auto currentChunk = std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
     const auto originalChunk = std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
-    for (std::int64_t offset = 0;; ) {
+    for (std::int64_t offset = 0;;) {
         panel.SetProgress(offset, size);
         panel.ProcessMessages();
         const std::int64_t count = current.ReadAt(currentChunk.get(), kChunkSize, offset);
         if (count < 0)
-            return Stop::CurrentReadFailed;
+            return {Stop::CurrentReadFailed, offset};
         if (count == 0)
-            return Stop::None;
+            return {Stop::None, offset};
         // A failed read of the original counts the whole chunk as changed.
         const std::int64_t originalCount =
             std::max<std::int64_t>(0, original.ReadAt(originalChunk.get(), kChunkSize, offset));
@@ -136,11 +147,11 @@ Stop Compare(fileio::File& current, fileio::File& original, Writer& writer, Prog
         const std::int64_t recordable = std::clamp<std::int64_t>(ips::kOffsetLimit - offset, 0, count);
         if (AnyChanged(currentChunk.get() + recordable, count - recordable, originalChunk.get() + recordable,
                        std::max<std::int64_t>(0, originalCount - recordable)))
-            return Stop::BeyondOffsetLimit;
-        AddChunk(currentChunk.get(), recordable, originalChunk.get(), std::min(originalCount, recordable),
-                        offset, writer);
+            return {Stop::BeyondOffsetLimit, offset};
+        AddChunk(currentChunk.get(), recordable, originalChunk.get(), std::min(originalCount, recordable), offset,
+                 writer);
         if (writer.Failed())
-            return Stop::PatchWriteFailed;
+            return {Stop::PatchWriteFailed, offset};
         offset += count;
     }
 }
@@ -150,6 +161,7 @@ MessagePair StopMessage(Stop stop)
     switch (stop) {
     case Stop::CurrentReadFailed: return kCurrentReadError;
     case Stop::BeyondOffsetLimit: return kBeyondOffsetLimit;
+    case Stop::LengthCannotBeStored: return kShorterBeyondLengthLimit;
     case Stop::None:
     case Stop::PatchWriteFailed: break;
     }
@@ -176,14 +188,25 @@ std::string CreatePatch(const std::string& currentPath, const std::string& origi
     fileio::File original = fileio::File::Open(originalPath, fileio::Access::Read);
     if (!original.IsOpen())
         return kOriginalOpenError.In(languageName);
+    // The footer gives a current file shorter than the original its length. The length the
+    // comparison meets decides; the one measured now spares the patch path a patch that could
+    // never be finished.
+    const std::optional<std::int64_t> originalLength = original.Length();
+    if (!originalLength)
+        return kOriginalOpenError.In(languageName);
+    if (const auto currentLength = current.Length(); currentLength && !ips::LengthFits(*currentLength, *originalLength))
+        return kShorterBeyondLengthLimit.In(languageName);
     Writer writer(patchPath, languageName);
     if (!writer.ErrorMessage().empty())
         return writer.ErrorMessage();
 
-    Stop stop = Compare(current, original, writer, panel);
+    const Comparison comparison = Compare(current, original, writer, panel);
     current.Close();
     original.Close();
-    if (stop == Stop::None && !writer.End())
+    Stop stop = comparison.stop;
+    if (stop == Stop::None && !ips::LengthFits(comparison.currentLength, *originalLength))
+        stop = Stop::LengthCannotBeStored;
+    if (stop == Stop::None && !writer.End(ips::FooterFor(comparison.currentLength, *originalLength)))
         stop = Stop::PatchWriteFailed;
     return stop == Stop::None ? std::string() : StopMessage(stop).In(languageName);
 }

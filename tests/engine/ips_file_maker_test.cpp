@@ -53,7 +53,10 @@ TEST(IPSFileMaker, WritesOneDataRecordPerRunOfConsecutiveOffsets)
          Patch().record(0, full.substr(0, 0xFFFF)).record(0xFFFF, full.substr(0xFFFF)).eof()},
         {"offsets out of order", {{5, "x"}, {3, "y"}}, Patch().record(5, "x").record(3, "y").eof()},
         {"the same offset twice", {{7, "x"}, {7, "y"}}, Patch().record(7, "x").record(7, "y").eof()},
-        {"an offset whose bytes spell EOF", {{0x454F46, "q"}}, Patch().record(0x454F46, "q").eof()},
+        {"an offset whose bytes spell EOF starts a byte earlier", {{0x454F46, "q"}},
+         Patch().record(0x454F45, "pq").eof()},
+        {"a full record held at it, then an offset elsewhere", {{0x454F46 - 0xFFFF, full.substr(0, 0xFFFF)}, {7, "x"}},
+         Patch().record(0x454F46 - 0xFFFF, full.substr(0, 0xFFFF)).record(7, "x").eof()},
         {"the last offset a record can start at, running past it", {{0xFFFFFF, "st"}},
          Patch().record(0xFFFFFF, "st").eof()},
     };
@@ -64,6 +67,7 @@ TEST(IPSFileMaker, WritesOneDataRecordPerRunOfConsecutiveOffsets)
         {
             IPSFileMaker writer(path, "English");
             ASSERT_EQ(writer.ErrorMessage(), "") << c.name;
+            writer.SetByteBeforeEofOffset('p');
             AddRuns(writer, c.runs);
             complete = writer.End();
         }
@@ -92,6 +96,7 @@ TEST(IPSFileMaker, ReplacesTheFileAtThePatchPathOnlyWhenTheWholePatchIsWritten)
         {"a byte at 2^24 refused", {{2, "a"}, {0x1000000, "b"}, {9, "c"}}, true, false, older},
         {"a byte at 2^32 refused", {{2, "a"}, {0x100000000, "b"}}, true, false, older},
         {"a byte at -1 refused", {{-1, "b"}, {9, "c"}}, true, false, older},
+        {"a byte at 0x454F46 refused without the byte before it", {{2, "a"}, {0x454F46, "b"}}, true, false, older},
     };
     for (const auto& c : cases) {
         TempDir folder;
@@ -110,6 +115,16 @@ TEST(IPSFileMaker, ReplacesTheFileAtThePatchPathOnlyWhenTheWholePatchIsWritten)
         EXPECT_EQ(ReadFile(path), c.expected) << c.name;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root()), {}), 1) << c.name;
     }
+}
+
+TEST(IPSFileMaker, EndsWithTheFooterItIsGiven)
+{
+    TempDir folder;
+    const std::string path = folder.Path("out.ips");
+    IPSFileMaker writer(path, "English");
+    AddRuns(writer, {{1, "ab"}});
+    EXPECT_TRUE(writer.End(ips::FooterFor(3, 10)));
+    EXPECT_EQ(ReadFile(path), Patch().record(1, "ab").eof(3).bytes());
 }
 
 // The temporary file the patch is written to is held; the patch, once in place, is not.

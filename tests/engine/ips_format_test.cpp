@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 constexpr std::uint32_t kBytes01020304 = 0x04030201; // byte 0 holds 01, byte 3 holds 04
@@ -33,6 +35,30 @@ TEST(Numbers, ReadAndWriteBigEndianFields)
     EXPECT_EQ(field[2], 0x56);
     WriteNumber(0xFFFF, 2, field);
     EXPECT_EQ(ReadNumber(field, 2), 0xFFFFu);
+}
+
+TEST(Footer, GivesAShorterResultItsLengthWhenThreeBytesHoldIt)
+{
+    const struct {
+        std::int64_t patched;
+        std::int64_t original;
+        bool fits;
+        std::string footer;
+    } cases[] = {
+        {10, 10, true, "EOF"},
+        {11, 10, true, "EOF"},
+        {0, 10, true, std::string("EOF\0\0\0", 6)},
+        {0x123456, 0x1000000, true, "EOF\x12\x34\x56"},
+        {0xFFFFFF, 0x1000000, true, "EOF\xFF\xFF\xFF"},
+        {0x1000000, 0x1000001, false, ""},
+        {0x1000001, 0x1000000, true, "EOF"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ips::LengthFits(c.patched, c.original), c.fits) << c.patched << " from " << c.original;
+        if (c.fits) {
+            EXPECT_EQ(ips::FooterFor(c.patched, c.original), c.footer) << c.patched << " from " << c.original;
+        }
+    }
 }
 
 } // namespace

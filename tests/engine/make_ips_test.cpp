@@ -1,6 +1,7 @@
 #include "make_ips.h"
 
 #include "apply_ips.h"
+#include "both_readers.h"
 #include "file_routines.h"
 #include "test_support.h"
 
@@ -38,12 +39,17 @@ protected:
     {
         return MakeIPS(current, original, patch, panel, language, options);
     }
-    // Writes both source files, makes the patch and returns the result message.
+    // Writes both source files, makes the patch and returns the result message. A patch made
+    // must give the current file from the original under both readings.
     std::string Make(const Bytes& currentBytes, const Bytes& originalBytes)
     {
         WriteFile(current, currentBytes);
         WriteFile(original, originalBytes);
-        return Make();
+        std::string result = Make();
+        if (result.empty()) {
+            EXPECT_EQ(testsupport::ReadingFault(ReadFile(patch), originalBytes, currentBytes), "");
+        }
+        return result;
     }
 
     TempDir folder;
@@ -95,12 +101,13 @@ TEST_F(MakeIPSTest, RecordsEveryChangedByteAndEveryByteBeyondTheOriginal)
     } cases[] = {
         {"identical files", chunks, chunks, Patch().eof()},
         {"a changed byte and an appended one", "ABXD", "ABC", Patch().record(2, "XD").eof()},
-        {"a shorter current file", "ABC", "ABCD", Patch().eof()},
+        {"a current file shorter by a byte", "ABC", "ABCD", Patch().eof(3)},
+        {"a current file shorter by a lot", "ABx", "ABC" + chunks, Patch().record(2, "x").eof(3)},
         {"an empty original, zeros included", zeros, "",
          Patch().record(0, zeros.substr(0, 65'535)).record(65'535, zeros.substr(65'535)).eof()},
         {"a run across the chunk border stays one record", across, chunks,
          Patch().record(499'999, across.substr(499'999, 2)).eof()},
-        {"an empty current file", "", "anything", Patch().eof()},
+        {"an empty current file", "", "anything", Patch().eof(0)},
         {"changes one byte apart", "aXcYe", "abcde", Patch().record(1, "X").record(3, "Y").eof()},
     };
     for (const auto& c : cases) {
@@ -346,7 +353,6 @@ TEST_P(MakeIPSRuleTest, RefusesChangedBytesNoRecordCanReach)
         {"a change at the last offset a record can start at", WithBytesInverted(base, {kOffsetLimit - 1}), base,
          Patch().record(kOffsetLimit - 1, WithBytesInverted(base, {kOffsetLimit - 1}).substr(kOffsetLimit - 1, 1))
              .eof()},
-        {"a shorter current file ending at the limit", upToLimit, base, Patch().eof()},
         {"a change at the first offset no record can start at", WithBytesInverted(base, {kOffsetLimit}), base, ""},
         {"a change late in the chunk past the limit", WithBytesInverted(base, {kOffsetLimit + 599'999}), base, ""},
         {"a run reaching over the limit", WithBytesInverted(base, {kOffsetLimit - 1, kOffsetLimit}), base, ""},
@@ -365,6 +371,84 @@ TEST_P(MakeIPSRuleTest, RefusesChangedBytesNoRecordCanReach)
     WriteFile(current, upToLimit + "x");
     EXPECT_EQ(Make("Thai"), "ไม่สามารถเก็บส่วนที่แก้ไขเกิน 16 MiB ลงในตัว IPS ได้");
     EXPECT_EQ(panel.Text(), "");
+}
+
+TEST_F(MakeIPSTest, StartsNoRecordAtTheOffsetThatSpellsEof)
+{
+    constexpr std::size_t kEof = 0x454F46;
+    constexpr std::size_t kFull = 0xFFFF;
+    const Bytes base = Pattern(kEof + 2 * kFull, 4);
+    const auto changed = [&](std::size_t from, std::size_t count) {
+        Bytes bytes = base;
+        for (std::size_t at = from; at < from + count; ++at)
+            bytes[at] = static_cast<char>(~bytes[at]);
+        return bytes;
+    };
+    const auto record = [](const Bytes& bytes, std::size_t from, std::size_t count) {
+        return std::pair{static_cast<std::uint32_t>(from), bytes.substr(from, count)};
+    };
+    const auto patchOf = [](const std::vector<std::pair<std::uint32_t, Bytes>>& records) {
+        Patch patch;
+        for (const auto& [offset, data] : records)
+            patch.record(offset, data);
+        return patch.eof().bytes();
+    };
+    const Bytes at277 = changed(kEof - 1, 1);
+    const Bytes at278 = changed(kEof, 1);
+    const Bytes at279 = changed(kEof + 1, 1);
+    const Bytes fullBefore = changed(kEof - kFull, kFull);
+    const Bytes splitOn = changed(kEof - kFull, 2 * kFull + 5);
+    const Bytes across = changed(kEof - 3, 7);
+    Bytes apart = changed(kEof - 4, 2);
+    apart[kEof] = static_cast<char>(~apart[kEof]);
+    const struct {
+        const char* name;
+        Bytes current;
+        Bytes expected;
+    } cases[] = {
+        {"a change at 4542277", at277, patchOf({record(at277, kEof - 1, 1)})},
+        {"a change at 4542278 takes the unchanged byte before it", at278, patchOf({record(at278, kEof - 1, 2)})},
+        {"a change at 4542279", at279, patchOf({record(at279, kEof + 1, 1)})},
+        {"a full run ending at 4542277 stays whole", fullBefore, patchOf({record(fullBefore, kEof - kFull, kFull)})},
+        {"a split landing on 4542278 moves a byte on", splitOn,
+         patchOf({record(splitOn, kEof - kFull, kFull - 1), record(splitOn, kEof - 1, kFull),
+                  record(splitOn, kEof - 1 + kFull, 6)})},
+        {"a run across 4542278", across, patchOf({record(across, kEof - 3, 7)})},
+        {"a run ending 2 bytes before, another at 4542278", apart,
+         patchOf({record(apart, kEof - 4, 2), record(apart, kEof - 1, 2)})},
+    };
+    for (const auto& c : cases) {
+        options.compact = false;
+        EXPECT_EQ(Make(c.current, base), "") << c.name;
+        EXPECT_TRUE(ReadFile(patch) == c.expected) << c.name;
+        // The compact layout chooses its own records; both readings still have to agree.
+        options.compact = true;
+        EXPECT_EQ(Make(c.current, base), "") << c.name << ", compact";
+    }
+}
+
+TEST_P(MakeIPSRuleTest, RefusesAShorterCurrentFileWhoseLengthCannotBeStored)
+{
+    const Bytes original = Pattern(kOffsetLimit + 10, 6);
+    const struct {
+        std::size_t length;
+        bool refused;
+    } cases[] = {{kOffsetLimit - 1, false}, {kOffsetLimit, true}, {kOffsetLimit + 9, true}};
+    for (const auto& c : cases) {
+        WriteFile(patch, "an older patch");
+        panel.events.clear();
+        const std::string result = Make(original.substr(0, c.length), original);
+        if (!c.refused) {
+            EXPECT_EQ(result, "") << c.length;
+            EXPECT_EQ(ReadFile(patch), Patch().eof(static_cast<std::uint32_t>(c.length)).bytes());
+            continue;
+        }
+        EXPECT_EQ(result, "The new file is shorter than the old file; its length cannot be stored in an IPS patch")
+            << c.length;
+        EXPECT_EQ(panel.events, std::vector<std::string>{""}) << c.length;
+        EXPECT_EQ(ReadFile(patch), "an older patch") << c.length;
+    }
+    EXPECT_EQ(Make("Thai"), "แฟ้มที่แก้แล้วสั้นกว่าแฟ้มต้นฉบับ และเก็บความยาวในตัว IPS ไม่ได้");
 }
 
 // /proc/self/mem opens and locks like a file, but reading it from offset 0 fails.
@@ -409,8 +493,6 @@ TEST_P(MakeIPSRuleTest, ReportsAPatchThatCannotBeWritten)
     }
 }
 
-// Applied to a copy of the original, the patch gives the current file, followed by whatever of
-// the original lies beyond it.
 TEST_P(MakeIPSRuleTest, PatchesTurnTheOriginalIntoTheCurrentFile)
 {
     const std::string target = folder.Path("target.bin");
@@ -433,10 +515,7 @@ TEST_P(MakeIPSRuleTest, PatchesTurnTheOriginalIntoTheCurrentFile)
         ASSERT_EQ(Make(currentBytes, originalBytes), "") << "seed " << seed;
         WriteFile(target, originalBytes);
         ASSERT_EQ(ApplyIPS(target, patch, false, panel, "English"), "") << "seed " << seed;
-        const Bytes expected = currentBytes.size() >= originalBytes.size()
-            ? currentBytes
-            : currentBytes + originalBytes.substr(currentBytes.size());
-        EXPECT_TRUE(ReadFile(target) == expected) << "seed " << seed;
+        EXPECT_TRUE(ReadFile(target) == currentBytes) << "seed " << seed;
     }
 }
 

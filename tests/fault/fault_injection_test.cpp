@@ -6,9 +6,9 @@
 // with one more failure at each call its clean-up makes; a temporary file whose removal failed
 // may then stay, and the next run of the same command must remove it.
 #include "apply_ips.h"
+#include "both_readers.h"
 #include "fault_seam.h"
 #include "make_ips.h"
-#include "reference_ips.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -224,7 +224,9 @@ struct ApplyCase {
 const Bytes kTarget = "0123456789";
 const Bytes kGrowing = Patch().record(2, "ab").rle(8, 4, 'Z').eof();
 const Bytes kInPlace = Patch().record(0, "xy").record(5, "q").eof();
+const Bytes kShrinking = Patch().record(1, "ab").eof(6);
 const ApplyCase kApplyCases[] = {
+    {"shrinking, with backup", kShrinking, "0ab345", true},
     {"growing, with backup", kGrowing, "01ab4567ZZZZ", true},
     {"growing, without backup", kGrowing, "01ab4567ZZZZ", false},
     {"in place, with backup", kInPlace, "xy234q6789", true},
@@ -357,6 +359,7 @@ MakeFixture ThreeChunks()
 
 const MakeFixture kMakeFixtures[] = {
     {"one chunk", "ABCxEFGHIJKLMN", "ABCDEFGHIJ", Patch().record(3, "x").record(10, "KLMN").eof()},
+    {"shorter", "ABCxEF", "ABCDEFGHIJ", Patch().record(3, "x").eof(6)},
     ThreeChunks(),
 };
 
@@ -427,9 +430,9 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
             expect(!HidesDamage(journal, *call), "a failure the bytes cannot show is reported");
         // A failed read of the original counts its whole chunk as changed: larger, still right.
         const bool originalUnread = injected && injected->kind == Kind::Read && injected->path == original;
-        expect(made == f.patch ||
-                   (originalUnread && made && referenceips::Apply(f.original, *made).patched == f.current),
-               "success leaves the finished patch");
+        expect(made == f.patch || (originalUnread && made), "success leaves the finished patch");
+        expect(made && testsupport::ReadingFault(*made, f.original, f.current).empty(),
+               "the patch gives the current file under both readings");
     }
     if (!leftovers.empty()) {
         AgeFiles(leftovers);

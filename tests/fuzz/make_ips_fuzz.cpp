@@ -1,24 +1,27 @@
-// Makes patches from arbitrary pairs of files and checks each one twice: by its records, which
-// must cover exactly the changed bytes with data records in rising order, and by applying it
-// to a copy of the original, which must give the current file and the original's tail beyond it.
-// The compact patch of the same pair is checked by its records too (rising, never overlapping,
-// none at the offset that spells "EOF", every changed byte covered with the current file's
-// bytes), by applying it, and by its size, which is never above the default patch's.
+// Makes patches from arbitrary pairs of files and checks each one: by its records, which must
+// cover exactly the changed bytes with data records in rising order, by both test readings, and
+// by applying it to a copy of the original; each must give the current file exactly. The
+// compact patch of the same pair is checked by its records too (rising, never overlapping, none
+// at the offset that spells "EOF", every changed byte covered with the current file's bytes), by
+// both readings, by applying it, and by its size, which is never above the default patch's.
 #include "apply_ips.h"
+#include "both_readers.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "make_ips.h"
-#include "reference_ips.h"
 #include "test_support.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace {
 
 using fuzzcheck::Check;
+
+constexpr std::size_t kEofOffset = 0x454F46;
 
 // The bytes repeated until they are at least length long, so that small inputs also reach the
 // 65,535-byte records and the 500,000-byte chunks.
@@ -40,36 +43,62 @@ unsigned Number(std::string_view bytes, std::size_t at, std::size_t n)
     return value;
 }
 
+// "EOF", and the current file's length in 3 bytes when it is the shorter one.
+std::string FooterFor(const std::string& current, const std::string& original)
+{
+    std::string footer = "EOF";
+    if (current.size() < original.size())
+        footer += {static_cast<char>(current.size() >> 16), static_cast<char>(current.size() >> 8),
+                   static_cast<char>(current.size())};
+    return footer;
+}
+
+void CheckBothReadings(std::string_view patch, const std::string& current, const std::string& original)
+{
+    const std::string fault = testsupport::ReadingFault(patch, original, current);
+    if (!fault.empty())
+        std::fprintf(stderr, "%s\n", fault.c_str());
+    Check(fault.empty(), "both readings of the patch turn the original into the current file");
+}
+
 // Walks the patch record by record. Bytes between records must be unchanged, bytes inside them
 // changed and equal to the current file's; two records touch only when the first one is full.
+// The one exception: a record that would start at the offset spelling "EOF" starts a byte
+// earlier, with the byte there, changed or not, taken from the current file or from the full
+// record before it.
 void CheckRecords(std::string_view patch, const std::string& current, const std::string& original)
 {
     const auto changed = [&](std::size_t i) { return i >= original.size() || current[i] != original[i]; };
-    Check(patch.size() >= 8 && patch.substr(0, 5) == "PATCH", "the patch starts with its header");
-    Check(patch.substr(patch.size() - 3) == "EOF", "the patch ends with its footer");
+    const std::string footer = FooterFor(current, original);
+    Check(patch.size() >= 5 + footer.size() && patch.substr(0, 5) == "PATCH", "the patch starts with its header");
+    Check(patch.substr(patch.size() - footer.size()) == footer, "the patch ends with the footer its lengths call for");
+    const std::size_t recordsEnd = patch.size() - footer.size();
     std::size_t position = 5;
     std::size_t covered = 0; // every byte below this has been accounted for
     std::size_t lastSize = 0;
-    while (position + 3 < patch.size()) {
-        Check(position + 5 <= patch.size() - 3, "a record's offset and size stand before the footer");
+    while (position < recordsEnd) {
+        Check(position + 5 <= recordsEnd, "a record's offset and size stand before the footer");
         const std::size_t offset = Number(patch, position, 3);
         const std::size_t size = Number(patch, position + 3, 2);
+        const bool moved = offset == kEofOffset - 1 && size >= 2 && changed(kEofOffset);
+        Check(offset != kEofOffset, "no record starts at the offset that spells EOF");
         Check(size > 0, "only data records are written");
-        Check(position + 5 + size <= patch.size() - 3, "a record's data stands before the footer");
+        Check(position + 5 + size <= recordsEnd, "a record's data stands before the footer");
         Check(offset >= covered, "records rise and never overlap");
-        Check(offset > covered || covered == 0 || lastSize == 0xFFFF, "touching records only follow a full one");
+        Check(offset > covered || covered == 0 || lastSize == 0xFFFF || moved,
+              "touching records only follow a full one");
         Check(offset + size <= current.size(), "records lie inside the current file");
         for (std::size_t i = covered; i < offset; ++i)
             Check(!changed(i), "every changed byte before a record is recorded");
         for (std::size_t i = 0; i < size; ++i) {
-            Check(changed(offset + i), "only changed bytes are recorded");
+            Check(changed(offset + i) || (moved && i == 0), "only changed bytes are recorded");
             Check(patch[position + 5 + i] == current[offset + i], "a record holds the current file's bytes");
         }
         covered = offset + size;
         lastSize = size;
         position += 5 + size;
     }
-    Check(position + 3 == patch.size(), "the footer follows the last record directly");
+    Check(position == recordsEnd, "the footer follows the last record directly");
     for (std::size_t i = covered; i < current.size(); ++i)
         Check(!changed(i), "every changed byte after the last record is recorded");
 }
@@ -79,25 +108,27 @@ void CheckRecords(std::string_view patch, const std::string& current, const std:
 void CheckCompactRecords(std::string_view patch, const std::string& current, const std::string& original)
 {
     const auto changed = [&](std::size_t i) { return i >= original.size() || current[i] != original[i]; };
-    Check(patch.size() >= 8 && patch.substr(0, 5) == "PATCH", "the compact patch starts with its header");
-    Check(patch.substr(patch.size() - 3) == "EOF", "the compact patch ends with its footer");
+    const std::string footer = FooterFor(current, original);
+    Check(patch.size() >= 5 + footer.size() && patch.substr(0, 5) == "PATCH", "the compact patch starts with its header");
+    Check(patch.substr(patch.size() - footer.size()) == footer, "the compact patch ends with the footer its lengths call for");
+    const std::size_t recordsEnd = patch.size() - footer.size();
     std::size_t position = 5;
     std::size_t covered = 0;
-    while (position + 3 < patch.size()) {
-        Check(position + 5 <= patch.size() - 3, "a compact record's offset and size stand before the footer");
+    while (position < recordsEnd) {
+        Check(position + 5 <= recordsEnd, "a compact record's offset and size stand before the footer");
         const std::size_t offset = Number(patch, position, 3);
         const std::size_t size = Number(patch, position + 3, 2);
-        Check(offset != 0x454F46, "no compact record starts where its offset reads EOF");
+        Check(offset != kEofOffset, "no compact record starts where its offset reads EOF");
         Check(offset >= covered, "compact records rise and never overlap");
         for (std::size_t i = covered; i < offset; ++i)
             Check(!changed(i), "every changed byte before a compact record is recorded");
         std::size_t length = size;
         if (size == 0) {
-            Check(position + 8 <= patch.size() - 3, "a run-length record stands before the footer");
+            Check(position + 8 <= recordsEnd, "a run-length record stands before the footer");
             length = Number(patch, position + 5, 2);
             Check(length > 0, "no empty run-length record");
         } else {
-            Check(position + 5 + size <= patch.size() - 3, "a compact record's data stands before the footer");
+            Check(position + 5 + size <= recordsEnd, "a compact record's data stands before the footer");
         }
         Check(offset + length <= current.size(), "compact records lie inside the current file");
         for (std::size_t i = 0; i < length; ++i) {
@@ -107,7 +138,7 @@ void CheckCompactRecords(std::string_view patch, const std::string& current, con
         covered = offset + length;
         position += size == 0 ? 8 : 5 + size;
     }
-    Check(position + 3 == patch.size(), "the footer follows the last compact record directly");
+    Check(position == recordsEnd, "the footer follows the last compact record directly");
     for (std::size_t i = covered; i < current.size(); ++i)
         Check(!changed(i), "every changed byte after the last compact record is recorded");
 }
@@ -115,16 +146,22 @@ void CheckCompactRecords(std::string_view patch, const std::string& current, con
 } // namespace
 
 // Input: the current file's length and two stretch switches in the head (past the chunk border,
-// past the largest record), then the current file, then the original.
+// past the largest record; both: past the largest record, behind a common stretch that ends one
+// full record before the offset spelling EOF), then the current file, then the original.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using fuzzcheck::CheckSame;
     static const testsupport::TempDir folder;
     auto [current, original, pastChunk, pastRecord] = fuzzinput::Split(data, size);
     if (pastChunk || pastRecord) {
-        const std::size_t length = pastChunk ? 520'000 : 70'000;
+        const std::size_t length = pastChunk && !pastRecord ? 520'000 : 70'000;
         current = Stretched(current, length);
         original = Stretched(original, length);
+    }
+    if (pastChunk && pastRecord) {
+        static const std::string common = testsupport::Pattern(kEofOffset - 0xFFFF);
+        current = common + current;
+        original = common + original;
     }
     const std::string currentPath = folder.Path("current.bin");
     const std::string originalPath = folder.Path("original.bin");
@@ -140,11 +177,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string patch = testsupport::ReadFile(patchPath);
     CheckRecords(patch, current, original);
 
+    CheckBothReadings(patch, current, original);
+
     const std::string targetPath = folder.Path("target.bin");
     testsupport::WriteFile(targetPath, original);
     CheckSame(ApplyIPS(targetPath, patchPath, false, panel, "English"), "", "the patch made applies");
-    const std::string tail = original.size() > current.size() ? original.substr(current.size()) : std::string();
-    CheckSame(testsupport::ReadFile(targetPath), current + tail, "the patch turns the original into the current file");
+    CheckSame(testsupport::ReadFile(targetPath), current, "the patch turns the original into the current file");
 
     CheckSame(MakeIPS(currentPath, originalPath, patchPath, panel, "English", MakeOptions{.compact = true}), "",
               "a compact patch is made");
@@ -152,11 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string compact = testsupport::ReadFile(patchPath);
     CheckCompactRecords(compact, current, original);
     Check(compact.size() <= patch.size(), "a compact patch is never larger than the default one");
+    CheckBothReadings(compact, current, original);
     testsupport::WriteFile(targetPath, original);
     CheckSame(ApplyIPS(targetPath, patchPath, false, panel, "English"), "", "the compact patch applies");
-    CheckSame(testsupport::ReadFile(targetPath), current + tail, "the compact patch turns the original into the current file");
-    const referenceips::Outcome reference = referenceips::Apply(original, compact);
-    CheckSame(reference.message, "", "the plain reader takes the compact patch");
-    CheckSame(reference.patched, current + tail, "the plain reader's compact result is the current file");
+    CheckSame(testsupport::ReadFile(targetPath), current, "the compact patch turns the original into the current file");
     return 0;
 }

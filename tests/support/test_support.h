@@ -190,6 +190,8 @@ public:
         return *this;
     }
     Patch& eof() { return append(Bytes(ips::kFooter)); }
+    // The footer that cuts the target to length.
+    Patch& eof(std::uint32_t length) { return eof().number(length, 3); }
     const Bytes& bytes() const { return bytes_; }
     operator const Bytes&() const { return bytes_; }
 

@@ -1,7 +1,9 @@
 // A second, deliberately plain reading of an IPS patch, to hold the engine's answers against.
 // Everything happens in memory on std::string, record by record, in the order the rules give:
 // header, records while more than 3 bytes remain, each starting at most at the current length,
-// then the footer "EOF" right where the records stopped. It shares no code with the engine.
+// then the footer "EOF" right where the records stopped. Exactly 6 bytes before the end, "EOF"
+// and a 3-byte length end the records instead, and a longer result is cut to that length. It
+// shares no code with the engine.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +43,10 @@ public:
         return bytes;
     }
     bool MoreThanThreeLeft() const { return patch_.size() - position_ > 3; }
+    bool Left(std::size_t n, std::string_view starting) const
+    {
+        return patch_.size() - position_ == n && patch_.substr(position_, starting.size()) == starting;
+    }
 
 private:
     std::string_view patch_;
@@ -58,6 +64,13 @@ inline Outcome Apply(std::string target, std::string_view patch)
 
     Reader reader(patch.substr(5));
     while (reader.MoreThanThreeLeft()) {
+        if (reader.Left(6, "EOF")) {
+            reader.Bytes(3);
+            const std::size_t length = *reader.Number(3);
+            if (target.size() > length)
+                target.resize(length);
+            return {{}, std::move(target)};
+        }
         const auto offset = reader.Number(3);
         if (!offset)
             return {structture, {}};
