@@ -13,10 +13,15 @@ constexpr std::string_view kGeneralUsage =
     "Usage:\n"
     "  torvex2-cli apply [--backup] [--language NAME] TARGET PATCH\n"
     "  torvex2-cli make [--compact] [--language NAME] CURRENT ORIGINAL PATCH\n"
-    "  torvex2-cli [apply|make] --help\n"
+    "  torvex2-cli check [--language NAME] TARGET PATCH\n"
+    "  torvex2-cli info [--records] [--language NAME] PATCH\n"
+    "  torvex2-cli [COMMAND] --help\n"
+    "  torvex2-cli [COMMAND] --version\n"
     "\n"
     "apply  checks the IPS patch PATCH against TARGET, then patches TARGET in place\n"
     "make   writes PATCH, the IPS patch that turns ORIGINAL into CURRENT\n"
+    "check  checks PATCH against TARGET as apply does, writing nothing\n"
+    "info   tells what PATCH holds, without a target\n"
     "\n"
     "Exit status: 0 done, 1 the operation failed, 2 bad command line.\n";
 
@@ -24,17 +29,37 @@ constexpr std::string_view kApplyUsage =
     "Usage: torvex2-cli apply [--backup] [--language NAME] TARGET PATCH\n"
     "Checks the IPS patch PATCH against TARGET, then patches TARGET in place.\n"
     "  --backup         first copy TARGET to TARGET.bak\n"
-    "  --language NAME  Thai for Thai messages; any other name gives English\n";
+    "  --language NAME  Thai for Thai messages; any other name gives English\n"
+    "  --version        show the version\n";
 
 constexpr std::string_view kMakeUsage =
     "Usage: torvex2-cli make [--compact] [--language NAME] CURRENT ORIGINAL PATCH\n"
     "Writes PATCH, the IPS patch that turns ORIGINAL into CURRENT.\n"
     "  --compact        choose the records for the smallest patch\n"
-    "  --language NAME  Thai for Thai messages; any other name gives English\n";
+    "  --language NAME  Thai for Thai messages; any other name gives English\n"
+    "  --version        show the version\n";
+
+constexpr std::string_view kCheckUsage =
+    "Usage: torvex2-cli check [--language NAME] TARGET PATCH\n"
+    "Checks the IPS patch PATCH against TARGET as apply does, writing nothing.\n"
+    "  --language NAME  Thai for Thai messages; any other name gives English\n"
+    "  --version        show the version\n";
+
+constexpr std::string_view kInfoUsage =
+    "Usage: torvex2-cli info [--records] [--language NAME] PATCH\n"
+    "Tells what the IPS patch PATCH holds, without a target.\n"
+    "  --records        also list every record, one a line\n"
+    "  --language NAME  Thai for Thai texts; any other name gives English\n"
+    "  --version        show the version\n";
 
 bool IsHelp(std::string_view argument)
 {
     return argument == "--help" || argument == "-h";
+}
+
+bool IsVersion(std::string_view argument)
+{
+    return argument == "--version";
 }
 
 UsageError Mistake(std::string_view what, std::string_view usage)
@@ -48,6 +73,7 @@ struct Words {
     std::optional<std::string> language;
     bool backup = false;
     bool compact = false;
+    bool records = false;
     std::optional<std::string> mistake;
 };
 
@@ -65,6 +91,8 @@ Words SortOut(const std::vector<std::string>& arguments)
             words.backup = true;
         } else if (argument == "--compact") {
             words.compact = true;
+        } else if (argument == "--records") {
+            words.records = true;
         } else if (argument == "--language" || argument.starts_with("--language=")) {
             // A name that looks like an option is one the user meant as an option: taken as the
             // name, "--language --backup" would silently make no backup.
@@ -83,36 +111,89 @@ Words SortOut(const std::vector<std::string>& arguments)
     return words;
 }
 
+// The flags a command takes.
+struct Flags {
+    bool backup = false;
+    bool compact = false;
+    bool records = false;
+};
+
+// The mistake in words for a command that takes fileCount files and, of the flags, only those
+// allowed; nothing when there is none.
+std::optional<std::string> MistakeIn(const Words& words, std::string_view command, Flags allowed,
+                                     std::size_t fileCount, std::string_view files)
+{
+    if (words.mistake)
+        return words.mistake;
+    const struct {
+        bool given;
+        bool taken;
+        std::string_view name;
+    } flags[] = {{words.backup, allowed.backup, "--backup"},
+                 {words.compact, allowed.compact, "--compact"},
+                 {words.records, allowed.records, "--records"}};
+    for (const auto& flag : flags) {
+        if (flag.given && !flag.taken)
+            return std::string(command) + " has no " + std::string(flag.name);
+    }
+    if (words.files.size() != fileCount)
+        return std::string(command) + " takes " + std::string(files);
+    return std::nullopt;
+}
+
 Request ParseApply(const std::vector<std::string>& arguments)
 {
     const Words words = SortOut(arguments);
-    if (words.mistake)
-        return Mistake(*words.mistake, kApplyUsage);
-    if (words.compact)
-        return Mistake("apply has no --compact", kApplyUsage);
-    if (words.files.size() != 2)
-        return Mistake("apply takes a TARGET and a PATCH", kApplyUsage);
+    if (const auto mistake = MistakeIn(words, "apply", {.backup = true}, 2, "a TARGET and a PATCH"))
+        return Mistake(*mistake, kApplyUsage);
     ApplyRequest request{words.files[0], words.files[1], words.backup};
-    if (words.language)
-        request.language = *words.language;
+    request.language = words.language.value_or(request.language);
     return request;
 }
 
 Request ParseMake(const std::vector<std::string>& arguments)
 {
     const Words words = SortOut(arguments);
-    if (words.mistake)
-        return Mistake(*words.mistake, kMakeUsage);
-    if (words.backup)
-        return Mistake("make has no --backup", kMakeUsage);
-    if (words.files.size() != 3)
-        return Mistake("make takes a CURRENT, an ORIGINAL and a PATCH", kMakeUsage);
+    if (const auto mistake = MistakeIn(words, "make", {.compact = true}, 3, "a CURRENT, an ORIGINAL and a PATCH"))
+        return Mistake(*mistake, kMakeUsage);
     MakeRequest request{words.files[0], words.files[1], words.files[2]};
-    if (words.language)
-        request.language = *words.language;
+    request.language = words.language.value_or(request.language);
     request.compact = words.compact;
     return request;
 }
+
+Request ParseCheck(const std::vector<std::string>& arguments)
+{
+    const Words words = SortOut(arguments);
+    if (const auto mistake = MistakeIn(words, "check", {}, 2, "a TARGET and a PATCH"))
+        return Mistake(*mistake, kCheckUsage);
+    CheckRequest request{words.files[0], words.files[1]};
+    request.language = words.language.value_or(request.language);
+    return request;
+}
+
+Request ParseInfo(const std::vector<std::string>& arguments)
+{
+    const Words words = SortOut(arguments);
+    if (const auto mistake = MistakeIn(words, "info", {.records = true}, 1, "a PATCH"))
+        return Mistake(*mistake, kInfoUsage);
+    InfoRequest request{words.files[0], words.records};
+    request.language = words.language.value_or(request.language);
+    return request;
+}
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;
+    Request (*parse)(const std::vector<std::string>&);
+};
+
+constexpr Command kCommands[] = {
+    {"apply", kApplyUsage, ParseApply},
+    {"make", kMakeUsage, ParseMake},
+    {"check", kCheckUsage, ParseCheck},
+    {"info", kInfoUsage, ParseInfo},
+};
 
 } // namespace
 
@@ -120,17 +201,21 @@ Request ParseCommandLine(const std::vector<std::string>& arguments)
 {
     if (arguments.empty())
         return Mistake("no command given", kGeneralUsage);
-    const std::string& command = arguments.front();
-    // Past "--" a "--help" is a file name.
+    const std::string& word = arguments.front();
+    // Past "--" a "--help" or "--version" is a file name.
     const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
     const bool helpAsked = std::any_of(arguments.begin(), optionsEnd, IsHelp);
-    if (command == "apply")
-        return helpAsked ? Request(HelpRequest{std::string(kApplyUsage)}) : ParseApply(arguments);
-    if (command == "make")
-        return helpAsked ? Request(HelpRequest{std::string(kMakeUsage)}) : ParseMake(arguments);
+    const bool versionAsked = std::any_of(arguments.begin(), optionsEnd, IsVersion);
+    const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                      [&](const Command& c) { return c.name == word; });
+    const bool known = command != std::end(kCommands);
     if (helpAsked)
-        return HelpRequest{std::string(kGeneralUsage)};
-    return Mistake("unknown command " + command, kGeneralUsage);
+        return HelpRequest{std::string(known ? command->usage : kGeneralUsage)};
+    if (versionAsked)
+        return HelpRequest{std::string(kProgram) + " " + TORVEX2_VERSION + "\n"};
+    if (known)
+        return command->parse(arguments);
+    return Mistake("unknown command " + word, kGeneralUsage);
 }
 
 } // namespace cli

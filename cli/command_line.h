@@ -22,7 +22,19 @@ struct MakeRequest {
     bool compact = false;
 };
 
-// The usage text asked for with --help, for standard output.
+struct CheckRequest {
+    std::string target;
+    std::string patch;
+    std::string language = "English";
+};
+
+struct InfoRequest {
+    std::string patch;
+    bool records = false; // list every record too
+    std::string language = "English";
+};
+
+// A text asked for with --help or --version, for standard output.
 struct HelpRequest {
     std::string text;
 };
@@ -32,10 +44,10 @@ struct UsageError {
     std::string text;
 };
 
-using Request = std::variant<ApplyRequest, MakeRequest, HelpRequest, UsageError>;
+using Request = std::variant<ApplyRequest, MakeRequest, CheckRequest, InfoRequest, HelpRequest, UsageError>;
 
 // arguments excludes the program name. A --help anywhere wins over every other mistake, so a
-// user who is stuck can always get the usage text.
+// user who is stuck can always get the usage text; a --version, over all but --help.
 Request ParseCommandLine(const std::vector<std::string>& arguments);
 
 } // namespace cli

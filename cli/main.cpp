@@ -1,8 +1,11 @@
-// torvex2-cli: the engine's two operations from a shell, with the window's texts and rules.
+// torvex2-cli: the engine's two operations from a shell, with the window's texts and rules, and
+// two more that look at a patch without changing anything.
 #include "apply_ips.h"
 #include "command_line.h"
+#include "describe_ips.h"
 #include "language.h"
 #include "make_ips.h"
+#include "patch_info.h"
 #include "quiet_panel.h"
 #include "terminal_panel.h"
 
@@ -10,6 +13,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +25,7 @@ namespace {
 
 constexpr MessagePair kPatchingDone{"Patching done.", "กระทำการ IPS เรียบร้อย"};
 constexpr MessagePair kMakingDone{"Making done.", "สร้างเสร็จเรียบร้อย"};
+constexpr MessagePair kPatchFits{"The patch fits this file.", "ตัว IPS ใช้กับแฟ้มนี้ได้"};
 
 enum ExitStatus { kDone = 0, kFailed = 1, kBadCommandLine = 2 };
 
@@ -52,6 +57,39 @@ int Run(Operation operation, const MessagePair& doneText, const std::string& lan
     return kDone;
 }
 
+void Print(std::FILE* stream, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// The summary, then with --records every record, on standard output. The records are listed
+// only once the whole patch has been read, so a broken patch prints nothing there.
+int Describe(const cli::InfoRequest& request)
+{
+    PatchSummary summary;
+    bool summaryShown = false;
+    const auto showSummary = [&] {
+        if (!summaryShown)
+            Print(stdout, cli::SummaryText(summary, request.language));
+        summaryShown = true;
+    };
+    const auto listRecord = [&](const patchrecords::Record& record) {
+        showSummary();
+        Print(stdout, cli::RecordLine(record, request.language));
+    };
+    const std::string result =
+        DescribeIPS(request.patch, request.language, summary,
+                    request.records ? std::function<void(const patchrecords::Record&)>(listRecord) : nullptr);
+    if (!result.empty()) {
+        std::fflush(stdout);
+        PrintLine(stderr, result);
+        return kFailed;
+    }
+    showSummary();
+    std::fflush(stdout);
+    return kDone;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +110,12 @@ int main(int argc, char** argv)
                     return MakeIPS(request.current, request.original, request.patch, panel, request.language,
                                    MakeOptions{.compact = request.compact});
                 }, kMakingDone, request.language);
+            } else if constexpr (std::is_same_v<Kind, cli::CheckRequest>) {
+                return Run([&](ProgressPanel& panel) {
+                    return CheckIPS(request.target, request.patch, panel, request.language);
+                }, kPatchFits, request.language);
+            } else if constexpr (std::is_same_v<Kind, cli::InfoRequest>) {
+                return Describe(request);
             } else if constexpr (std::is_same_v<Kind, cli::HelpRequest>) {
                 std::fputs(request.text.c_str(), stdout);
                 return kDone;

@@ -1,4 +1,5 @@
 // Runs the built torvex2-cli in a scratch folder and checks what a shell would see.
+#include "both_readers.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -160,9 +161,16 @@ protected:
         WriteFile(dir.Path("patch"), Patch().record(1, "xy").eof());
         WriteFile(dir.Path("original"), "ABC");
         WriteFile(dir.Path("current"), "ABXD");
+        WriteFile(dir.Path("far.ips"), Patch().rle(4, 2, 'z').record(1, "xy").eof(5));
+        WriteFile(dir.Path("broken.ips"), Patch().record(1, "xy").append("EO"));
     }
     TempDir dir;
 };
+
+const std::string kVersion = std::string("torvex2-cli ") + TORVEX2_VERSION + "\n";
+const std::string kFarSummary = "Records: 2\nData records: 1\nRun-length records: 1\nLowest offset written: 1\n"
+                                "Highest offset written: 5\nTarget length afterwards, at least: 5\n"
+                                "Truncation length: 5\nRecord at 4542278 (offset reads EOF): no\n";
 
 struct ExactCase {
     std::vector<std::string> arguments;
@@ -187,6 +195,24 @@ TEST_F(CliTest, OutcomesGoToTheirStreamsExactly)
         {{"apply", "--language", "Thai", "missing", "patch"}, 1, "", "ไม่พบแฟ้มที่จะถูกIPS\n"},
         {{"make", "current", "original", "no/such/folder/new.ips"}, 1, "",
          "IPS file creating error\nFile name may not valid.\n"},
+        {{"check", "target", "patch"}, 0, "The patch fits this file.\n", ""},
+        {{"check", "--language", "Thai", "target", "patch"}, 0, "ตัว IPS ใช้กับแฟ้มนี้ได้\n", ""},
+        {{"check", "original", "far.ips"}, 1, "", "IPS points beyond the end of target file (4-3)\n"},
+        {{"check", "missing", "patch"}, 1, "", "Target file not found\n"},
+        {{"info", "far.ips"}, 0, kFarSummary, ""},
+        {{"info", "--records", "far.ips"}, 0, kFarSummary + "4 run 2 122\n1 data 2\n", ""},
+        {{"info", "--language", "Thai", "patch"}, 0,
+         "ระเบียนทั้งหมด: 1\nระเบียนข้อมูล: 1\nระเบียนค่าซ้ำ: 0\nตำแหน่งต่ำสุดที่เขียน: 1\n"
+         "ตำแหน่งสูงสุดที่เขียน: 2\nความยาวแฟ้มหลังแก้ อย่างน้อย: 3\nความยาวที่ตัดแฟ้มเหลือ: ไม่มี\n"
+         "ระเบียนที่ตำแหน่ง 4542278 (ตำแหน่งอ่านได้ว่า EOF): ไม่มี\n",
+         ""},
+        {{"info", "--records", "broken.ips"}, 1, "", "IPS file structture error\n"},
+        {{"info", "missing"}, 1, "", "IPS file not found\n"},
+        {{"--version"}, 0, kVersion, ""},
+        {{"apply", "--version"}, 0, kVersion, ""},
+        {{"make", "--version", "current"}, 0, kVersion, ""},
+        {{"check", "--version"}, 0, kVersion, ""},
+        {{"info", "--records", "--version"}, 0, kVersion, ""},
     };
     for (const ExactCase& c : cases) {
         SetUp();
@@ -195,6 +221,10 @@ TEST_F(CliTest, OutcomesGoToTheirStreamsExactly)
         EXPECT_EQ(outcome.status, c.status) << name;
         EXPECT_EQ(outcome.out, c.out) << name;
         EXPECT_EQ(outcome.err, c.err) << name;
+        if (c.arguments[0] != "apply") {
+            EXPECT_EQ(ReadFile(dir.Path("target")), "ABCD") << name;
+            EXPECT_EQ(ReadFile(dir.Path("original")), "ABC") << name;
+        }
     }
 }
 
@@ -226,6 +256,15 @@ TEST_F(CliTest, HelpAndBadCommandLinesShowTheUsageAndTouchNoFile)
         {{"apply", "--help"}, 0, "--backup"},
         {{"apply", "target", "patch", "--help"}, 0, "--backup"},
         {{"make", "current", "--bogus", "--help"}, 0, "CURRENT ORIGINAL PATCH"},
+        {{"check", "target"}, 2, "TARGET PATCH"},
+        {{"check", "--backup", "target", "patch"}, 2, "writing nothing"},
+        {{"info"}, 2, "info [--records]"},
+        {{"info", "--records", "patch", "patch"}, 2, "info [--records]"},
+        {{"apply", "--records", "target", "patch"}, 2, "--backup"},
+        {{"check", "--help"}, 0, "writing nothing"},
+        {{"info", "--version", "--help"}, 0, "--records"},
+        {{"--help"}, 0, "check"},
+        {{"--help"}, 0, "info"},
     };
     for (const UsageCase& c : cases) {
         SetUp();
@@ -272,6 +311,9 @@ TEST_F(CliTest, AMadePatchTurnsTheOriginalIntoTheCurrentFile)
         ASSERT_EQ(RunCli(dir, arguments).status, 0) << make.size();
         ASSERT_EQ(RunCli(dir, {"apply", "copy", "new.ips"}).status, 0) << make.size();
         EXPECT_EQ(ReadFile(dir.Path("copy")), current) << make.size();
+        EXPECT_EQ(testsupport::ReadingFault(ReadFile(dir.Path("new.ips")), testsupport::Pattern(300'000, 1), current),
+                  "")
+            << make.size();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "apply_ips.h"
+#include "both_readers.h"
 #include "make_ips.h"
 #include "window_fixture.h"
 
@@ -171,7 +172,9 @@ private slots:
         QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
 
         QCOMPARE(fixture.messages, QStringList{"Making done."});
-        QVERIFY(fixture.ReadFile(patch).startsWith("PATCH"));
+        QCOMPARE(testsupport::ReadingFault(fixture.ReadFile(patch).toStdString(), kTarget.toStdString(),
+                                           kPatched.toStdString()),
+                 std::string());
         QVERIFY(!QFile::exists(patch + ".ips"));
         QCOMPARE(Items(window.ComboBox3), QStringList{current});
         QCOMPARE(Items(window.ComboBox4), QStringList{original});

@@ -1,0 +1,72 @@
+#include "describe_ips.h"
+
+#include "file_routines.h"
+#include "ips_format.h"
+#include "patch_reader.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using patchrecords::Error;
+using patchrecords::Failure;
+using patchrecords::Outcome;
+
+// Without a target no record starts beyond its end.
+constexpr std::int64_t kNoTargetLimit = std::numeric_limits<std::int64_t>::max();
+
+void Count(const patchrecords::Record& record, PatchSummary& summary)
+{
+    const std::int64_t written = record.size > 0 ? record.size : record.runLength;
+    ++(record.size > 0 ? summary.dataRecords : summary.runLengthRecords);
+    summary.recordAtEofOffset = summary.recordAtEofOffset || record.offset == ips::kEofOffset;
+    if (written == 0)
+        return;
+    const std::int64_t last = record.offset + written - 1;
+    summary.lowestOffsetWritten = std::min<std::int64_t>(summary.lowestOffsetWritten.value_or(record.offset), record.offset);
+    summary.highestOffsetWritten = std::max(summary.highestOffsetWritten.value_or(last), last);
+    summary.lengthAtLeast = std::max(summary.lengthAtLeast, last + 1);
+}
+
+Outcome Describe(const std::string& patchPath, PatchSummary& summary,
+                 const std::function<void(const patchrecords::Record&)>& eachRecord)
+{
+    if (!fileio::FileExists(patchPath))
+        return Error{Failure::PatchMissing};
+    fileio::File patch = fileio::File::Open(patchPath, fileio::Access::Read);
+    if (!patch.IsOpen())
+        return Error{Failure::PatchOpening};
+    const std::int64_t patchLength = patch.SeekEnd();
+    if (patchLength < 0)
+        return Error{Failure::PatchOpening};
+
+    PatchReader reader(patch);
+    if (Outcome failed = patchrecords::ReadHeader(reader))
+        return failed;
+    std::int64_t unbounded = kNoTargetLimit;
+    patchrecords::Ending ending;
+    if (Outcome failed = patchrecords::ReadRecords(reader, patchLength, unbounded, ending,
+                                                   [&](const patchrecords::Record& record) { Count(record, summary); }))
+        return failed;
+    summary.truncation = ending.truncation;
+    if (ending.truncation)
+        summary.lengthAtLeast = std::min<std::int64_t>(summary.lengthAtLeast, *ending.truncation);
+    if (!eachRecord)
+        return std::nullopt;
+
+    reader.Rewind(ips::kHeaderSize);
+    unbounded = kNoTargetLimit;
+    // The patch has passed once, so a failure now means it changed since.
+    return patchrecords::ReadRecords(reader, patchLength, unbounded, ending, eachRecord);
+}
+
+} // namespace
+
+std::string DescribeIPS(const std::string& patchPath, const std::string& languageName, PatchSummary& summary,
+                        const std::function<void(const patchrecords::Record&)>& eachRecord)
+{
+    summary = PatchSummary{};
+    const Outcome failed = Describe(patchPath, summary, eachRecord);
+    return failed ? patchrecords::MessageOf(*failed, languageName) : std::string();
+}

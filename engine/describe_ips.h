@@ -1,0 +1,29 @@
+// What an IPS patch holds, read without a target.
+#pragma once
+
+#include "patch_records.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+struct PatchSummary {
+    std::int64_t dataRecords = 0;
+    std::int64_t runLengthRecords = 0;
+    // Of the bytes the records write; nothing when they write none.
+    std::optional<std::int64_t> lowestOffsetWritten;
+    std::optional<std::int64_t> highestOffsetWritten;
+    // The length the target has at least once the patch is applied.
+    std::int64_t lengthAtLeast = 0;
+    std::optional<std::uint32_t> truncation;
+    // A record starts at ips::kEofOffset: readers that stop at an "EOF" offset misread the patch.
+    bool recordAtEofOffset = false;
+};
+
+// Reads the whole patch at patchPath as ApplyIPS does, short of the checks against a target,
+// into summary; then, when eachRecord is given and the patch is sound, hands it every record in
+// file order. Returns "" on success, else ApplyIPS's message for the patch, in Thai when
+// languageName is exactly "Thai".
+std::string DescribeIPS(const std::string& patchPath, const std::string& languageName, PatchSummary& summary,
+                        const std::function<void(const patchrecords::Record&)>& eachRecord = {});
