@@ -349,10 +349,10 @@ TEST_P(MakeIPSRuleTest, RefusesChangedBytesNoRecordCanReach)
         Bytes original;
         Bytes expected; // empty when refused, which leaves the patch of the case before
     } cases[] = {
-        {"long files without a change", base, base, Patch().eof()},
         {"a change at the last offset a record can start at", WithBytesInverted(base, {kOffsetLimit - 1}), base,
          Patch().record(kOffsetLimit - 1, WithBytesInverted(base, {kOffsetLimit - 1}).substr(kOffsetLimit - 1, 1))
              .eof()},
+        {"long files without a change", base, base, Patch().eof()},
         {"a change at the first offset no record can start at", WithBytesInverted(base, {kOffsetLimit}), base, ""},
         {"a change late in the chunk past the limit", WithBytesInverted(base, {kOffsetLimit + 599'999}), base, ""},
         {"a run reaching over the limit", WithBytesInverted(base, {kOffsetLimit - 1, kOffsetLimit}), base, ""},
@@ -445,7 +445,8 @@ TEST_P(MakeIPSRuleTest, RefusesAShorterCurrentFileWhoseLengthCannotBeStored)
         }
         EXPECT_EQ(result, "The new file is shorter than the old file; its length cannot be stored in an IPS patch")
             << c.length;
-        EXPECT_EQ(panel.events, std::vector<std::string>{""}) << c.length;
+        EXPECT_EQ(panel.events, (std::vector<std::string>{"Preparing...", std::string(RecordingPanel::kProcessed), ""}))
+            << c.length;
         EXPECT_EQ(ReadFile(patch), "an older patch") << c.length;
     }
     EXPECT_EQ(Make("Thai"), "แฟ้มที่แก้แล้วสั้นกว่าแฟ้มต้นฉบับ และเก็บความยาวในตัว IPS ไม่ได้");
