@@ -133,7 +133,7 @@ TEST_F(MakeIPSTest, CompactRecordsBridgeShortGapsAndWriteRepeatsAsRuns)
     } cases[] = {
         {"identical files", chunks, chunks, Patch().eof()},
         {"a changed byte and an appended one", "ABXD", "ABC", Patch().record(2, "XD").eof()},
-        {"a shorter current file", "ABC", "ABCD", Patch().eof()},
+        {"a shorter current file", "ABC", "ABCD", Patch().eof(3)},
         {"an empty original of zeros", zeros, "", Patch().rle(0, 65'535, '\0').rle(65'535, 34'465, '\0').eof()},
         {"a run across the chunk border stays one record", across, chunks,
          Patch().record(499'999, across.substr(499'999, 2)).eof()},
