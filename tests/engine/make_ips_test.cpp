@@ -35,21 +35,22 @@ constexpr std::size_t kOffsetLimit = 0x1000000;
 // A scratch folder with the three paths of one make.
 class MakeIPSTest : public ::testing::Test {
 protected:
+    // Makes the patch and returns the result message. A patch made must give the current file
+    // from the original under both readings.
     std::string Make(const std::string& language = "English")
     {
-        return MakeIPS(current, original, patch, panel, language, options);
+        std::string result = MakeIPS(current, original, patch, panel, language, options);
+        if (result.empty()) {
+            EXPECT_EQ(testsupport::ReadingFault(ReadFile(patch), ReadFile(original), ReadFile(current)), "");
+        }
+        return result;
     }
-    // Writes both source files, makes the patch and returns the result message. A patch made
-    // must give the current file from the original under both readings.
+    // Writes both source files, then makes the patch.
     std::string Make(const Bytes& currentBytes, const Bytes& originalBytes)
     {
         WriteFile(current, currentBytes);
         WriteFile(original, originalBytes);
-        std::string result = Make();
-        if (result.empty()) {
-            EXPECT_EQ(testsupport::ReadingFault(ReadFile(patch), originalBytes, currentBytes), "");
-        }
-        return result;
+        return Make();
     }
 
     TempDir folder;
