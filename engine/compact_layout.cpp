@@ -1,6 +1,8 @@
 #include "compact_layout.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -35,6 +37,55 @@ std::int64_t NextChanged(const unsigned char* current, std::int64_t count, const
             return i;
     }
     return std::min(i, count);
+}
+
+// Eight bytes at a time for CarryData. Its rule per byte, with slack the open record's cost over
+// the free state's before the byte: an unchanged byte is carried while the slack stays below 4
+// and adds 1 to it; a changed one while the slack is 0, or 1 with the next byte unchanged, and
+// brings it to 0. Anything else is left to Step.
+struct EightBytes {
+    bool carried;
+    std::int8_t slack;       // after the eight bytes
+    std::int8_t lastChanged; // the last changed byte among them, or -1
+};
+
+// By the slack before the eight bytes and the changed bytes among them and the one after them,
+// bit k for byte k.
+const auto kEightBytes = [] {
+    std::array<std::array<EightBytes, 512>, 4> table{};
+    for (int start = 0; start < 4; ++start) {
+        for (int changed = 0; changed < 512; ++changed) {
+            EightBytes outcome{true, static_cast<std::int8_t>(start), -1};
+            for (int k = 0; k < 8 && outcome.carried; ++k) {
+                if ((changed >> k & 1) == 0) {
+                    outcome.carried = outcome.slack < 4;
+                    ++outcome.slack;
+                } else {
+                    const int ahead = (changed >> (k + 1) & 1) == 0 ? 1 : 0;
+                    outcome.carried = outcome.slack <= ahead;
+                    outcome.slack = 0;
+                    outcome.lastChanged = static_cast<std::int8_t>(k);
+                }
+            }
+            table[static_cast<std::size_t>(start)][static_cast<std::size_t>(changed)] = outcome;
+        }
+    }
+    return table;
+}();
+
+bool HasZeroByte(std::uint64_t word)
+{
+    return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
+}
+
+// Bit k set where byte k of the word, in memory order, is not zero.
+unsigned NonZeroBytes(std::uint64_t word)
+{
+    word |= word >> 4;
+    word |= word >> 2;
+    word |= word >> 1;
+    word &= 0x0101010101010101u;
+    return static_cast<unsigned>((word * 0x0102040810204080u) >> 56);
 }
 
 } // namespace
@@ -272,7 +323,28 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
     int last = lastValue_;
     // Within the original, a changed byte after a gap must not give a new record a chance that
     // the open one would not beat, and a gap must not cost the open record its lead.
-    for (const std::int64_t common = std::min(stop, originalCount - 1); i < common; ++i) {
+    const std::int64_t common = std::min(stop, originalCount - 1);
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= common; i += 8) {
+            const std::uint64_t bytes = LoadWord(current + i);
+            if (current[i] == last || HasZeroByte(bytes ^ LoadWord(current + i + 1)))
+                break;
+            const unsigned changed = NonZeroBytes(bytes ^ LoadWord(original + i))
+                | (current[i + 8] != original[i + 8] ? 0x100u : 0u);
+            const std::int64_t slack = open.key + endAt0 + i - 1 - cost;
+            if (slack >= 4)
+                break;
+            const EightBytes outcome = kEightBytes[static_cast<std::size_t>(slack)][changed];
+            if (!outcome.carried)
+                break;
+            if (outcome.lastChanged >= 0) {
+                end = endAt0 + i + outcome.lastChanged;
+                cost = open.key + end;
+            }
+            last = current[i + 7];
+        }
+    }
+    for (; i < common; ++i) {
         const unsigned char value = current[i];
         const unsigned char next = current[i + 1];
         if (value == last || next == value)

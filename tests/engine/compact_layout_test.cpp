@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -133,28 +134,35 @@ struct SmallCase {
     std::vector<std::size_t> chunks;
 };
 
-SmallCase RandomCase(std::mt19937& random)
+SmallCase RandomCase(std::mt19937& random, int longest = 40)
 {
     const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     SmallCase c;
-    const int values = below(5) == 0 ? 200 : 1 + below(4);
-    c.current.resize(static_cast<std::size_t>(below(41)));
+    const int values = below(longest > 40 ? 2 : 5) == 0 ? 200 : 1 + below(4);
+    c.current.resize(static_cast<std::size_t>(below(longest + 1)));
     for (auto& byte : c.current)
         byte = static_cast<char>(below(values));
     c.original = c.current.substr(0, static_cast<std::size_t>(below(static_cast<int>(c.current.size()) + 6)));
     c.original.resize(std::max(c.original.size(), c.current.size() / 2), '\0');
-    const int changes = below(3) == 0 ? 1 : 6;
-    for (auto& byte : c.original) {
-        if (below(changes) == 0)
-            byte = static_cast<char>(below(values));
+    // Changes at random, or in stretches of every byte or every other byte, as dense changes come.
+    const int changes = 1 + below(6);
+    const bool stretches = below(2) == 0;
+    for (std::size_t i = 0, step = 1, stretchEnd = 0; i < c.original.size(); ++i) {
+        if (i >= stretchEnd) {
+            step = static_cast<std::size_t>(below(3));
+            stretchEnd = i + static_cast<std::size_t>(1 + below(60));
+        }
+        const bool change = stretches ? step > 0 && i % step == 0 : below(changes) == 0;
+        if (change)
+            c.original[i] = static_cast<char>(c.current[i] + 1 + below(values > 1 ? values - 1 : 1));
     }
     c.limits.longestRecord = below(3) == 0 ? 0xFFFF : 2 + below(8);
-    c.limits.forbiddenStart = 1 + below(45);
+    c.limits.forbiddenStart = 1 + below(longest + 5);
     // Room for every byte and record of these files, so nothing forces a cut.
-    c.limits.window = 64;
-    c.limits.nodes = 64;
+    c.limits.window = std::bit_ceil(static_cast<std::uint64_t>(longest) + 8);
+    c.limits.nodes = static_cast<std::int32_t>(c.limits.window);
     for (int i = 0, n = 1 + below(3); i < n; ++i)
-        c.chunks.push_back(static_cast<std::size_t>(1 + below(12)));
+        c.chunks.push_back(static_cast<std::size_t>(1 + below(longest / 3)));
     return c;
 }
 
@@ -163,6 +171,20 @@ TEST(CompactLayoutTest, SmallRandomInputsGetTheMinimum)
     std::mt19937 random(1234);
     for (int run = 0; run < 40'000; ++run) {
         const SmallCase c = RandomCase(random);
+        const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
+        SCOPED_TRACE("run " + std::to_string(run));
+        ExpectValid(laid, c.current, c.original, c.limits);
+        ASSERT_EQ(laid.recordBytes, Minimum(c.current, c.original, c.limits));
+        ASSERT_EQ(laid.forcedCuts, 0);
+    }
+}
+
+// Long enough for the stretches that are carried eight bytes at a time.
+TEST(CompactLayoutTest, LongerRandomInputsGetTheMinimum)
+{
+    std::mt19937 random(77);
+    for (int run = 0; run < 5'000; ++run) {
+        const SmallCase c = RandomCase(random, 300);
         const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
         SCOPED_TRACE("run " + std::to_string(run));
         ExpectValid(laid, c.current, c.original, c.limits);
