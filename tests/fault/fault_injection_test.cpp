@@ -338,11 +338,12 @@ struct MakeFixture {
     Bytes current;
     Bytes original;
     Bytes patch; // what a make without failures writes
+    MakeOptions options = {};
 };
 
 // Three chunks, with records written from the first one on, so later failures find part of a
 // patch already on the disk.
-MakeFixture ThreeChunks()
+MakeFixture ThreeChunks(const char* name = "three chunks", MakeOptions options = {})
 {
     const Bytes original = testsupport::Pattern(1'000'000);
     Bytes current = original + testsupport::Pattern(100'000, 3);
@@ -354,13 +355,17 @@ MakeFixture ThreeChunks()
                             .record(1'000'000, current.substr(1'000'000, 65'535))
                             .record(1'065'535, current.substr(1'065'535))
                             .eof();
-    return {"three chunks", current, original, patch};
+    return {name, current, original, patch, options};
 }
 
+// The compact writer goes through the same file calls; on these files it makes the same records.
 const MakeFixture kMakeFixtures[] = {
     {"one chunk", "ABCxEFGHIJKLMN", "ABCDEFGHIJ", Patch().record(3, "x").record(10, "KLMN").eof()},
     {"shorter", "ABCxEF", "ABCDEFGHIJ", Patch().record(3, "x").eof(6)},
     ThreeChunks(),
+    {"one chunk, compact", "ABCxEFGHIJKLMN", "ABCDEFGHIJ", Patch().record(3, "x").record(10, "KLMN").eof(),
+     MakeOptions{.compact = true}},
+    ThreeChunks("three chunks, compact", MakeOptions{.compact = true}),
 };
 
 // What a patch path held before a make: nothing, or an older patch.
@@ -392,7 +397,7 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
     std::vector<Call> journal;
     {
         const Injection injection(kind, nth, then);
-        result.message = MakeIPS(current, original, patch, panel, language);
+        result.message = MakeIPS(current, original, patch, panel, language, f.options);
         journal = injection.Journal();
         result.fired = injection.Fired();
         result.thenFired = injection.ThenFired();
@@ -437,7 +442,8 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
     if (!leftovers.empty()) {
         AgeFiles(leftovers);
         testsupport::RecordingPanel quiet;
-        expect(MakeIPS(current, original, patch, quiet, language).empty(), "a run after the failure succeeds");
+        expect(MakeIPS(current, original, patch, quiet, language, f.options).empty(),
+               "a run after the failure succeeds");
         expect(std::none_of(leftovers.begin(), leftovers.end(), testsupport::Exists),
                "the next run removes what a failed removal left");
     }
