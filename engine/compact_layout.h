@@ -24,8 +24,8 @@ protected:
 
 // The rules a layout keeps. Tests shrink them so that small inputs meet every one of them.
 struct LayoutLimits {
-    std::int64_t longestRecord = 0xFFFF;     // bytes one record writes at most
-    std::int64_t forbiddenStart = ips::kEofOffset; // an offset field spelling "EOF" ends some readers' loop
+    std::int64_t longestRecord = ips::kMaxRecordData; // bytes one record writes at most
+    std::int64_t forbiddenStart = ips::kEofOffset;    // an offset field spelling "EOF" ends some readers' loop
     std::int64_t window = std::int64_t{1} << 20; // bytes held for records not settled yet; a power of two
     std::int32_t nodes = 1 << 14;            // undecided record choices held at most
 };
