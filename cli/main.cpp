@@ -8,6 +8,7 @@
 #include "patch_info.h"
 #include "quiet_panel.h"
 #include "terminal_panel.h"
+#include "window_texts.h"
 
 #include <unistd.h>
 
@@ -23,9 +24,7 @@
 
 namespace {
 
-constexpr MessagePair kPatchingDone{"Patching done.", "กระทำการ IPS เรียบร้อย"};
-constexpr MessagePair kMakingDone{"Making done.", "สร้างเสร็จเรียบร้อย"};
-constexpr MessagePair kPatchFits{"The patch fits this file.", "ตัว IPS ใช้กับแฟ้มนี้ได้"};
+constexpr app::Text kPatchFits{{"The patch fits this file.", "ตัว IPS ใช้กับแฟ้มนี้ได้"}};
 
 enum ExitStatus { kDone = 0, kFailed = 1, kBadCommandLine = 2 };
 
@@ -38,7 +37,7 @@ void PrintLine(std::FILE* stream, std::string_view text)
 
 // Runs one engine operation with the panel that suits standard error, and reports its outcome.
 template <typename Operation>
-int Run(Operation operation, const MessagePair& doneText, const std::string& language)
+int Run(Operation operation, const app::Text& doneText, const std::string& language)
 {
     std::string result;
     if (::isatty(STDERR_FILENO)) {
@@ -53,7 +52,7 @@ int Run(Operation operation, const MessagePair& doneText, const std::string& lan
         PrintLine(stderr, result);
         return kFailed;
     }
-    PrintLine(stdout, doneText.In(language));
+    PrintLine(stdout, doneText.In(LanguageFromName(language)));
     return kDone;
 }
 
@@ -104,12 +103,12 @@ int main(int argc, char** argv)
             if constexpr (std::is_same_v<Kind, cli::ApplyRequest>) {
                 return Run([&](ProgressPanel& panel) {
                     return ApplyIPS(request.target, request.patch, request.backup, panel, request.language);
-                }, kPatchingDone, request.language);
+                }, app::kApplyTexts.done, request.language);
             } else if constexpr (std::is_same_v<Kind, cli::MakeRequest>) {
                 return Run([&](ProgressPanel& panel) {
                     return MakeIPS(request.current, request.original, request.patch, panel, request.language,
                                    MakeOptions{.compact = request.compact});
-                }, kMakingDone, request.language);
+                }, app::kMakeTexts.done, request.language);
             } else if constexpr (std::is_same_v<Kind, cli::CheckRequest>) {
                 return Run([&](ProgressPanel& panel) {
                     return CheckIPS(request.target, request.patch, panel, request.language);

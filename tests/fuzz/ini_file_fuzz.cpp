@@ -2,14 +2,11 @@
 // defaults where values are missing or unusable, writes what was read back the way the window
 // does at its end, and checks that the next start reads the same settings.
 #include "fuzz_check.h"
-#include "platform/ini_file.h"
+#include "ini_file.h"
+#include "settings.h"
 #include "test_support.h"
 
-#include <QRegularExpression>
-#include <QString>
-#include <QStringList>
-
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,64 +15,29 @@ namespace {
 
 using fuzzcheck::Check;
 
-const std::array<QString, 5> kListSections = {
-    QStringLiteral("File to patch"), QStringLiteral("IPS to apply"), QStringLiteral("Current file"),
-    QStringLiteral("Original file"), QStringLiteral("IPS to be written"),
-};
-const QString kOptions = QStringLiteral("Options");
-const QString kMakeBackup = QStringLiteral("make backup");
-const QString kLanguage = QStringLiteral("language");
+const std::string kOptions = "Options";
+const std::string kMakeBackup = "make backup";
 
-struct Settings {
-    std::array<QStringList, 5> lists;
-    bool makeBackup = false;
-    QString language;
-    friend bool operator==(const Settings&, const Settings&) = default;
-};
-
-Settings Load(const platform::IniFile& ini)
+bool IsDigit(char c)
 {
-    Settings settings;
-    for (std::size_t s = 0; s < kListSections.size(); ++s)
-        for (int n = 0;; ++n) {
-            const QString entry = ini.ReadString(kListSections[s], QString::number(n), QString());
-            if (entry.isEmpty())
-                break;
-            settings.lists[s].append(entry);
-        }
-    settings.makeBackup = ini.ReadBool(kOptions, kMakeBackup, false);
-    settings.language = ini.ReadString(kOptions, kLanguage, QStringLiteral("English"));
-    return settings;
-}
-
-void Save(platform::IniFile& ini, const Settings& settings)
-{
-    for (std::size_t s = 0; s < kListSections.size(); ++s) {
-        const QStringList& list = settings.lists[s];
-        for (qsizetype i = 0; i < list.size(); ++i)
-            ini.WriteString(kListSections[s], QString::number(i), list[i]);
-        ini.DeleteKey(kListSections[s], QString::number(list.size()));
-    }
-    ini.WriteBool(kOptions, kMakeBackup, settings.makeBackup);
-    ini.WriteString(kOptions, kLanguage, settings.language);
+    return c >= '0' && c <= '9';
 }
 
 // A missing key, or a value with no digit in it, gives the default; a plain decimal integer
 // gives whether it is non-zero. Values in between (signs, white space) are the reader's call.
-void CheckBoolReading(const platform::IniFile& ini)
+void CheckBoolReading(const app::IniFile& ini)
 {
-    const bool missing = ini.ReadString(kOptions, kMakeBackup, QStringLiteral("a")) == QStringLiteral("a") &&
-                         ini.ReadString(kOptions, kMakeBackup, QStringLiteral("b")) == QStringLiteral("b");
-    const QString value = ini.ReadString(kOptions, kMakeBackup, QString());
+    const bool missing = ini.ReadString(kOptions, kMakeBackup, "a") == "a" && ini.ReadString(kOptions, kMakeBackup, "b") == "b";
+    const std::string value = ini.ReadString(kOptions, kMakeBackup, std::string());
     const bool whenFalse = ini.ReadBool(kOptions, kMakeBackup, false);
     const bool whenTrue = ini.ReadBool(kOptions, kMakeBackup, true);
-    static const QRegularExpression plainInteger(QStringLiteral("^[0-9]{1,9}$"));
-    static const QRegularExpression anyDigit(QStringLiteral("[0-9]"));
-    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
-    if (missing || !value.contains(anyDigit))
+    const bool anyDigit = std::ranges::any_of(value, IsDigit);
+    const bool plainInteger = !value.empty() && value.size() <= 9 && std::ranges::all_of(value, IsDigit);
+    const bool nonZeroDigit = std::ranges::any_of(value, [](char c) { return c >= '1' && c <= '9'; });
+    if (missing || !anyDigit)
         Check(!whenFalse && whenTrue, "a missing or non-integer value gives the default");
-    else if (plainInteger.match(value).hasMatch())
-        Check(whenFalse == whenTrue && whenTrue == value.contains(nonZeroDigit), "an integer reads as whether it is non-zero");
+    else if (plainInteger)
+        Check(whenFalse == whenTrue && whenTrue == nonZeroDigit, "an integer reads as whether it is non-zero");
 }
 
 } // namespace
@@ -83,18 +45,12 @@ void CheckBoolReading(const platform::IniFile& ini)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const testsupport::TempDir folder;
-    const QString path = QString::fromStdString(folder.Path("torvex2.ini"));
-    testsupport::WriteFile(path.toStdString(), std::string(reinterpret_cast<const char*>(data), size));
+    const std::string path = folder.Path("torvex2.ini");
+    testsupport::WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
 
-    Settings loaded;
-    {
-        platform::IniFile ini(path);
-        loaded = Load(ini);
-        CheckBoolReading(ini);
-        Save(ini, loaded);
-        Check(ini.UpdateFile(), "the settings file can be written back");
-    }
-    const platform::IniFile reread(path);
-    Check(Load(reread) == loaded, "the next start reads the settings that were written");
+    CheckBoolReading(app::IniFile(path));
+    const app::Settings loaded = app::LoadSettings(path);
+    Check(app::SaveSettings(path, loaded), "the settings file can be written back");
+    Check(app::LoadSettings(path) == loaded, "the next start reads the settings that were written");
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "platform/ini_file.h"
+#include "ini_file.h"
 #include "window_fixture.h"
 
 #include <QDir>
@@ -39,9 +39,9 @@ private slots:
         const QByteArray written = fixture.ReadSettings();
         QVERIFY(written.contains("[Options]"));
         QVERIFY(!written.contains("[File to patch]")); // an empty list writes no key
-        platform::IniFile settings(fixture.SettingsPath());
-        QCOMPARE(settings.ReadString("Options", "make backup", "?"), QString("0"));
-        QCOMPARE(settings.ReadString("Options", "language", "?"), QString("English"));
+        const app::IniFile settings(fixture.SettingsPath().toStdString());
+        QCOMPARE(settings.ReadString("Options", "make backup", "?"), std::string("0"));
+        QCOMPARE(settings.ReadString("Options", "language", "?"), std::string("English"));
     }
 
     void LoadsListsOptionsAndLanguage()
@@ -95,9 +95,9 @@ private slots:
         QCOMPARE(window.CheckBox1->isChecked(), backup);
         QCOMPARE(window.Thai1->isChecked(), thai);
         fixture.Close();
-        platform::IniFile settings(fixture.SettingsPath());
-        QCOMPARE(settings.ReadString("Options", "make backup", "?"), writtenBackup);
-        QCOMPARE(settings.ReadString("Options", "language", "?"), writtenLanguage);
+        const app::IniFile settings(fixture.SettingsPath().toStdString());
+        QCOMPARE(QString::fromStdString(settings.ReadString("Options", "make backup", "?")), writtenBackup);
+        QCOMPARE(QString::fromStdString(settings.ReadString("Options", "language", "?")), writtenLanguage);
     }
 
     // Off unless the settings say otherwise, as in every settings file from before the item.
@@ -121,8 +121,8 @@ private slots:
         QCOMPARE(window.Compactpatch1->isChecked(), compact);
         window.Compactpatch1->trigger();
         fixture.Close();
-        QCOMPARE(platform::IniFile(fixture.SettingsPath()).ReadString("Options", "compact patch", "?"),
-                 QString(compact ? "0" : "1"));
+        QCOMPARE(app::IniFile(fixture.SettingsPath().toStdString()).ReadString("Options", "compact patch", "?"),
+                 std::string(compact ? "0" : "1"));
     }
 
     void AListEndsAtTheFirstMissingOrEmptyKey()
@@ -133,13 +133,13 @@ private slots:
         QCOMPARE(Items(window.ComboBox1), (QStringList{"a", "b"}));
         QCOMPARE(Items(window.ComboBox2), QStringList{"p"});
         fixture.Close();
-        platform::IniFile settings(fixture.SettingsPath());
-        QCOMPARE(settings.ReadString("File to patch", "0", "?"), QString("a"));
-        QCOMPARE(settings.ReadString("File to patch", "1", "?"), QString("b"));
-        QCOMPARE(settings.ReadString("File to patch", "2", "gone"), QString("gone"));
-        QCOMPARE(settings.ReadString("File to patch", "3", "?"), QString("d")); // beyond the deleted key: kept
-        QCOMPARE(settings.ReadString("IPS to apply", "1", "gone"), QString("gone"));
-        QCOMPARE(settings.ReadString("IPS to apply", "2", "?"), QString("q"));
+        const app::IniFile settings(fixture.SettingsPath().toStdString());
+        QCOMPARE(settings.ReadString("File to patch", "0", "?"), std::string("a"));
+        QCOMPARE(settings.ReadString("File to patch", "1", "?"), std::string("b"));
+        QCOMPARE(settings.ReadString("File to patch", "2", "gone"), std::string("gone"));
+        QCOMPARE(settings.ReadString("File to patch", "3", "?"), std::string("d")); // beyond the deleted key: kept
+        QCOMPARE(settings.ReadString("IPS to apply", "1", "gone"), std::string("gone"));
+        QCOMPARE(settings.ReadString("IPS to apply", "2", "?"), std::string("q"));
     }
 
     void LoadsAndSavesMoreThanEightEntries()
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(expected[4].last(), awkward.last());
         fixture.Close();
 
-        QCOMPARE(platform::IniFile(fixture.SettingsPath()).ReadString("Someone else", "kept", "?"), QString("yes"));
+        QCOMPARE(app::IniFile(fixture.SettingsPath().toStdString()).ReadString("Someone else", "kept", "?"), std::string("yes"));
         TForm1& again = fixture.Open();
         for (int i = 0; i < 5; ++i)
             QCOMPARE(Items(Field(again, i)), expected[i]);
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(fixture.SettingsPath()));
         fixture.Close();
         QVERIFY(!fixture.ReadSettings().contains("typed, never used"));
-        QVERIFY(platform::IniFile(fixture.SettingsPath()).ReadBool("Options", "make backup", false));
+        QVERIFY(app::IniFile(fixture.SettingsPath().toStdString()).ReadBool("Options", "make backup", false));
     }
 
     void ASettingsFileThatIsNoRegularFileGivesDefaultsAndOneErrorBox_data()

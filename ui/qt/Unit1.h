@@ -1,18 +1,21 @@
 // The main window: two tab pages (apply a patch, make a patch), a status bar of three panels
-// and the Language, Options and About menus. All of the interface's state lives in its controls.
+// and the Language, Options and About menus. All of the interface's state lives in its controls; what
+// the window does with it (settings, texts, commands) is the application layer's, which this
+// window shows.
 #pragma once
 
+#include "command_flow.h"
+#include "language.h"
+#include "path_field.h"
 #include "platform/file_dialog.h"
-#include "random_below.h"
-#include "window_texts.h"
+#include "ready_text.h"
 
 #include <QMainWindow>
 
-#include <functional>
-#include <initializer_list>
+#include <memory>
 #include <string>
+#include <string_view>
 
-class ProgressPanel;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -27,7 +30,7 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private app::CommandView {
     Q_OBJECT
 
 public:
@@ -80,7 +83,7 @@ public:
     QPushButton* BitBtn2;
 
     QLabel* StatusPanel(int index) const; // the status bar's panels, from 0
-    bool CommandRunning() const { return commandRunning_; }
+    bool CommandRunning() const { return commands_.Running(); }
 
 public slots:
     void FormCreate();
@@ -100,30 +103,28 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    using Engine = std::function<std::string(ProgressPanel& panel, const std::string& languageName)>;
-    // A path field and the text it held when the command was clicked.
-    struct UsedPath {
-        QComboBox* field;
-        QString path;
-    };
-    class CommandRun;
-
     void CreateMenu();
     void CreateStatusBar();
     void CreatePages();
-    void SetTexts(bool thai);
-    bool IsThai() const;
+    void SetTexts(Language language);
+    Language CurrentLanguage() const override; // from the check mark of Thai1
+    QComboBox* PathComboBox(app::PathField field) const;
     // A confirmed dialog replaces the field's whole text with the chosen path; Cancel changes nothing.
     void Browse(platform::FileDialog& dialog, QComboBox* field);
-    // The engine is handed the paths of usedPaths, which the lists record after a success: the
-    // fields stay editable while it runs.
-    void RunCommand(const CommandTexts& texts, const Engine& engine, std::initializer_list<UsedPath> usedPaths);
+
+    // What the command flow asks of the window.
+    std::string PathText(app::PathField field) const override;
+    app::CommandOptions Options() const override;
+    void SetStatusText(std::string_view text) override;
+    std::unique_ptr<ProgressPanel> NewProgressPanel() override;
+    void ShowMessage(std::string_view text) override;
+    void UpdateHistory(app::PathField field, const std::string& path) override;
+    void CloseWindow() override;
 
     const QString settingsFileName_;
-    ReadyTextRandom random_;
+    app::ReadyTextPicker readyTexts_;
+    app::CommandFlow commands_{*this, readyTexts_};
     QLabel* statusPanels_[3];
-    bool commandRunning_ = false;
-    bool closeAfterCommand_ = false;
 };
 
 extern TForm1* Form1;

@@ -1,8 +1,9 @@
 // One pass over the settings file: everything is read when the object is made, changes stay in
 // memory, and UpdateFile writes the whole file at the end.
 //
-// Section and key names compare ignoring letter case. Files are UTF-8. Every value written reads
-// back unchanged; a value the INI layout would alter is written in double quotes:
+// Section and key names compare ignoring letter case. Files, names, values and paths are UTF-8.
+// Every value written reads back unchanged; a value the INI layout would alter is written in
+// double quotes:
 //   - a value that starts or ends with white space (space, tab), starts with a double quote, or
 //     holds a line break is written as "..." with \\, \n and \r standing inside the quotes for a
 //     backslash, a line feed and a carriage return;
@@ -13,44 +14,44 @@
 // trimmed. Sections and keys not touched keep their values, comments and order in the file.
 #pragma once
 
-#include <QString>
-
 #include <memory>
+#include <string>
 
-namespace platform {
+namespace app {
 
 class IniFile {
 public:
     // A missing or unreadable file, or one that is not a regular file, reads as empty.
-    explicit IniFile(const QString& fileName);
+    explicit IniFile(std::string fileName);
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
-    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
-    void WriteString(const QString& section, const QString& key, const QString& value);
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
     // The value read as a decimal integer: non-zero is true, 0 false; a missing value or one that
     // is not an integer gives defaultValue.
-    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
-    void WriteBool(const QString& section, const QString& key, bool value); // "1" or "0"
+    bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+    void WriteBool(const std::string& section, const std::string& key, bool value); // "1" or "0"
 
-    void DeleteKey(const QString& section, const QString& key); // nothing when absent
+    void DeleteKey(const std::string& section, const std::string& key); // nothing when absent
 
     // Writes the whole file atomically through a temporary file beside it, creating its folder
-    // when missing; an existing file whose folder takes no new file is written over in place and
-    // flushed instead. False when it could not be written, and always when the name is taken by
-    // something other than a regular file; the file on disk then stays as it was, except after a
-    // failure part of the way through a write in place.
+    // when missing; a link is followed and its target written. An existing file whose folder
+    // takes no new file is written over in place and flushed instead. False when it could not be
+    // written, and always when the name is taken by something other than a regular file; the
+    // file on disk then stays as it was, except after a failure part of the way through a write
+    // in place.
     bool UpdateFile();
 
-    const QString& FileName() const;
+    const std::string& FileName() const;
 
 private:
     class Store;
 
-    QString fileName_;
+    std::string fileName_;
     std::unique_ptr<Store> store_;
 };
 
-} // namespace platform
+} // namespace app

@@ -1,15 +1,15 @@
 #include "Unit1.h"
 
 #include "Unit2.h"
-#include "apply_ips.h"
 #include "file_drop.h"
-#include "make_ips.h"
-#include "platform/ini_file.h"
+#include "patch_commands.h"
 #include "platform/message_box.h"
 #include "platform/status_panel_progress.h"
 #include "recent_files.h"
+#include "settings.h"
 #include "window_font.h"
 #include "window_style.h"
+#include "window_texts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <array>
 #include <ctime>
 #include <utility>
 
@@ -37,23 +38,10 @@ namespace {
 const QStringList kAllFiles{QStringLiteral("All files (*)")};
 const QStringList kPatchFiles{QStringLiteral("IPS patch files (*.ips)"), QStringLiteral("All files (*)")};
 
-struct RecentListSection {
-    QComboBox* TForm1::*comboBox;
-    const char* section;
+// The combo box of each path field, in the order of app::PathField.
+constexpr std::array<QComboBox* TForm1::*, app::kPathFieldCount> kPathComboBoxes{
+    &TForm1::ComboBox1, &TForm1::ComboBox2, &TForm1::ComboBox3, &TForm1::ComboBox4, &TForm1::ComboBox5,
 };
-
-constexpr RecentListSection kRecentListSections[] = {
-    {&TForm1::ComboBox1, "File to patch"}, {&TForm1::ComboBox2, "IPS to apply"},
-    {&TForm1::ComboBox3, "Current file"},  {&TForm1::ComboBox4, "Original file"},
-    {&TForm1::ComboBox5, "IPS to be written"},
-};
-
-const QString kOptions = QStringLiteral("Options");
-const QString kMakeBackup = QStringLiteral("make backup");
-const QString kCompactPatch = QStringLiteral("compact patch");
-const QString kLanguage = QStringLiteral("language");
-const QString kThai = QStringLiteral("Thai");
-const QString kEnglish = QStringLiteral("English");
 
 constexpr int kClientWidth = 300;
 constexpr int kClientHeight = 227;
@@ -104,62 +92,38 @@ QPushButton* NewCommandButton(QWidget* page, const char* picture)
     return button;
 }
 
-QStringList LoadRecentList(const platform::IniFile& settings, const QString& section)
+QString FromUtf8(std::string_view text)
 {
-    QStringList entries;
-    for (int key = 0;; ++key) {
-        QString entry = settings.ReadString(section, QString::number(key), QString());
-        if (entry.isEmpty())
-            return entries;
-        entries.append(std::move(entry));
-    }
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void SaveRecentList(platform::IniFile& settings, const QString& section, const QComboBox& comboBox)
+QStringList ToQt(const app::RecentList& list)
 {
-    const int count = comboBox.count();
-    for (int key = 0; key < count; ++key)
-        settings.WriteString(section, QString::number(key), comboBox.itemText(key));
-    settings.DeleteKey(section, QString::number(count));
+    QStringList items;
+    for (const std::string& entry : list)
+        items.append(QString::fromStdString(entry));
+    return items;
+}
+
+app::RecentList Items(const QComboBox& comboBox)
+{
+    app::RecentList items;
+    for (int i = 0; i < comboBox.count(); ++i)
+        items.push_back(comboBox.itemText(i).toStdString());
+    return items;
 }
 
 // Replaces a combo box's list and leaves its edit text as it was.
-void SetItems(QComboBox& comboBox, const QStringList& items)
+void SetItems(QComboBox& comboBox, const app::RecentList& items)
 {
     const QString text = comboBox.currentText();
     comboBox.clear();
-    comboBox.addItems(items);
+    comboBox.addItems(ToQt(items));
     comboBox.setCurrentIndex(-1);
     comboBox.setEditText(text);
 }
 
-QStringList Items(const QComboBox& comboBox)
-{
-    QStringList items;
-    for (int i = 0; i < comboBox.count(); ++i)
-        items.append(comboBox.itemText(i));
-    return items;
-}
-
 } // namespace
-
-// Marks the window busy for one command; a close asked for meanwhile is carried out at its end,
-// so the window never goes away under a running engine.
-class TForm1::CommandRun {
-public:
-    explicit CommandRun(TForm1& window) : window_(window) { window_.commandRunning_ = true; }
-    CommandRun(const CommandRun&) = delete;
-    CommandRun& operator=(const CommandRun&) = delete;
-    ~CommandRun()
-    {
-        window_.commandRunning_ = false;
-        if (std::exchange(window_.closeAfterCommand_, false))
-            window_.close();
-    }
-
-private:
-    TForm1& window_;
-};
 
 TForm1::TForm1(QString settingsFileName, QWidget* parent)
     : QMainWindow(parent),
@@ -296,20 +260,24 @@ QLabel* TForm1::StatusPanel(int index) const
     return statusPanels_[index];
 }
 
+QComboBox* TForm1::PathComboBox(app::PathField field) const
+{
+    return this->*kPathComboBoxes[app::Index(field)];
+}
+
 void TForm1::FormCreate()
 {
-    const platform::IniFile settings(settingsFileName_);
-    for (const auto& list : kRecentListSections) {
-        QComboBox& comboBox = *(this->*list.comboBox);
-        comboBox.addItems(LoadRecentList(settings, QString::fromLatin1(list.section)));
+    const app::Settings settings = app::LoadSettings(settingsFileName_.toStdString());
+    for (std::size_t field = 0; field < app::kPathFieldCount; ++field) {
+        QComboBox& comboBox = *(this->*kPathComboBoxes[field]);
+        comboBox.addItems(ToQt(settings.lists[field]));
         comboBox.setCurrentIndex(-1);
         comboBox.clearEditText();
     }
-    CheckBox1->setChecked(settings.ReadBool(kOptions, kMakeBackup, false));
-    Compactpatch1->setChecked(settings.ReadBool(kOptions, kCompactPatch, false));
-    const QString language = settings.ReadString(kOptions, kLanguage, kEnglish);
-    random_.seed(static_cast<ReadyTextRandom::result_type>(std::time(nullptr)));
-    if (language == kThai)
+    CheckBox1->setChecked(settings.makeBackup);
+    Compactpatch1->setChecked(settings.compactPatch);
+    readyTexts_.Seed(static_cast<app::ReadyTextRandom::result_type>(std::time(nullptr)));
+    if (settings.language == Language::Thai)
         SetThaiTexts();
     else
         SetEnglishTexts();
@@ -317,64 +285,65 @@ void TForm1::FormCreate()
 
 void TForm1::FormDestroy()
 {
-    platform::IniFile settings(settingsFileName_);
-    for (const auto& list : kRecentListSections)
-        SaveRecentList(settings, QString::fromLatin1(list.section), *(this->*list.comboBox));
-    settings.WriteBool(kOptions, kMakeBackup, CheckBox1->isChecked());
-    settings.WriteBool(kOptions, kCompactPatch, Compactpatch1->isChecked());
-    settings.WriteString(kOptions, kLanguage, IsThai() ? kThai : kEnglish);
-    if (!settings.UpdateFile())
-        platform::ShowError(kSettingsNotWritten.In(IsThai()).arg(QDir::toNativeSeparators(settingsFileName_)));
+    app::Settings settings;
+    for (std::size_t field = 0; field < app::kPathFieldCount; ++field)
+        settings.lists[field] = Items(*(this->*kPathComboBoxes[field]));
+    settings.makeBackup = CheckBox1->isChecked();
+    settings.compactPatch = Compactpatch1->isChecked();
+    settings.language = CurrentLanguage();
+    if (!app::SaveSettings(settingsFileName_.toStdString(), settings)) {
+        const QString shownName = QDir::toNativeSeparators(settingsFileName_);
+        platform::ShowError(FromUtf8(app::SettingsNotWrittenText(CurrentLanguage(), shownName.toStdString())));
+    }
 }
 
-bool TForm1::IsThai() const
+Language TForm1::CurrentLanguage() const
 {
-    return Thai1->isChecked();
+    return Thai1->isChecked() ? Language::Thai : Language::English;
 }
 
 void TForm1::SetThaiTexts()
 {
-    SetTexts(true);
+    SetTexts(Language::Thai);
 }
 
 void TForm1::SetEnglishTexts()
 {
-    SetTexts(false);
+    SetTexts(Language::English);
 }
 
-void TForm1::SetTexts(bool thai)
+void TForm1::SetTexts(Language language)
 {
-    English1->setChecked(!thai);
-    Thai1->setChecked(thai);
-    Options1->setTitle(captions::Options1.In(thai));
-    Compactpatch1->setText(captions::Compactpatch1.In(thai));
-    About1->setTitle(captions::About1.In(thai));
-    PageControl1->setTabText(0, captions::TabSheet1.In(thai));
-    PageControl1->setTabText(1, captions::TabSheet2.In(thai));
-    GroupBox1->setTitle(captions::GroupBox1.In(thai));
-    GroupBox2->setTitle(captions::GroupBox2.In(thai));
-    GroupBox6->setTitle(captions::GroupBox6.In(thai));
-    CheckBox1->setText(captions::CheckBox1.In(thai));
-    BitBtn1->setText(captions::BitBtn1.In(thai));
-    GroupBox3->setTitle(captions::GroupBox3.In(thai));
-    GroupBox4->setTitle(captions::GroupBox4.In(thai));
-    GroupBox5->setTitle(captions::GroupBox5.In(thai));
-    BitBtn2->setText(captions::BitBtn2.In(thai));
-    StatusPanel(0)->setText(captions::StatusLabel.In(thai));
+    English1->setChecked(language == Language::English);
+    Thai1->setChecked(language == Language::Thai);
+    namespace captions = app::captions;
+    Options1->setTitle(FromUtf8(captions::Options1.In(language)));
+    Compactpatch1->setText(FromUtf8(captions::Compactpatch1.In(language)));
+    About1->setTitle(FromUtf8(captions::About1.In(language)));
+    PageControl1->setTabText(0, FromUtf8(captions::TabSheet1.In(language)));
+    PageControl1->setTabText(1, FromUtf8(captions::TabSheet2.In(language)));
+    GroupBox1->setTitle(FromUtf8(captions::GroupBox1.In(language)));
+    GroupBox2->setTitle(FromUtf8(captions::GroupBox2.In(language)));
+    GroupBox6->setTitle(FromUtf8(captions::GroupBox6.In(language)));
+    CheckBox1->setText(FromUtf8(captions::CheckBox1.In(language)));
+    BitBtn1->setText(FromUtf8(captions::BitBtn1.In(language)));
+    GroupBox3->setTitle(FromUtf8(captions::GroupBox3.In(language)));
+    GroupBox4->setTitle(FromUtf8(captions::GroupBox4.In(language)));
+    GroupBox5->setTitle(FromUtf8(captions::GroupBox5.In(language)));
+    BitBtn2->setText(FromUtf8(captions::BitBtn2.In(language)));
+    StatusPanel(0)->setText(FromUtf8(captions::StatusLabel.In(language)));
     StatusPanel(1)->setText(ReadyText());
 }
 
 QString TForm1::ReadyText()
 {
-    if (IsThai())
-        return QString::fromUtf8(kThaiReadyTexts[RandomBelow(random_, kThaiReadyTexts.size())]);
-    return QString::fromUtf8(kEnglishReadyTexts[RandomBelow(random_, kEnglishReadyTexts.size())]);
+    return FromUtf8(readyTexts_.Next(CurrentLanguage()));
 }
 
 void TForm1::UpdateHistory(QComboBox* comboBox, const QString& usedPath)
 {
-    QStringList items = Items(*comboBox);
-    UpdateRecentFiles(items, usedPath);
+    app::RecentList items = Items(*comboBox);
+    app::UpdateRecentFiles(items, usedPath.toStdString());
     SetItems(*comboBox, items);
 }
 
@@ -426,57 +395,52 @@ void TForm1::Torvex1Click()
 
 void TForm1::BitBtn1Click()
 {
-    const QString target = ComboBox1->currentText();
-    const QString patch = ComboBox2->currentText();
-    const bool backup = CheckBox1->isChecked();
-    RunCommand(
-        kApplyTexts,
-        [&](ProgressPanel& panel, const std::string& languageName) {
-            return ApplyIPS(target.toStdString(), patch.toStdString(), backup, panel, languageName);
-        },
-        {{ComboBox1, target}, {ComboBox2, patch}});
+    commands_.Run(app::ApplyPatchCommand());
 }
 
 void TForm1::BitBtn2Click()
 {
-    const QString current = ComboBox3->currentText();
-    const QString original = ComboBox4->currentText();
-    const QString patch = ComboBox5->currentText();
-    const MakeOptions options{.compact = Compactpatch1->isChecked()};
-    RunCommand(
-        kMakeTexts,
-        [&](ProgressPanel& panel, const std::string& languageName) {
-            return MakeIPS(current.toStdString(), original.toStdString(), patch.toStdString(), panel, languageName,
-                           options);
-        },
-        {{ComboBox3, current}, {ComboBox4, original}, {ComboBox5, patch}});
+    commands_.Run(app::CreatePatchCommand());
 }
 
-// Runs on the user-interface thread; the engine lets the window handle its messages while it
-// works, so a click may arrive here while a command runs: that click does nothing.
-void TForm1::RunCommand(const CommandTexts& texts, const Engine& engine, std::initializer_list<UsedPath> usedPaths)
+std::string TForm1::PathText(app::PathField field) const
 {
-    if (commandRunning_)
-        return;
-    const CommandRun run(*this);
-    StatusPanel(1)->setText(texts.process.In(IsThai()));
-    const std::string languageName = (IsThai() ? kThai : kEnglish).toStdString();
-    platform::StatusPanelProgress progress(StatusPanel(2));
-    const std::string result = engine(progress, languageName);
-    if (!result.empty()) {
-        platform::ShowMessage(QString::fromStdString(result));
-    } else {
-        platform::ShowMessage(texts.done.In(IsThai()));
-        for (const UsedPath& used : usedPaths)
-            UpdateHistory(used.field, used.path);
-    }
-    StatusPanel(1)->setText(ReadyText());
+    return PathComboBox(field)->currentText().toStdString();
+}
+
+app::CommandOptions TForm1::Options() const
+{
+    return {.makeBackup = CheckBox1->isChecked(), .compactPatch = Compactpatch1->isChecked()};
+}
+
+void TForm1::SetStatusText(std::string_view text)
+{
+    StatusPanel(1)->setText(FromUtf8(text));
+}
+
+std::unique_ptr<ProgressPanel> TForm1::NewProgressPanel()
+{
+    return std::make_unique<platform::StatusPanelProgress>(StatusPanel(2));
+}
+
+void TForm1::ShowMessage(std::string_view text)
+{
+    platform::ShowMessage(FromUtf8(text));
+}
+
+void TForm1::UpdateHistory(app::PathField field, const std::string& path)
+{
+    UpdateHistory(PathComboBox(field), QString::fromStdString(path));
+}
+
+void TForm1::CloseWindow()
+{
+    close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (commandRunning_) {
-        closeAfterCommand_ = true;
+    if (!commands_.MayClose()) {
         event->ignore();
         return;
     }

@@ -1,0 +1,83 @@
+// What a window's two commands do, independent of how the window draws: take the paths from the
+// fields, run the engine with a progress panel, tell the outcome, and bring the recent-file lists
+// up to date after a success.
+#pragma once
+
+#include "language.h"
+#include "path_field.h"
+#include "progress_panel.h"
+#include "ready_text.h"
+#include "window_texts.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// The window's options that a command hands its engine, as they stand at the click.
+struct CommandOptions {
+    bool makeBackup = false;   // "Make backup", for Apply patch
+    bool compactPatch = false; // Options > "Compact patch", for Create patch
+};
+
+// What the command flow needs of a window. Every call comes on the window's one thread.
+class CommandView {
+public:
+    virtual ~CommandView() = default;
+
+    virtual std::string PathText(PathField field) const = 0; // the field's text as it stands, UTF-8
+    virtual CommandOptions Options() const = 0;              // the options' states now
+    virtual Language CurrentLanguage() const = 0;            // the language in effect now
+    virtual void SetStatusText(std::string_view text) = 0;   // status panel 1
+    // The progress panel (status panel 2) for one engine run.
+    virtual std::unique_ptr<ProgressPanel> NewProgressPanel() = 0;
+    // The simple message box: returns when the user has closed it.
+    virtual void ShowMessage(std::string_view text) = 0;
+    // Records path, the text field held when the command was clicked, in its recent-file list.
+    virtual void UpdateHistory(PathField field, const std::string& path) = 0;
+    // Closes the window: a close asked for during a command, now that the command is over.
+    virtual void CloseWindow() = 0;
+};
+
+// One command: its texts, its page's fields in the engine's order, and the engine operation.
+struct Command {
+    // Given the fields' paths in order and the options; returns the engine's result message.
+    using Engine = std::function<std::string(const std::vector<std::string>& paths, const CommandOptions& options,
+                                             ProgressPanel& panel, const std::string& languageName)>;
+    CommandTexts texts;
+    std::vector<PathField> fields;
+    Engine engine;
+};
+
+class CommandFlow {
+public:
+    CommandFlow(CommandView& view, ReadyTextPicker& readyTexts);
+    CommandFlow(const CommandFlow&) = delete;
+    CommandFlow& operator=(const CommandFlow&) = delete;
+
+    // Runs command to its end: the process text into status panel 1, the engine with the fields'
+    // texts as they stand, then its message, or the done text and UpdateHistory for every field
+    // with the path the engine was given; last a new ready text. The engine lets the window
+    // handle its events, so a click may arrive while a command runs: such a command does nothing.
+    // An exception leaves at once, with the process text still shown, and the next command runs.
+    void Run(const Command& command);
+
+    bool Running() const { return running_; }
+
+    // Whether the window may close now. During a command it may not; the view's CloseWindow is
+    // then called when the command is over, so the window never goes away under a running engine.
+    bool MayClose();
+
+private:
+    class RunGuard;
+
+    CommandView& view_;
+    ReadyTextPicker& readyTexts_;
+    bool running_ = false;
+    bool closeAfterRun_ = false;
+};
+
+} // namespace app

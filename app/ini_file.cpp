@@ -1,0 +1,192 @@
+#include "ini_file.h"
+
+#include "file_routines.h"
+#include "replacing_file.h"
+
+#include <SimpleIni.h>
+
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace app {
+
+class IniFile::Store {
+public:
+    // Case-insensitive names, UTF-8, "key=value" lines, one value per key, single-line values.
+    CSimpleIniA ini{true, false, false};
+    Store() { ini.SetSpaces(false); }
+};
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool NeedsQuotes(std::string_view value)
+{
+    if (value.empty())
+        return false;
+    return IsBlank(value.front()) || IsBlank(value.back()) || value.front() == '"' ||
+           value.find_first_of("\n\r") != std::string_view::npos;
+}
+
+std::string Encode(const std::string& value)
+{
+    if (!NeedsQuotes(value))
+        return value;
+    std::string quoted = "\"";
+    for (const char c : value) {
+        if (c == '\\')
+            quoted += "\\\\";
+        else if (c == '\n')
+            quoted += "\\n";
+        else if (c == '\r')
+            quoted += "\\r";
+        else
+            quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string Decode(std::string_view stored)
+{
+    if (stored.size() < 2 || stored.front() != '"' || stored.back() != '"')
+        return std::string(stored);
+    const std::string_view inner = stored.substr(1, stored.size() - 2);
+    std::string value;
+    value.reserve(inner.size());
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        const char next = i + 1 < inner.size() ? inner[i + 1] : '\0';
+        if (inner[i] == '\\' && (next == '\\' || next == 'n' || next == 'r')) {
+            value += next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
+            ++i;
+        } else {
+            value += inner[i];
+        }
+    }
+    return value;
+}
+
+// A decimal integer that fits an int, with white space around it and a sign allowed.
+bool ParseInteger(std::string_view text, int& number)
+{
+    while (!text.empty() && (IsBlank(text.front()) || text.front() == '\n' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (IsBlank(text.back()) || text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-'))
+            return false;
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::string ReadWholeFile(const std::string& fileName)
+{
+    fileio::File file = fileio::File::Open(fileName, fileio::Access::Read);
+    if (!file.IsOpen())
+        return {};
+    const std::int64_t length = file.SeekEnd();
+    if (length <= 0)
+        return {};
+    std::string contents(static_cast<std::size_t>(length), '\0');
+    if (file.ReadAt(contents.data(), length, 0) != length)
+        return {};
+    return contents;
+}
+
+// Writes contents over the existing regular file itself, without a temporary file. A failure part
+// of the way leaves it damaged, which is why this is only the way out when no temporary file can
+// be made beside it.
+bool WriteInPlace(const std::string& fileName, const std::string& contents)
+{
+    fileio::File file = fileio::File::Open(fileName, fileio::Access::ReadWrite);
+    const auto length = static_cast<std::int64_t>(contents.size());
+    return file.IsOpen() && file.WriteAt(contents.data(), length, 0) && file.Truncate(length) && file.Sync() &&
+           file.Close();
+}
+
+// Where the contents go: the target of a link, as it would be written through it.
+std::string WrittenPath(const std::string& fileName)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(fileName, error))
+        return fileName;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(fileName, error);
+    return error ? fileName : target.string();
+}
+
+} // namespace
+
+IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)), store_(std::make_unique<Store>())
+{
+    const std::string contents = ReadWholeFile(fileName_);
+    if (store_->ini.LoadData(contents.data(), contents.size()) < 0)
+        store_->ini.Reset();
+}
+
+IniFile::~IniFile() = default;
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
+                                const std::string& defaultValue) const
+{
+    const char* stored = store_->ini.GetValue(section.c_str(), key.c_str());
+    return stored ? Decode(stored) : defaultValue;
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
+{
+    store_->ini.SetValue(section.c_str(), key.c_str(), Encode(value).c_str());
+}
+
+bool IniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const
+{
+    int number = 0;
+    return ParseInteger(ReadString(section, key, std::string()), number) ? number != 0 : defaultValue;
+}
+
+void IniFile::WriteBool(const std::string& section, const std::string& key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void IniFile::DeleteKey(const std::string& section, const std::string& key)
+{
+    store_->ini.Delete(section.c_str(), key.c_str());
+}
+
+bool IniFile::UpdateFile()
+{
+    std::string contents;
+    if (store_->ini.Save(contents) < 0)
+        return false;
+    const std::string path = WrittenPath(fileName_);
+    if (fileio::IsNonRegular(path))
+        return false; // a FIFO, a device or a folder is neither written into nor replaced
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (!folder.empty() && (std::filesystem::create_directories(folder, error), error))
+        return false;
+    fileio::ReplacingFile file(path);
+    if (!file.IsOpen()) {
+        // No temporary file beside it (a portable install in a folder the user may not write
+        // to): the file itself may still be writable.
+        return fileio::FileExists(path) && WriteInPlace(path, contents);
+    }
+    return file.Contents().Write(contents.data(), static_cast<std::int64_t>(contents.size())) && file.Commit();
+}
+
+const std::string& IniFile::FileName() const
+{
+    return fileName_;
+}
+
+} // namespace app

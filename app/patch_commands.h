@@ -1,0 +1,14 @@
+// The window's two commands over the engine: "Apply patch" and "Create patch".
+#pragma once
+
+#include "command_flow.h"
+
+namespace app {
+
+// ApplyIPS with the file to patch, the patch and the backup option; records both fields.
+const Command& ApplyPatchCommand();
+// MakeIPS with the current file, the original, the patch to write and the compact option;
+// records all three fields.
+const Command& CreatePatchCommand();
+
+} // namespace app

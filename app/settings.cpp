@@ -1,0 +1,66 @@
+#include "settings.h"
+
+#include "ini_file.h"
+
+#include <string_view>
+
+namespace app {
+namespace {
+
+constexpr std::array<std::string_view, kPathFieldCount> kListSections{
+    "File to patch", "IPS to apply", "Current file", "Original file", "IPS to be written",
+};
+const std::string kOptions = "Options";
+const std::string kMakeBackup = "make backup";
+const std::string kCompactPatch = "compact patch";
+const std::string kLanguage = "language";
+
+RecentList LoadList(const IniFile& ini, const std::string& section)
+{
+    RecentList list;
+    for (std::size_t key = 0;; ++key) {
+        std::string entry = ini.ReadString(section, std::to_string(key), std::string());
+        if (entry.empty())
+            return list;
+        list.push_back(std::move(entry));
+    }
+}
+
+void SaveList(IniFile& ini, const std::string& section, const RecentList& list)
+{
+    for (std::size_t key = 0; key < list.size(); ++key)
+        ini.WriteString(section, std::to_string(key), list[key]);
+    ini.DeleteKey(section, std::to_string(list.size()));
+}
+
+} // namespace
+
+std::string ListSection(PathField field)
+{
+    return std::string(kListSections[Index(field)]);
+}
+
+Settings LoadSettings(const std::string& fileName)
+{
+    const IniFile ini(fileName);
+    Settings settings;
+    for (std::size_t field = 0; field < kPathFieldCount; ++field)
+        settings.lists[field] = LoadList(ini, ListSection(static_cast<PathField>(field)));
+    settings.makeBackup = ini.ReadBool(kOptions, kMakeBackup, false);
+    settings.compactPatch = ini.ReadBool(kOptions, kCompactPatch, false);
+    settings.language = LanguageFromName(ini.ReadString(kOptions, kLanguage, std::string(LanguageName(Language::English))));
+    return settings;
+}
+
+bool SaveSettings(const std::string& fileName, const Settings& settings)
+{
+    IniFile ini(fileName);
+    for (std::size_t field = 0; field < kPathFieldCount; ++field)
+        SaveList(ini, ListSection(static_cast<PathField>(field)), settings.lists[field]);
+    ini.WriteBool(kOptions, kMakeBackup, settings.makeBackup);
+    ini.WriteBool(kOptions, kCompactPatch, settings.compactPatch);
+    ini.WriteString(kOptions, kLanguage, std::string(LanguageName(settings.language)));
+    return ini.UpdateFile();
+}
+
+} // namespace app

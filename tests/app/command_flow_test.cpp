@@ -1,0 +1,189 @@
+#include "command_flow.h"
+#include "fake_command_view.h"
+#include "window_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::PathField;
+
+// What the engine of a test command was given.
+struct EngineCall {
+    std::vector<std::string> paths;
+    app::CommandOptions options;
+    std::string languageName;
+};
+
+// A command over the apply page's two fields whose engine records its call, runs during() as if
+// the window handled its events meanwhile, and returns result.
+struct TestCommand {
+    std::string result;
+    std::function<void()> during;
+    std::vector<EngineCall> calls;
+
+    app::Command Make(const app::CommandTexts& texts = app::kApplyTexts,
+                      std::vector<PathField> fields = {PathField::FileToPatch, PathField::PatchToApply})
+    {
+        return {texts, std::move(fields),
+                [this](const std::vector<std::string>& paths, const app::CommandOptions& options, ProgressPanel& panel,
+                       const std::string& languageName) {
+                    calls.push_back({paths, options, languageName});
+                    panel.SetText("Checking for error(s)...");
+                    if (during)
+                        during();
+                    panel.SetText("");
+                    return result;
+                }};
+    }
+};
+
+bool IsReadyText(const std::string& text, Language language)
+{
+    for (const std::string_view ready : app::kReadyTexts[static_cast<std::size_t>(language)])
+        if (text == ready)
+            return true;
+    return false;
+}
+
+class CommandFlowTest : public testing::Test {
+protected:
+    CommandFlowTest()
+    {
+        readyTexts.Seed(1);
+        view.fields = {"/games/hero.bin", "/patches/fix.ips", "/now/current", "/now/original", "/now/new.ips"};
+    }
+
+    FakeCommandView view;
+    app::ReadyTextPicker readyTexts;
+    app::CommandFlow flow{view, readyTexts};
+    TestCommand command;
+};
+
+TEST_F(CommandFlowTest, AFailureShowsTheEnginesMessageUnchangedAndRecordsNothing)
+{
+    command.result = "Target file and IPS file not found";
+    flow.Run(command.Make());
+    ASSERT_EQ(command.calls.size(), 1u);
+    EXPECT_EQ(command.calls[0].paths, (std::vector<std::string>{"/games/hero.bin", "/patches/fix.ips"}));
+    EXPECT_EQ(command.calls[0].languageName, "English");
+    ASSERT_EQ(view.shown.size(), 3u);
+    EXPECT_EQ(view.shown[0], "status: Patching process...");
+    EXPECT_EQ(view.shown[1], "message: Target file and IPS file not found");
+    EXPECT_TRUE(IsReadyText(view.status, Language::English)) << view.status;
+    EXPECT_EQ(view.panelsMade, 1);
+    EXPECT_EQ(view.panelTexts, (std::vector<std::string>{"Checking for error(s)...", ""}));
+}
+
+TEST_F(CommandFlowTest, ASuccessShowsTheDoneTextThenRecordsEveryFieldInOrder)
+{
+    const std::vector<PathField> fields{PathField::CurrentFile, PathField::OriginalFile, PathField::PatchToWrite};
+    flow.Run(command.Make(app::kMakeTexts, fields));
+    ASSERT_EQ(command.calls.size(), 1u);
+    EXPECT_EQ(command.calls[0].paths, (std::vector<std::string>{"/now/current", "/now/original", "/now/new.ips"}));
+    ASSERT_EQ(view.shown.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(view.shown.begin(), view.shown.end() - 1),
+              (std::vector<std::string>{"status: Making process...", "message: Making done.", "history 2: /now/current",
+                                        "history 3: /now/original", "history 4: /now/new.ips"}));
+    EXPECT_TRUE(IsReadyText(view.status, Language::English)) << view.status;
+    EXPECT_TRUE(view.lists[0].empty() && view.lists[1].empty()); // only its own page's lists
+}
+
+TEST_F(CommandFlowTest, TheOptionsAreTheOnesAtTheClick)
+{
+    for (const bool on : {true, false}) {
+        view.options = {.makeBackup = on, .compactPatch = !on};
+        command.during = [&] { view.options = {.makeBackup = !on, .compactPatch = on}; };
+        flow.Run(command.Make());
+        EXPECT_EQ(command.calls.back().options.makeBackup, on);
+        EXPECT_EQ(command.calls.back().options.compactPatch, !on);
+    }
+}
+
+TEST_F(CommandFlowTest, ThaiTextsAndTheThaiLanguageName)
+{
+    view.language = Language::Thai;
+    flow.Run(command.Make());
+    command.result = "failed";
+    flow.Run(command.Make(app::kMakeTexts));
+    EXPECT_EQ(command.calls[0].languageName, "Thai");
+    EXPECT_EQ(command.calls[1].languageName, "Thai");
+    EXPECT_EQ(view.shown[0], "status: กระทำการ IPS...");
+    EXPECT_EQ(view.shown[1], "message: กระทำการ IPS เรียบร้อย");
+    EXPECT_EQ(view.messages, (std::vector<std::string>{"กระทำการ IPS เรียบร้อย", "failed"}));
+    EXPECT_TRUE(IsReadyText(view.status, Language::Thai)) << view.status;
+}
+
+// The engine goes on in the language it was given; what comes after it follows the switch.
+TEST_F(CommandFlowTest, ALanguageSwitchDuringARunTakesEffectAfterTheEngine)
+{
+    command.during = [&] { view.language = Language::Thai; };
+    flow.Run(command.Make());
+    EXPECT_EQ(command.calls[0].languageName, "English");
+    EXPECT_EQ(view.messages, std::vector<std::string>{"กระทำการ IPS เรียบร้อย"});
+    EXPECT_TRUE(IsReadyText(view.status, Language::Thai)) << view.status;
+}
+
+TEST_F(CommandFlowTest, TheListsRecordThePathsTheEngineWasGiven)
+{
+    command.during = [&] { view.fields[0] = "edited while the engine runs"; };
+    view.onMessage = [&](std::string_view) { view.fields[1] = "edited while the box is open"; };
+    flow.Run(command.Make());
+    EXPECT_EQ(view.lists[0], app::RecentList{"/games/hero.bin"});
+    EXPECT_EQ(view.lists[1], app::RecentList{"/patches/fix.ips"});
+}
+
+TEST_F(CommandFlowTest, ACommandStartedDuringARunDoesNothing)
+{
+    TestCommand inner;
+    const app::Command innerCommand = inner.Make();
+    bool runningInside = false;
+    command.during = [&] {
+        runningInside = flow.Running();
+        flow.Run(innerCommand);
+    };
+    view.onMessage = [&](std::string_view) { flow.Run(innerCommand); };
+    flow.Run(command.Make());
+    EXPECT_TRUE(runningInside);
+    EXPECT_TRUE(inner.calls.empty());
+    EXPECT_EQ(view.messages.size(), 1u);
+    EXPECT_FALSE(flow.Running());
+    view.onMessage = nullptr;
+    flow.Run(innerCommand); // and the next command runs again
+    EXPECT_EQ(inner.calls.size(), 1u);
+}
+
+TEST_F(CommandFlowTest, AnExceptionLeavesTheProcessTextAndUnblocksTheNextCommand)
+{
+    view.onMessage = [](std::string_view) { throw std::runtime_error("unforeseen"); };
+    EXPECT_THROW(flow.Run(command.Make()), std::runtime_error);
+    EXPECT_EQ(view.status, "Patching process...");
+    EXPECT_TRUE(view.lists[0].empty());
+    EXPECT_FALSE(flow.Running());
+    view.onMessage = nullptr;
+    flow.Run(command.Make());
+    EXPECT_EQ(view.messages.size(), 2u);
+}
+
+TEST_F(CommandFlowTest, ACloseDuringARunIsCarriedOutWhenTheRunEnds)
+{
+    EXPECT_TRUE(flow.MayClose()); // idle: at once, and nothing left for later
+    bool mayCloseInside = true;
+    command.during = [&] { mayCloseInside = flow.MayClose(); };
+    view.onMessage = [&](std::string_view) { EXPECT_EQ(view.closes, 0); };
+    flow.Run(command.Make());
+    EXPECT_FALSE(mayCloseInside);
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_EQ(view.shown.back(), "close");
+    command.during = nullptr;
+    view.onMessage = nullptr;
+    flow.Run(command.Make());
+    EXPECT_EQ(view.closes, 1);
+}
+
+} // namespace

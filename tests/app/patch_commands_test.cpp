@@ -1,0 +1,131 @@
+#include "apply_ips.h"
+#include "fake_command_view.h"
+#include "make_ips.h"
+#include "patch_commands.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::PathField;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+const std::string kTarget = "0123456789";
+const std::string kPatched = "0123AB6789";
+
+std::string EngineMessage(const std::string& languageName, bool make)
+{
+    testsupport::RecordingPanel panel;
+    return make ? MakeIPS("", "", "", panel, languageName) : ApplyIPS("", "", false, panel, languageName);
+}
+
+class PatchCommandsTest : public testing::Test {
+protected:
+    PatchCommandsTest()
+    {
+        readyTexts.Seed(1);
+        WriteFile(dir.Path("target.bin"), kTarget);
+        WriteFile(dir.Path("fix.ips"), testsupport::Patch().record(4, "AB").eof().bytes());
+    }
+    void FillApplyPage()
+    {
+        view.fields[app::Index(PathField::FileToPatch)] = dir.Path("target.bin");
+        view.fields[app::Index(PathField::PatchToApply)] = dir.Path("fix.ips");
+    }
+
+    testsupport::TempDir dir;
+    FakeCommandView view;
+    app::ReadyTextPicker readyTexts;
+    app::CommandFlow flow{view, readyTexts};
+};
+
+TEST_F(PatchCommandsTest, ApplyWithEmptyFieldsShowsTheEnginesMessageAndRecordsNothing)
+{
+    flow.Run(app::ApplyPatchCommand());
+    EXPECT_EQ(view.messages, std::vector<std::string>{"Target file and IPS file not found"});
+    EXPECT_TRUE(view.lists[0].empty() && view.lists[1].empty());
+}
+
+TEST_F(PatchCommandsTest, ASuccessfulApplyPatchesBacksUpAndRecordsItsOwnPageOnly)
+{
+    FillApplyPage();
+    view.fields[app::Index(PathField::CurrentFile)] = "/typed/current";
+    view.options.makeBackup = true;
+    flow.Run(app::ApplyPatchCommand());
+    EXPECT_EQ(view.messages, std::vector<std::string>{"Patching done."});
+    EXPECT_EQ(ReadFile(dir.Path("target.bin")), kPatched);
+    EXPECT_EQ(ReadFile(dir.Path("target.bin.bak")), kTarget);
+    EXPECT_EQ(view.lists[0], app::RecentList{dir.Path("target.bin")});
+    EXPECT_EQ(view.lists[1], app::RecentList{dir.Path("fix.ips")});
+    EXPECT_TRUE(view.lists[2].empty());
+}
+
+TEST_F(PatchCommandsTest, WithoutTheBackupOptionNoBackup)
+{
+    FillApplyPage();
+    flow.Run(app::ApplyPatchCommand());
+    EXPECT_EQ(view.messages, std::vector<std::string>{"Patching done."});
+    EXPECT_EQ(ReadFile(dir.Path("target.bin")), kPatched);
+    EXPECT_FALSE(testsupport::Exists(dir.Path("target.bin.bak")));
+}
+
+TEST_F(PatchCommandsTest, InThaiTheEngineAnswersInThai)
+{
+    view.language = Language::Thai;
+    flow.Run(app::ApplyPatchCommand());
+    flow.Run(app::CreatePatchCommand());
+    EXPECT_NE(EngineMessage("Thai", false), EngineMessage("English", false));
+    EXPECT_EQ(view.messages, (std::vector<std::string>{EngineMessage("Thai", false), EngineMessage("Thai", true)}));
+}
+
+TEST_F(PatchCommandsTest, CreatePatchWritesTheNameAsTypedAndRecordsItsOwnPageOnly)
+{
+    WriteFile(dir.Path("current.bin"), kPatched);
+    view.fields = {"/typed/target", "", dir.Path("current.bin"), dir.Path("target.bin"), dir.Path("made")};
+    flow.Run(app::CreatePatchCommand());
+    EXPECT_EQ(view.messages, std::vector<std::string>{"Making done."});
+    EXPECT_TRUE(ReadFile(dir.Path("made")).starts_with("PATCH"));
+    EXPECT_FALSE(testsupport::Exists(dir.Path("made.ips")));
+    EXPECT_EQ(view.lists[2], app::RecentList{dir.Path("current.bin")});
+    EXPECT_EQ(view.lists[3], app::RecentList{dir.Path("target.bin")});
+    EXPECT_EQ(view.lists[4], app::RecentList{dir.Path("made")});
+    EXPECT_TRUE(view.lists[0].empty());
+}
+
+TEST_F(PatchCommandsTest, CreatePatchWritesTheCompactLayoutWhenAsked)
+{
+    const std::string original = "0123456789abcdef";
+    const std::string current = "0123AB67CDabcdef";
+    WriteFile(dir.Path("original.bin"), original);
+    WriteFile(dir.Path("current.bin"), current);
+    for (const bool compact : {false, true}) {
+        const std::string made = dir.Path(compact ? "compact.ips" : "plain.ips");
+        view.fields = {"", "", dir.Path("current.bin"), dir.Path("original.bin"), made};
+        view.options.compactPatch = compact;
+        flow.Run(app::CreatePatchCommand());
+        testsupport::RecordingPanel panel;
+        const std::string expected = dir.Path("expected.ips");
+        ASSERT_EQ(MakeIPS(dir.Path("current.bin"), dir.Path("original.bin"), expected, panel, "English",
+                          MakeOptions{.compact = compact}),
+                  "");
+        EXPECT_EQ(ReadFile(made), ReadFile(expected)) << (compact ? "compact" : "plain");
+    }
+    EXPECT_NE(ReadFile(dir.Path("compact.ips")), ReadFile(dir.Path("plain.ips")));
+}
+
+TEST_F(PatchCommandsTest, AFailedCreateRecordsNothing)
+{
+    view.fields = {"", "", dir.Path("missing.bin"), dir.Path("missing too.bin"), dir.Path("out.ips")};
+    flow.Run(app::CreatePatchCommand());
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_NE(view.messages[0], "Making done.");
+    for (const app::RecentList& list : view.lists)
+        EXPECT_TRUE(list.empty());
+}
+
+} // namespace

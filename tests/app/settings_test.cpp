@@ -1,0 +1,149 @@
+#include "ini_file.h"
+#include "settings.h"
+#include "settings_location_rule.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::PathField;
+using app::RecentList;
+using app::Settings;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+class SettingsTest : public testing::Test {
+protected:
+    std::string Path() const { return dir.Path("torvex2.ini"); }
+    std::string Read(const std::string& section, const std::string& key, const std::string& missing = "?") const
+    {
+        return app::IniFile(Path()).ReadString(section, key, missing);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(SettingsTest, WithoutAFileTheDefaultsAndSavingWritesOnlyWhatIsThere)
+{
+    const Settings settings = app::LoadSettings(Path());
+    EXPECT_EQ(settings, Settings{});
+    EXPECT_FALSE(testsupport::Exists(Path())); // reading creates nothing
+    ASSERT_TRUE(app::SaveSettings(Path(), settings));
+    const std::string written = ReadFile(Path());
+    EXPECT_NE(written.find("[Options]"), std::string::npos);
+    EXPECT_EQ(written.find("[File to patch]"), std::string::npos); // an empty list writes no key
+    EXPECT_EQ(Read("Options", "make backup"), "0");
+    EXPECT_EQ(Read("Options", "compact patch"), "0");
+    EXPECT_EQ(Read("Options", "language"), "English");
+}
+
+TEST_F(SettingsTest, LoadsListsOptionsAndLanguage)
+{
+    WriteFile(Path(), "[File to patch]\n0=/games/a.bin\n1=/games/b.bin\n"
+                      "[IPS to apply]\n0=/patches/a.ips\n"
+                      "[Current file]\n0=c0\n[Original file]\n0=o0\n1=o1\n2=o2\n[IPS to be written]\n0=w0\n"
+                      "[Options]\nmake backup=1\ncompact patch=1\nlanguage=Thai\n");
+    const Settings settings = app::LoadSettings(Path());
+    EXPECT_EQ(settings.lists[0], (RecentList{"/games/a.bin", "/games/b.bin"}));
+    EXPECT_EQ(settings.lists[1], RecentList{"/patches/a.ips"});
+    EXPECT_EQ(settings.lists[2], RecentList{"c0"});
+    EXPECT_EQ(settings.lists[3], (RecentList{"o0", "o1", "o2"}));
+    EXPECT_EQ(settings.lists[4], RecentList{"w0"});
+    EXPECT_TRUE(settings.makeBackup);
+    EXPECT_TRUE(settings.compactPatch);
+    EXPECT_EQ(settings.language, Language::Thai);
+}
+
+TEST_F(SettingsTest, ReadsOptionValuesAsStoredAndWritesThemBackCanonical)
+{
+    struct OptionCase {
+        std::string options;
+        bool backup;
+        Language language;
+        std::string writtenBackup;
+        std::string writtenLanguage;
+    };
+    const std::vector<OptionCase> cases{
+        {"make backup=2\n", true, Language::English, "1", "English"},
+        {"make backup=-1\n", true, Language::English, "1", "English"},
+        {"make backup=0\n", false, Language::English, "0", "English"},
+        {"make backup=yes\n", false, Language::English, "0", "English"},
+        {"language=thai\n", false, Language::English, "0", "English"},
+        {"language=THAI\n", false, Language::English, "0", "English"},
+        {"language=Thai\n", false, Language::Thai, "0", "Thai"},
+        {"Make Backup=1\nLANGUAGE=Thai\n", true, Language::Thai, "1", "Thai"}, // key names ignore case
+    };
+    for (const OptionCase& c : cases) {
+        WriteFile(Path(), "[Options]\n" + c.options);
+        const Settings settings = app::LoadSettings(Path());
+        EXPECT_EQ(settings.makeBackup, c.backup) << c.options;
+        EXPECT_EQ(settings.language, c.language) << c.options;
+        ASSERT_TRUE(app::SaveSettings(Path(), settings));
+        EXPECT_EQ(Read("Options", "make backup"), c.writtenBackup) << c.options;
+        EXPECT_EQ(Read("Options", "language"), c.writtenLanguage) << c.options;
+    }
+}
+
+TEST_F(SettingsTest, AListEndsAtTheFirstMissingOrEmptyKey)
+{
+    WriteFile(Path(), "[File to patch]\n0=a\n1=b\n3=d\n[IPS to apply]\n0=p\n1=\n2=q\n");
+    const Settings settings = app::LoadSettings(Path());
+    EXPECT_EQ(settings.lists[0], (RecentList{"a", "b"}));
+    EXPECT_EQ(settings.lists[1], RecentList{"p"});
+    ASSERT_TRUE(app::SaveSettings(Path(), settings));
+    EXPECT_EQ(Read("File to patch", "0"), "a");
+    EXPECT_EQ(Read("File to patch", "1"), "b");
+    EXPECT_EQ(Read("File to patch", "2", "gone"), "gone");
+    EXPECT_EQ(Read("File to patch", "3"), "d"); // beyond the deleted key: kept
+    EXPECT_EQ(Read("IPS to apply", "1", "gone"), "gone");
+    EXPECT_EQ(Read("IPS to apply", "2"), "q");
+}
+
+TEST_F(SettingsTest, ListsOfAnyLengthAndAwkwardPathsSurviveARoundTrip)
+{
+    WriteFile(Path(), "[Someone else]\nkept=yes\n");
+    Settings settings;
+    settings.lists[app::Index(PathField::CurrentFile)] = {"c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9"};
+    settings.lists[app::Index(PathField::PatchToWrite)] = {" leading space", "trailing space ", "a=b.ips", "#hash",
+                                                           ";semicolon", "\"quoted\"", "C:\\games\\hero.ips",
+                                                           "/เกม/แฟ้ม ไทย.ips", "line\nbreak"};
+    settings.makeBackup = true;
+    settings.compactPatch = true;
+    settings.language = Language::Thai;
+    ASSERT_TRUE(app::SaveSettings(Path(), settings));
+    EXPECT_EQ(app::LoadSettings(Path()), settings);
+    EXPECT_EQ(Read("Someone else", "kept"), "yes");
+}
+
+TEST_F(SettingsTest, ANameThatIsNoRegularFileGivesTheDefaultsAndCannotBeSaved)
+{
+    ASSERT_TRUE(testsupport::MakeNode(dir, "torvex2.ini", testsupport::Node::Pipe));
+    const Settings settings = app::LoadSettings(Path());
+    EXPECT_EQ(settings, Settings{});
+    EXPECT_FALSE(app::SaveSettings(Path(), settings));
+}
+
+TEST(SettingsFilePlace, OnlyARegularFileBesideTheProgramCounts)
+{
+    using testsupport::Node;
+    const TempDir dir;
+    WriteFile(dir.Path("regular.ini"), "[Options]\nlanguage=Thai\n");
+    WriteFile(dir.Path("empty.ini"), "");
+    ASSERT_EQ(symlink("regular.ini", dir.Path("link to file.ini").c_str()), 0);
+    ASSERT_EQ(symlink("missing.ini", dir.Path("dangling link.ini").c_str()), 0);
+    ASSERT_TRUE(testsupport::MakeNode(dir, "folder.ini", Node::Folder));
+    ASSERT_TRUE(testsupport::MakeNode(dir, "pipe.ini", Node::Pipe));
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"regular.ini", true},    {"empty.ini", true},   {"link to file.ini", true}, {"dangling link.ini", false},
+        {"folder.ini", false},    {"pipe.ini", false},   {"nothing.ini", false},
+    };
+    for (const auto& [name, counts] : cases)
+        EXPECT_EQ(app::RegularFileStandsAt(dir.Path(name)), counts) << name;
+}
+
+} // namespace

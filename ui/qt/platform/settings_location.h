@@ -1,0 +1,12 @@
+// Where the settings file lives, by the rule of this platform, with what this process sees: its
+// environment, its home folder and the files beside the program.
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// app::LinuxSettingsFilePath with XDG_CONFIG_HOME, the home folder and the file system.
+QString SettingsFilePath(const QString& programPath);
+
+} // namespace platform
