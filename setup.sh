@@ -74,3 +74,11 @@ cmake -S "$here" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake"
 cmake --build "$windows"
 "$here/tests/windows/with_wine.sh" ctest --test-dir "$windows" --output-on-failure -j "$(nproc)"
+
+# Everything below the window, built as if Qt were not installed: the engine, the application
+# layer and the command line, with their tests.
+toolkit_free="$here/build-toolkit-free"
+cmake -S "$here" -B "$toolkit_free" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTORVEX2_BUILD_UI=OFF -DTORVEX2_BUILD_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+cmake --build "$toolkit_free"
+ctest --test-dir "$toolkit_free" --output-on-failure -j "$(nproc)"
