@@ -78,7 +78,7 @@ cmake --build "$windows"
 # Everything below the window, built as if Qt were not installed: the engine, the application
 # layer and the command line, with their tests.
 toolkit_free="$here/build-toolkit-free"
-cmake -S "$here" -B "$toolkit_free" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$here" -B "$toolkit_free" -G Ninja -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli \
     -DTORVEX2_BUILD_UI=OFF -DTORVEX2_BUILD_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
 cmake --build "$toolkit_free"
 ctest --test-dir "$toolkit_free" --output-on-failure -j "$(nproc)"
