@@ -19,10 +19,14 @@ using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
-void Age(const std::string& path)
+// Dates the file an hour before now, or an hour after it: made by a run long over, or by one
+// that started after this one. A file written a moment ago may already count as older than a
+// run that starts now, as the clock file times come from ticks only every few milliseconds.
+void Date(const std::string& path, bool old)
 {
-    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-    ::utimensat(AT_FDCWD, path.c_str(), anHourAgo, AT_SYMLINK_NOFOLLOW);
+    const time_t when = ::time(nullptr) + (old ? -3600 : 3600);
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 // A killed run leaves its temporary file; the next run for the same destination removes it, and
@@ -50,15 +54,14 @@ TEST(ReplacingFile, RemovesOnlyTheAbandonedTemporaryFilesOfItsDestination)
     std::vector<fileio::File> holders;
     for (const auto& c : cases) {
         WriteFile(folder.Path(c.entry), "left");
-        if (c.old)
-            Age(folder.Path(c.entry));
+        Date(folder.Path(c.entry), c.old);
         if (c.held)
             holders.push_back(fileio::File::Open(folder.Path(c.entry), fileio::Access::Read));
     }
     ASSERT_TRUE(testsupport::MakeNode(folder, ".torvex2-out.ips.Folder", testsupport::Node::Folder));
     ASSERT_TRUE(testsupport::MakeNode(folder, ".torvex2-out.ips.Pipe00", testsupport::Node::Pipe));
-    Age(folder.Path(".torvex2-out.ips.Folder"));
-    Age(folder.Path(".torvex2-out.ips.Pipe00"));
+    Date(folder.Path(".torvex2-out.ips.Folder"), true);
+    Date(folder.Path(".torvex2-out.ips.Pipe00"), true);
     {
         fileio::ReplacingFile file(folder.Path("out.ips"));
         ASSERT_TRUE(file.IsOpen());
