@@ -24,7 +24,7 @@ constexpr double kLongestRepeat = 79'000;
 constexpr std::size_t kGapsFrom = 7'000'000;
 constexpr std::size_t kGapsSize = 1'000'000;
 constexpr std::size_t kTextSize = 4'000'000;
-constexpr std::size_t kSwapEvery = 20; // words
+constexpr std::uint64_t kSwapOneIn = 20; // each word swapped with this chance, so swaps may fall close
 constexpr std::size_t kAppended = 700'000;
 constexpr std::size_t kZeroTail = 4'096;
 
@@ -114,16 +114,16 @@ std::size_t PickWord(Random& random)
     return static_cast<std::size_t>(std::lower_bound(cumulative.begin(), cumulative.end(), point) - cumulative.begin());
 }
 
-// English-like text of kTextSize bytes, and the same text with one word in kSwapEvery swapped for
-// another word of the same length.
+// English-like text of kTextSize bytes, and the same text with one word in kSwapOneIn, picked at
+// random, swapped for another word of the same length.
 void MakeText(Random& random, Bytes& text, Bytes& swapped)
 {
     std::size_t column = 0;
     bool sentenceStart = true;
-    for (std::size_t word = 0; text.size() < kTextSize; ++word) {
+    while (text.size() < kTextSize) {
         std::string_view chosen = kWords[PickWord(random)];
         std::string_view other = chosen;
-        if (word % kSwapEvery == kSwapEvery - 1) {
+        if (random.Next() % kSwapOneIn == 0) {
             for (int tries = 0; tries < 64 && (other == chosen || other.size() != chosen.size()); ++tries)
                 other = kWords[PickWord(random)];
         }
