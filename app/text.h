@@ -10,13 +10,22 @@
 
 namespace app {
 
-struct Text {
-    std::array<std::string_view, kLanguageCount> byLanguage;
+class Text {
+public:
+    // One column per language, in the enum's order: a table that misses one does not compile.
+    template <typename... Columns>
+        requires(sizeof...(Columns) == kLanguageCount)
+    constexpr Text(Columns... columns) : byLanguage{std::string_view(columns)...}
+    {
+    }
 
     constexpr std::string_view In(Language language) const
     {
         return byLanguage[static_cast<std::size_t>(language)];
     }
+
+private:
+    std::array<std::string_view, kLanguageCount> byLanguage;
 };
 
 } // namespace app

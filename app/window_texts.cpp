@@ -4,7 +4,7 @@ namespace app {
 namespace {
 
 // The file's name follows each of these.
-constexpr Text kSettingsNotWritten{{"Cannot write the settings file ", "ไม่สามารถบันทึกแฟ้มการตั้งค่า "}};
+constexpr Text kSettingsNotWritten{"Cannot write the settings file ", "ไม่สามารถบันทึกแฟ้มการตั้งค่า "};
 
 } // namespace
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr app::Text kPatchFits{{"The patch fits this file.", "ตัว IPS ใช้กับแฟ้มนี้ได้"}};
+constexpr app::Text kPatchFits{"The patch fits this file.", "ตัว IPS ใช้กับแฟ้มนี้ได้"};
 
 enum ExitStatus { kDone = 0, kFailed = 1, kBadCommandLine = 2 };
 
