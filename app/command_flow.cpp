@@ -34,14 +34,13 @@ void CommandFlow::Run(const Command& command)
         paths.push_back(view_.PathText(field));
     const CommandOptions options = view_.Options();
     view_.SetStatusText(command.texts.process.In(view_.CurrentLanguage()));
-    const std::string languageName(LanguageName(view_.CurrentLanguage()));
-    std::string result;
+    std::optional<std::string> failure;
     {
         const std::unique_ptr<ProgressPanel> panel = view_.NewProgressPanel();
-        result = command.engine(paths, options, *panel, languageName);
+        failure = command.engine(paths, options, *panel, view_.CurrentLanguage());
     }
-    if (!result.empty()) {
-        view_.ShowMessage(result);
+    if (failure) {
+        view_.ShowMessage(*failure);
     } else {
         view_.ShowMessage(command.texts.done.In(view_.CurrentLanguage()));
         for (std::size_t i = 0; i < command.fields.size(); ++i)

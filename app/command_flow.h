@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,11 @@ public:
 
 // One command: its texts, its page's fields in the engine's order, and the engine operation.
 struct Command {
-    // Given the fields' paths in order and the options; returns the engine's result message.
-    using Engine = std::function<std::string(const std::vector<std::string>& paths, const CommandOptions& options,
-                                             ProgressPanel& panel, const std::string& languageName)>;
+    // Given the fields' paths in order, the options and the language at the click; returns nothing
+    // on success, else the message of the engine's failure in that language.
+    using Engine = std::function<std::optional<std::string>(const std::vector<std::string>& paths,
+                                                            const CommandOptions& options, ProgressPanel& panel,
+                                                            Language language)>;
     CommandTexts texts;
     std::vector<PathField> fields;
     Engine engine;

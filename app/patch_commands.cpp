@@ -1,7 +1,9 @@
 #include "patch_commands.h"
 
 #include "apply_ips.h"
+#include "apply_texts.h"
 #include "make_ips.h"
+#include "make_texts.h"
 
 namespace app {
 
@@ -11,8 +13,10 @@ const Command& ApplyPatchCommand()
         kApplyTexts,
         {PathField::FileToPatch, PathField::PatchToApply},
         [](const std::vector<std::string>& paths, const CommandOptions& options, ProgressPanel& panel,
-           const std::string& languageName) {
-            return ApplyIPS(paths[0], paths[1], options.makeBackup, panel, languageName);
+           Language language) -> std::optional<std::string> {
+            if (const ApplyResult failed = ApplyIPS(paths[0], paths[1], options.makeBackup, panel, language))
+                return MessageOf(*failed, language);
+            return std::nullopt;
         },
     };
     return command;
@@ -24,8 +28,11 @@ const Command& CreatePatchCommand()
         kMakeTexts,
         {PathField::CurrentFile, PathField::OriginalFile, PathField::PatchToWrite},
         [](const std::vector<std::string>& paths, const CommandOptions& options, ProgressPanel& panel,
-           const std::string& languageName) {
-            return MakeIPS(paths[0], paths[1], paths[2], panel, languageName, MakeOptions{.compact = options.compactPatch});
+           Language language) -> std::optional<std::string> {
+            if (const MakeResult failed = MakeIPS(paths[0], paths[1], paths[2], panel, language,
+                                                  MakeOptions{.compact = options.compactPatch}))
+                return MessageOf(*failed, language);
+            return std::nullopt;
         },
     };
     return command;

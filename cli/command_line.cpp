@@ -141,13 +141,19 @@ std::optional<std::string> MistakeIn(const Words& words, std::string_view comman
     return std::nullopt;
 }
 
+// English unless --language names Thai exactly.
+Language LanguageOf(const Words& words)
+{
+    return words.language ? LanguageFromName(*words.language) : Language::English;
+}
+
 Request ParseApply(const std::vector<std::string>& arguments)
 {
     const Words words = SortOut(arguments);
     if (const auto mistake = MistakeIn(words, "apply", {.backup = true}, 2, "a TARGET and a PATCH"))
         return Mistake(*mistake, kApplyUsage);
     ApplyRequest request{words.files[0], words.files[1], words.backup};
-    request.language = words.language.value_or(request.language);
+    request.language = LanguageOf(words);
     return request;
 }
 
@@ -157,7 +163,7 @@ Request ParseMake(const std::vector<std::string>& arguments)
     if (const auto mistake = MistakeIn(words, "make", {.compact = true}, 3, "a CURRENT, an ORIGINAL and a PATCH"))
         return Mistake(*mistake, kMakeUsage);
     MakeRequest request{words.files[0], words.files[1], words.files[2]};
-    request.language = words.language.value_or(request.language);
+    request.language = LanguageOf(words);
     request.compact = words.compact;
     return request;
 }
@@ -168,7 +174,7 @@ Request ParseCheck(const std::vector<std::string>& arguments)
     if (const auto mistake = MistakeIn(words, "check", {}, 2, "a TARGET and a PATCH"))
         return Mistake(*mistake, kCheckUsage);
     CheckRequest request{words.files[0], words.files[1]};
-    request.language = words.language.value_or(request.language);
+    request.language = LanguageOf(words);
     return request;
 }
 
@@ -178,7 +184,7 @@ Request ParseInfo(const std::vector<std::string>& arguments)
     if (const auto mistake = MistakeIn(words, "info", {.records = true}, 1, "a PATCH"))
         return Mistake(*mistake, kInfoUsage);
     InfoRequest request{words.files[0], words.records};
-    request.language = words.language.value_or(request.language);
+    request.language = LanguageOf(words);
     return request;
 }
 

@@ -1,6 +1,8 @@
 // What the command line asks for, worked out from the arguments alone: no file is touched here.
 #pragma once
 
+#include "language.h"
+
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,27 +13,27 @@ struct ApplyRequest {
     std::string target;
     std::string patch;
     bool backup = false;
-    std::string language = "English"; // handed to the engine as typed
+    Language language = Language::English; // from --language NAME, as LanguageFromName reads it
 };
 
 struct MakeRequest {
     std::string current;
     std::string original;
     std::string patch;
-    std::string language = "English";
+    Language language = Language::English;
     bool compact = false;
 };
 
 struct CheckRequest {
     std::string target;
     std::string patch;
-    std::string language = "English";
+    Language language = Language::English;
 };
 
 struct InfoRequest {
     std::string patch;
     bool records = false; // list every record too
-    std::string language = "English";
+    Language language = Language::English;
 };
 
 // A text asked for with --help or --version, for standard output.

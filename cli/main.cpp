@@ -1,13 +1,16 @@
 // torvex2-cli: the engine's two operations from a shell, with the window's texts and rules, and
 // two more that look at a patch without changing anything.
 #include "apply_ips.h"
+#include "apply_texts.h"
 #include "command_line.h"
 #include "describe_ips.h"
 #include "language.h"
 #include "make_ips.h"
+#include "make_texts.h"
 #include "patch_info.h"
 #include "quiet_panel.h"
 #include "terminal_panel.h"
+#include "text.h"
 #include "window_texts.h"
 
 #include <unistd.h>
@@ -24,7 +27,7 @@
 
 namespace {
 
-constexpr app::Text kPatchFits{"The patch fits this file.", "ตัว IPS ใช้กับแฟ้มนี้ได้"};
+constexpr Text kPatchFits{"The patch fits this file.", "ตัว IPS ใช้กับแฟ้มนี้ได้"};
 
 enum ExitStatus { kDone = 0, kFailed = 1, kBadCommandLine = 2 };
 
@@ -35,24 +38,26 @@ void PrintLine(std::FILE* stream, std::string_view text)
     std::fflush(stream);
 }
 
-// Runs one engine operation with the panel that suits standard error, and reports its outcome.
+// Runs one engine operation with the panel that suits standard error, and reports its outcome:
+// the failure's message, or doneText.
 template <typename Operation>
-int Run(Operation operation, const app::Text& doneText, const std::string& language)
+int Run(Operation operation, const Text& doneText, Language language)
 {
-    std::string result;
-    if (::isatty(STDERR_FILENO)) {
-        cli::TerminalPanel panel(cli::TerminalPanel::StandardError());
-        result = operation(panel);
-        panel.Erase();
-    } else {
+    const auto result = [&] {
+        if (::isatty(STDERR_FILENO)) {
+            cli::TerminalPanel panel(cli::TerminalPanel::StandardError());
+            auto outcome = operation(panel);
+            panel.Erase();
+            return outcome;
+        }
         cli::QuietPanel panel;
-        result = operation(panel);
-    }
-    if (!result.empty()) {
-        PrintLine(stderr, result);
+        return operation(panel);
+    }();
+    if (result) {
+        PrintLine(stderr, MessageOf(*result, language));
         return kFailed;
     }
-    PrintLine(stdout, doneText.In(LanguageFromName(language)));
+    PrintLine(stdout, doneText.In(language));
     return kDone;
 }
 
@@ -76,12 +81,12 @@ int Describe(const cli::InfoRequest& request)
         showSummary();
         Print(stdout, cli::RecordLine(record, request.language));
     };
-    const std::string result =
-        DescribeIPS(request.patch, request.language, summary,
+    const ApplyResult result =
+        DescribeIPS(request.patch, summary,
                     request.records ? std::function<void(const patchrecords::Record&)>(listRecord) : nullptr);
-    if (!result.empty()) {
+    if (result) {
         std::fflush(stdout);
-        PrintLine(stderr, result);
+        PrintLine(stderr, MessageOf(*result, request.language));
         return kFailed;
     }
     showSummary();

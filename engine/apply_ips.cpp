@@ -1,5 +1,6 @@
 #include "apply_ips.h"
 
+#include "apply_texts.h"
 #include "file_routines.h"
 #include "ips_format.h"
 #include "patch_reader.h"
@@ -13,17 +14,11 @@
 
 namespace {
 
-using patchrecords::Error;
-using patchrecords::Failure;
-using patchrecords::MessageOf;
-using patchrecords::Outcome;
-
-constexpr std::string_view kCheckingText = "Checking for error(s)...";
 constexpr std::string_view kBackupSuffix = ".bak";
 
 // Writes every record into the target in file order, showing the position in the patch before
 // each. The patch has passed validation, so a read that falls short now means it changed since.
-Outcome WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t patchLength, std::int64_t recordsEnd,
+ApplyResult WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t patchLength, std::int64_t recordsEnd,
                      ProgressPanel& progressPanel)
 {
     reader.Rewind(ips::kHeaderSize);
@@ -33,31 +28,31 @@ Outcome WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t pat
         progressPanel.ProcessMessages();
         std::uint32_t offset = 0;
         std::uint32_t size = 0;
-        if (Outcome failed = patchrecords::ReadRecordHead(reader, ips::kOffsetLimit, offset, size))
+        if (ApplyResult failed = patchrecords::ReadRecordHead(reader, ips::kOffsetLimit, offset, size))
             return failed;
         if (size > 0) {
             unsigned char* place = window.Claim(offset, size);
             if (!place)
-                return Error{Failure::TargetWriting};
+                return ApplyError{ApplyFailure::TargetWriting};
             if (reader.Read(place, size) != size)
-                return Error{Failure::DataShort};
+                return ApplyError{ApplyFailure::DataShort};
             position += ips::kRecordHeaderSize + size;
         } else {
             std::uint32_t runLength = 0;
             unsigned char value = 0;
-            if (Outcome failed = patchrecords::ReadRunTail(reader, runLength, value))
+            if (ApplyResult failed = patchrecords::ReadRunTail(reader, runLength, value))
                 return failed;
             if (runLength > 0) {
                 unsigned char* place = window.Claim(offset, runLength);
                 if (!place)
-                    return Error{Failure::TargetWriting};
+                    return ApplyError{ApplyFailure::TargetWriting};
                 std::memset(place, value, runLength);
             }
             position += ips::kRunLengthRecordSize;
         }
     }
     if (!window.Flush())
-        return Error{Failure::TargetWriting};
+        return ApplyError{ApplyFailure::TargetWriting};
     return std::nullopt;
 }
 
@@ -66,15 +61,15 @@ Outcome WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t pat
 // is in place and on the disk before this returns. A backup path that leads to the patch or the
 // target itself is refused: the copy would take that file's name, and the patch would be lost or
 // the records written into a file no name leads to.
-Outcome MakeBackup(const std::string& targetPath, const fileio::File& patch, const fileio::File& target)
+ApplyResult MakeBackup(const std::string& targetPath, const fileio::File& patch, const fileio::File& target)
 {
     const std::string backupPath = targetPath + std::string(kBackupSuffix);
     const std::optional<fileio::FileId> backupId = fileio::IdOf(backupPath);
     if (backupId && (backupId == patch.Id() || backupId == target.Id()))
-        return Error{Failure::BackupCreating};
+        return ApplyError{ApplyFailure::BackupCreating};
     fileio::ReplacingFile backup(backupPath, target);
     if (!backup.IsOpen() || !target.CopyTo(backup.Contents()) || !backup.Commit())
-        return Error{Failure::BackupCreating};
+        return ApplyError{ApplyFailure::BackupCreating};
     return std::nullopt;
 }
 
@@ -82,82 +77,82 @@ Outcome MakeBackup(const std::string& targetPath, const fileio::File& patch, con
 enum class Passes { CheckOnly, CheckAndApply };
 
 // Every file this opens is closed when it returns.
-Outcome Apply(const std::string& targetPath, const std::string& patchPath, bool makeBackup, Passes passes,
+ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, bool makeBackup, Passes passes,
               ProgressPanel& progressPanel)
 {
     const bool targetExists = fileio::FileExists(targetPath);
     const bool patchExists = fileio::FileExists(patchPath);
     if (!targetExists && !patchExists)
-        return Error{Failure::BothMissing};
+        return ApplyError{ApplyFailure::BothMissing};
     if (!targetExists)
-        return Error{Failure::TargetMissing};
+        return ApplyError{ApplyFailure::TargetMissing};
     if (!patchExists)
-        return Error{Failure::PatchMissing};
+        return ApplyError{ApplyFailure::PatchMissing};
 
     fileio::File patch = fileio::File::Open(patchPath, fileio::Access::Read);
     if (!patch.IsOpen())
-        return Error{Failure::PatchOpening};
+        return ApplyError{ApplyFailure::PatchOpening};
     const std::int64_t patchLength = patch.SeekEnd();
     if (patchLength < 0)
-        return Error{Failure::PatchOpening};
+        return ApplyError{ApplyFailure::PatchOpening};
     // Read as well as written: records are applied through a window read from the target.
     fileio::File target = fileio::File::Open(targetPath, fileio::Access::ReadWrite);
     if (!target.IsOpen())
-        return Error{Failure::TargetOpening};
+        return ApplyError{ApplyFailure::TargetOpening};
     const std::int64_t targetLength = target.SeekEnd();
     if (targetLength < 0)
-        return Error{Failure::TargetOpening};
+        return ApplyError{ApplyFailure::TargetOpening};
 
     PatchReader reader(patch);
-    if (Outcome failed = patchrecords::ReadHeader(reader))
+    if (ApplyResult failed = patchrecords::ReadHeader(reader))
         return failed;
     std::int64_t patchedLength = targetLength;
     patchrecords::Ending ending;
-    if (Outcome failed =
+    if (ApplyResult failed =
             patchrecords::ReadRecords(reader, patchLength, patchedLength, ending, [](const patchrecords::Record&) {}))
         return failed;
     if (passes == Passes::CheckOnly)
         return std::nullopt;
 
     if (makeBackup) {
-        if (Outcome failed = MakeBackup(targetPath, patch, target))
+        if (ApplyResult failed = MakeBackup(targetPath, patch, target))
             return failed;
     }
     // Room for the growth is taken before the first write, so a full disk stops the call while
     // the target is still as it was. Only the growth: holes of a sparse target stay holes.
     if (patchedLength > targetLength && !target.Reserve(targetLength, patchedLength - targetLength)) {
         target.Truncate(targetLength);
-        return Error{Failure::TargetWriting};
+        return ApplyError{ApplyFailure::TargetWriting};
     }
 
     TargetWindow window(target, targetLength);
-    if (Outcome failed = WriteRecords(reader, window, patchLength, ending.recordsEnd, progressPanel))
+    if (ApplyResult failed = WriteRecords(reader, window, patchLength, ending.recordsEnd, progressPanel))
         return failed;
     if (ending.truncation && *ending.truncation < patchedLength && !target.Truncate(*ending.truncation))
-        return Error{Failure::TargetWriting};
+        return ApplyError{ApplyFailure::TargetWriting};
     if (!target.SyncData() || !target.Close())
-        return Error{Failure::TargetWriting};
+        return ApplyError{ApplyFailure::TargetWriting};
     return std::nullopt;
 }
 
 } // namespace
 
-std::string ApplyIPS(const std::string& targetPath, const std::string& patchPath, bool makeBackup,
-                     ProgressPanel& progressPanel, const std::string& languageName)
+ApplyResult ApplyIPS(const std::string& targetPath, const std::string& patchPath, bool makeBackup,
+                     ProgressPanel& progressPanel, Language language)
 {
-    progressPanel.SetText(kCheckingText);
+    progressPanel.SetText(kCheckingText.In(language));
     progressPanel.ProcessMessages();
-    const Outcome failed = Apply(targetPath, patchPath, makeBackup, Passes::CheckAndApply, progressPanel);
+    const ApplyResult result = Apply(targetPath, patchPath, makeBackup, Passes::CheckAndApply, progressPanel);
     progressPanel.SetText("");
-    return failed ? MessageOf(*failed, languageName) : std::string();
+    return result;
 }
 
-std::string CheckIPS(const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
-                     const std::string& languageName)
+ApplyResult CheckIPS(const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
+                     Language language)
 {
-    progressPanel.SetText(kCheckingText);
+    progressPanel.SetText(kCheckingText.In(language));
     progressPanel.ProcessMessages();
-    const Outcome failed = Apply(targetPath, patchPath, false, Passes::CheckOnly, progressPanel);
+    const ApplyResult result = Apply(targetPath, patchPath, false, Passes::CheckOnly, progressPanel);
     progressPanel.SetText("");
-    return failed ? MessageOf(*failed, languageName) : std::string();
+    return result;
 }

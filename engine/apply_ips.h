@@ -1,22 +1,24 @@
 // Applying an IPS patch to a file in place.
 #pragma once
 
+#include "apply_result.h"
+#include "language.h"
 #include "progress_panel.h"
 
 #include <string>
 
 // Checks the whole patch against the target, writing nothing; then, when makeBackup is set,
 // copies the target to targetPath + ".bak"; then writes every record into the target.
-// Returns "" on success, else the message to show, in Thai when languageName is exactly "Thai".
-// Both files are held with an exclusive lock for the length of the call, the backup copy
-// included; every exit leaves the panel empty and every handle closed. A failure before the
-// writing starts leaves the target's bytes as they were and makes no backup. Success is reported
-// only once the patched target is on the disk. A patch that ends in "EOF" and a 3-byte length
-// cuts a target that the records leave longer down to that length.
-std::string ApplyIPS(const std::string& targetPath, const std::string& patchPath, bool makeBackup,
-                     ProgressPanel& progressPanel, const std::string& languageName);
+// Returns nothing on success, else the failure (MessageOf gives its text); language chooses
+// the panel's texts. Both files are held with an exclusive lock for the length of the call, the
+// backup copy included; every exit leaves the panel empty and every handle closed. A failure
+// before the writing starts leaves the target's bytes as they were and makes no backup. Success
+// is reported only once the patched target is on the disk. A patch that ends in "EOF" and a
+// 3-byte length cuts a target that the records leave longer down to that length.
+ApplyResult ApplyIPS(const std::string& targetPath, const std::string& patchPath, bool makeBackup,
+                     ProgressPanel& progressPanel, Language language);
 
 // The checks of ApplyIPS alone, the opening of the target for writing included, writing nothing:
-// "" when ApplyIPS would go on to write the patch into the target, else its message.
-std::string CheckIPS(const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
-                     const std::string& languageName);
+// nothing when ApplyIPS would go on to write the patch into the target, else its failure.
+ApplyResult CheckIPS(const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
+                     Language language);

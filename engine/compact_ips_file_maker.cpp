@@ -1,7 +1,6 @@
 #include "compact_ips_file_maker.h"
 
 #include "ips_format.h"
-#include "patch_messages.h"
 
 namespace {
 
@@ -10,22 +9,22 @@ constexpr std::int64_t kOutputBufferSize = 256 * 1024;
 
 } // namespace
 
-CompactIPSFileMaker::CompactIPSFileMaker(const std::string& patchPath, const std::string& languageName)
+CompactIPSFileMaker::CompactIPSFileMaker(const std::string& patchPath)
     : patchFile_(patchPath),
       output_(patchFile_.Contents(), kOutputBufferSize),
       layout_(*this)
 {
     if (!layout_.HasMemory() || !output_.HasBuffer())
-        errorMessage_ = kPatchNotEnoughMemory.In(languageName);
+        startFailure_ = WriterFailure::NotEnoughMemory;
     if (!output_.IsOpen())
-        errorMessage_ = kPatchCreatingError.In(languageName);
+        startFailure_ = WriterFailure::PatchCreating;
     output_.Write(ips::kHeader.data(), ips::kHeaderSize);
 }
 
 void CompactIPSFileMaker::AddChunk(const unsigned char* current, std::int64_t count, const unsigned char* original,
                                    std::int64_t originalCount)
 {
-    if (errorMessage_.empty() && count > 0)
+    if (!startFailure_ && count > 0)
         layout_.Feed(current, count, original, originalCount);
 }
 
@@ -65,7 +64,7 @@ bool CompactIPSFileMaker::End(std::string_view footer)
     ended_ = true;
     if (!output_.IsOpen())
         return false;
-    if (errorMessage_.empty())
+    if (!startFailure_)
         layout_.Finish();
     output_.Write(footer.data(), static_cast<std::int64_t>(footer.size()));
     complete_ = output_.Finish() && patchFile_.Commit();

@@ -5,21 +5,23 @@
 #include "buffered_output.h"
 #include "compact_layout.h"
 #include "ips_format.h"
+#include "make_result.h"
 #include "replacing_file.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 // Like IPSFileMaker in its life: the patch goes to a temporary file beside the patch path
 // (fileio::ReplacingFile), which End() puts in place only once the whole patch is on the disk;
-// creating the writer writes "PATCH", and a failure leaves ErrorMessage() non-empty. The
+// creating the writer writes "PATCH", and a failure leaves StartFailure() set. The
 // records are the ones CompactLayout chooses: data records that may bridge unchanged bytes, and
 // run-length records.
 class CompactIPSFileMaker : private RecordSink {
 public:
-    CompactIPSFileMaker(const std::string& patchPath, const std::string& languageName);
+    explicit CompactIPSFileMaker(const std::string& patchPath);
     CompactIPSFileMaker(const CompactIPSFileMaker&) = delete;
     CompactIPSFileMaker& operator=(const CompactIPSFileMaker&) = delete;
 
@@ -38,8 +40,8 @@ public:
     // True once a write has failed; the patch is then incomplete.
     bool Failed() const { return output_.Failed(); }
 
-    // Empty when the writer is ready; else why it is not, in the language it was created with.
-    const std::string& ErrorMessage() const { return errorMessage_; }
+    // Nothing when the writer is ready; else why it is not.
+    const std::optional<WriterFailure>& StartFailure() const { return startFailure_; }
 
 private:
     void DataRecord(std::int64_t offset, std::span<const unsigned char> first,
@@ -49,7 +51,7 @@ private:
     fileio::ReplacingFile patchFile_;
     BufferedOutput output_;
     CompactLayout layout_;
-    std::string errorMessage_;
+    std::optional<WriterFailure> startFailure_;
     bool ended_ = false;
     bool complete_ = false;
 };

@@ -9,10 +9,6 @@
 
 namespace {
 
-using patchrecords::Error;
-using patchrecords::Failure;
-using patchrecords::Outcome;
-
 // Without a target no record starts beyond its end.
 constexpr std::int64_t kNoTargetLimit = std::numeric_limits<std::int64_t>::max();
 
@@ -29,24 +25,27 @@ void Count(const patchrecords::Record& record, PatchSummary& summary)
     summary.lengthAtLeast = std::max(summary.lengthAtLeast, last + 1);
 }
 
-Outcome Describe(const std::string& patchPath, PatchSummary& summary,
-                 const std::function<void(const patchrecords::Record&)>& eachRecord)
+} // namespace
+
+ApplyResult DescribeIPS(const std::string& patchPath, PatchSummary& summary,
+                        const std::function<void(const patchrecords::Record&)>& eachRecord)
 {
+    summary = PatchSummary{};
     if (!fileio::FileExists(patchPath))
-        return Error{Failure::PatchMissing};
+        return ApplyError{ApplyFailure::PatchMissing};
     fileio::File patch = fileio::File::Open(patchPath, fileio::Access::Read);
     if (!patch.IsOpen())
-        return Error{Failure::PatchOpening};
+        return ApplyError{ApplyFailure::PatchOpening};
     const std::int64_t patchLength = patch.SeekEnd();
     if (patchLength < 0)
-        return Error{Failure::PatchOpening};
+        return ApplyError{ApplyFailure::PatchOpening};
 
     PatchReader reader(patch);
-    if (Outcome failed = patchrecords::ReadHeader(reader))
+    if (ApplyResult failed = patchrecords::ReadHeader(reader))
         return failed;
     std::int64_t unbounded = kNoTargetLimit;
     patchrecords::Ending ending;
-    if (Outcome failed = patchrecords::ReadRecords(reader, patchLength, unbounded, ending,
+    if (ApplyResult failed = patchrecords::ReadRecords(reader, patchLength, unbounded, ending,
                                                    [&](const patchrecords::Record& record) { Count(record, summary); }))
         return failed;
     summary.truncation = ending.truncation;
@@ -59,14 +58,4 @@ Outcome Describe(const std::string& patchPath, PatchSummary& summary,
     unbounded = kNoTargetLimit;
     // The patch has passed once, so a failure now means it changed since.
     return patchrecords::ReadRecords(reader, patchLength, unbounded, ending, eachRecord);
-}
-
-} // namespace
-
-std::string DescribeIPS(const std::string& patchPath, const std::string& languageName, PatchSummary& summary,
-                        const std::function<void(const patchrecords::Record&)>& eachRecord)
-{
-    summary = PatchSummary{};
-    const Outcome failed = Describe(patchPath, summary, eachRecord);
-    return failed ? patchrecords::MessageOf(*failed, languageName) : std::string();
 }

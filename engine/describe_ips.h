@@ -23,7 +23,6 @@ struct PatchSummary {
 
 // Reads the whole patch at patchPath as ApplyIPS does, short of the checks against a target,
 // into summary; then, when eachRecord is given and the patch is sound, hands it every record in
-// file order. Returns "" on success, else ApplyIPS's message for the patch, in Thai when
-// languageName is exactly "Thai".
-std::string DescribeIPS(const std::string& patchPath, const std::string& languageName, PatchSummary& summary,
+// file order. Returns nothing on success, else ApplyIPS's failure for the patch.
+ApplyResult DescribeIPS(const std::string& patchPath, PatchSummary& summary,
                         const std::function<void(const patchrecords::Record&)>& eachRecord = {});

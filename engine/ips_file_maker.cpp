@@ -1,7 +1,6 @@
 #include "ips_file_maker.h"
 
 #include "ips_format.h"
-#include "patch_messages.h"
 
 #include <new>
 
@@ -12,15 +11,15 @@ constexpr std::int64_t kOutputBufferSize = 256 * 1024;
 
 } // namespace
 
-IPSFileMaker::IPSFileMaker(const std::string& patchPath, const std::string& languageName)
+IPSFileMaker::IPSFileMaker(const std::string& patchPath)
     : patchFile_(patchPath),
       output_(patchFile_.Contents(), kOutputBufferSize),
       recordBuffer_(new (std::nothrow) std::uint8_t[kCapacity])
 {
     if (!recordBuffer_ || !output_.HasBuffer())
-        errorMessage_ = kPatchNotEnoughMemory.In(languageName);
+        startFailure_ = WriterFailure::NotEnoughMemory;
     if (!output_.IsOpen())
-        errorMessage_ = kPatchCreatingError.In(languageName);
+        startFailure_ = WriterFailure::PatchCreating;
     output_.Write(ips::kHeader.data(), ips::kHeaderSize);
 }
 

@@ -4,6 +4,7 @@
 
 #include "buffered_output.h"
 #include "ips_format.h"
+#include "make_result.h"
 #include "replacing_file.h"
 
 #include <cstdint>
@@ -23,13 +24,13 @@
 // The patch is written to a temporary file beside the patch path (see fileio::ReplacingFile),
 // which End() puts in place of the file there only once the whole patch is on the disk. Until
 // then, and whenever the writer fails or is dropped without End(), a file at the patch path stays
-// as it was. Creating the writer writes "PATCH"; a failure leaves ErrorMessage() non-empty, which
-// the user reads right after creating it.
+// as it was. Creating the writer writes "PATCH"; a failure leaves StartFailure() set, which the user
+// reads right after creating it.
 //
 // While the writer exists the temporary file is held with an exclusive lock.
 class IPSFileMaker {
 public:
-    IPSFileMaker(const std::string& patchPath, const std::string& languageName);
+    explicit IPSFileMaker(const std::string& patchPath);
     IPSFileMaker(const IPSFileMaker&) = delete;
     IPSFileMaker& operator=(const IPSFileMaker&) = delete;
 
@@ -69,8 +70,8 @@ public:
     // True once a write has failed or a byte was refused; the patch is then incomplete.
     bool Failed() const { return output_.Failed() || refusedByte_; }
 
-    // Empty when the writer is ready; else why it is not, in the language it was created with.
-    const std::string& ErrorMessage() const { return errorMessage_; }
+    // Nothing when the writer is ready; else why it is not.
+    const std::optional<WriterFailure>& StartFailure() const { return startFailure_; }
 
     static constexpr std::int32_t kCapacity = 0xFFFF; // the largest count a 2-byte size holds
 
@@ -92,7 +93,7 @@ private:
     // byte takes the slow way in.
     bool fullRecordHeld_ = false;
     std::optional<std::uint8_t> byteBeforeEofOffset_;
-    std::string errorMessage_;
+    std::optional<WriterFailure> startFailure_;
     bool refusedByte_ = false;
     bool ended_ = false;
     bool complete_ = false;

@@ -1,9 +1,8 @@
-// Every text the engine returns exists in English and in Thai; the caller's language name picks.
+// The languages every text exists in, and the one rule that picks a language from its name.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 // The languages every text exists in; a table of texts has one column per language, in this order.
@@ -22,18 +21,3 @@ inline constexpr std::string_view LanguageName(Language language)
     constexpr std::array<std::string_view, kLanguageCount> kNames{"English", "Thai"};
     return kNames[static_cast<std::size_t>(language)];
 }
-
-inline bool IsThai(const std::string& languageName)
-{
-    return LanguageFromName(languageName) == Language::Thai;
-}
-
-struct MessagePair {
-    std::string_view english;
-    std::string_view thai; // UTF-8
-
-    std::string In(const std::string& languageName) const
-    {
-        return std::string(IsThai(languageName) ? thai : english);
-    }
-};

@@ -4,7 +4,7 @@
 #include "file_routines.h"
 #include "ips_file_maker.h"
 #include "ips_format.h"
-#include "language.h"
+#include "make_texts.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,33 +17,16 @@ namespace {
 // Decimal, not 524,288: both files are read in step, chunk k covering offsets from 500,000 * k.
 constexpr std::int64_t kChunkSize = 500'000;
 
-constexpr MessagePair kPreparing{"Preparing...", "เตรียม..."};
-
-constexpr MessagePair kNeitherExists{"New file and old file don't exist", "ทั้งสองแฟ้มไม่มีอยู่จริง"};
-constexpr MessagePair kCurrentMissing{"New file doesn't exists", "ไม่เจอแฟ้มอันที่แก้แล้ว"};
-constexpr MessagePair kOriginalMissing{"Old file doesn't exists", "ไม่พบแฟ้มต้นฉบับ"};
-constexpr MessagePair kPatchIsSource{"IPS file must not be the new file or the old file",
-                                     "ตัว IPS ต้องไม่ใช่แฟ้มอันที่แก้แล้วหรือแฟ้มต้นฉบับ"};
-constexpr MessagePair kCurrentOpenError{"New file open error", "เปิดแฟ้มที่แก้แล้วไม่ได้"};
-constexpr MessagePair kOriginalOpenError{"Old file open error", "เปิดแฟ้มต้นฉบับไม่ได้"};
-constexpr MessagePair kCurrentReadError{"New file read error", "อ่านแฟ้มที่แก้แล้วไม่ได้"};
-constexpr MessagePair kBeyondOffsetLimit{"Changed bytes beyond 16 MiB cannot be stored in an IPS patch",
-                                         "ไม่สามารถเก็บส่วนที่แก้ไขเกิน 16 MiB ลงในตัว IPS ได้"};
-constexpr MessagePair kPatchWriteError{"IPS file writing error", "ไม่สามารถเขียนตัว IPS"};
-constexpr MessagePair kShorterBeyondLengthLimit{
-    "The new file is shorter than the old file; its length cannot be stored in an IPS patch",
-    "แฟ้มที่แก้แล้วสั้นกว่าแฟ้มต้นฉบับ และเก็บความยาวในตัว IPS ไม่ได้"};
-
-std::optional<MessagePair> MissingSource(const std::string& currentPath, const std::string& originalPath)
+std::optional<MakeFailure> MissingSource(const std::string& currentPath, const std::string& originalPath)
 {
     const bool currentExists = fileio::FileExists(currentPath);
     const bool originalExists = fileio::FileExists(originalPath);
     if (!currentExists && !originalExists)
-        return kNeitherExists;
+        return MakeFailure::NeitherExists;
     if (!currentExists)
-        return kCurrentMissing;
+        return MakeFailure::CurrentMissing;
     if (!originalExists)
-        return kOriginalMissing;
+        return MakeFailure::OriginalMissing;
     return std::nullopt;
 }
 
@@ -116,11 +99,9 @@ bool AnyChanged(const unsigned char* current, std::int64_t count, const unsigned
         || (count > 0 && std::memcmp(current, original, static_cast<std::size_t>(count)) != 0);
 }
 
-// Why a comparison ended before the end of the current file, or why its patch cannot stand.
-enum class Stop { None, CurrentReadFailed, BeyondOffsetLimit, LengthCannotBeStored, PatchWriteFailed };
-
 struct Comparison {
-    Stop stop;
+    // Why the comparison ended before the end of the current file; nothing when it did not.
+    std::optional<MakeFailure> stop;
     std::int64_t currentLength; // how far the current file was read
 };
 
@@ -137,9 +118,9 @@ Comparison Compare(fileio::File& current, fileio::File& original, Writer& writer
         panel.ProcessMessages();
         const std::int64_t count = current.ReadAt(currentChunk.get(), kChunkSize, offset);
         if (count < 0)
-            return {Stop::CurrentReadFailed, offset};
+            return {MakeFailure::CurrentReading, offset};
         if (count == 0)
-            return {Stop::None, offset};
+            return {std::nullopt, offset};
         // A failed read of the original counts the whole chunk as changed.
         const std::int64_t originalCount =
             std::max<std::int64_t>(0, original.ReadAt(originalChunk.get(), kChunkSize, offset));
@@ -147,79 +128,67 @@ Comparison Compare(fileio::File& current, fileio::File& original, Writer& writer
         const std::int64_t recordable = std::clamp<std::int64_t>(ips::kOffsetLimit - offset, 0, count);
         if (AnyChanged(currentChunk.get() + recordable, count - recordable, originalChunk.get() + recordable,
                        std::max<std::int64_t>(0, originalCount - recordable)))
-            return {Stop::BeyondOffsetLimit, offset};
+            return {MakeFailure::BeyondOffsetLimit, offset};
         AddChunk(currentChunk.get(), recordable, originalChunk.get(), std::min(originalCount, recordable), offset,
                  writer);
         if (writer.Failed())
-            return {Stop::PatchWriteFailed, offset};
+            return {MakeFailure::PatchWriting, offset};
         offset += count;
     }
-}
-
-MessagePair StopMessage(Stop stop)
-{
-    switch (stop) {
-    case Stop::CurrentReadFailed: return kCurrentReadError;
-    case Stop::BeyondOffsetLimit: return kBeyondOffsetLimit;
-    case Stop::LengthCannotBeStored: return kShorterBeyondLengthLimit;
-    case Stop::None:
-    case Stop::PatchWriteFailed: break;
-    }
-    return kPatchWriteError;
 }
 
 // MakeIPS without emptying the panel, which its one exit does. Both sources are opened before
 // the writer starts, so a source that cannot be opened costs no patch file at all; every file
 // opened here is closed, and an unfinished patch removed, when this returns.
 template <typename Writer>
-std::string CreatePatch(const std::string& currentPath, const std::string& originalPath,
-                        const std::string& patchPath, ProgressPanel& panel, const std::string& languageName)
+MakeResult CreatePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
+                       ProgressPanel& panel, Language language)
 {
     if (const auto missing = MissingSource(currentPath, originalPath))
-        return missing->In(languageName);
+        return *missing;
     if (NamesASource(patchPath, currentPath, originalPath))
-        return kPatchIsSource.In(languageName);
+        return MakeFailure::PatchIsSource;
 
-    panel.SetText(kPreparing.In(languageName));
+    panel.SetText(kPreparingText.In(language));
     panel.ProcessMessages();
     fileio::File current = fileio::File::Open(currentPath, fileio::Access::Read);
     if (!current.IsOpen())
-        return kCurrentOpenError.In(languageName);
+        return MakeFailure::CurrentOpening;
     fileio::File original = fileio::File::Open(originalPath, fileio::Access::Read);
     if (!original.IsOpen())
-        return kOriginalOpenError.In(languageName);
+        return MakeFailure::OriginalOpening;
     // The footer gives a current file shorter than the original its length. The length the
     // comparison meets decides; the one measured now spares the patch path a patch that could
     // never be finished.
     const std::optional<std::int64_t> originalLength = original.Length();
     if (!originalLength)
-        return kOriginalOpenError.In(languageName);
+        return MakeFailure::OriginalOpening;
     if (const auto currentLength = current.Length(); currentLength && !ips::LengthFits(*currentLength, *originalLength))
-        return kShorterBeyondLengthLimit.In(languageName);
-    Writer writer(patchPath, languageName);
-    if (!writer.ErrorMessage().empty())
-        return writer.ErrorMessage();
+        return MakeFailure::LengthCannotBeStored;
+    Writer writer(patchPath);
+    if (writer.StartFailure())
+        return *writer.StartFailure();
 
     const Comparison comparison = Compare(current, original, writer, panel);
     current.Close();
     original.Close();
-    Stop stop = comparison.stop;
-    if (stop == Stop::None && !ips::LengthFits(comparison.currentLength, *originalLength))
-        stop = Stop::LengthCannotBeStored;
-    if (stop == Stop::None && !writer.End(ips::FooterFor(comparison.currentLength, *originalLength)))
-        stop = Stop::PatchWriteFailed;
-    return stop == Stop::None ? std::string() : StopMessage(stop).In(languageName);
+    if (comparison.stop)
+        return *comparison.stop;
+    if (!ips::LengthFits(comparison.currentLength, *originalLength))
+        return MakeFailure::LengthCannotBeStored;
+    if (!writer.End(ips::FooterFor(comparison.currentLength, *originalLength)))
+        return MakeFailure::PatchWriting;
+    return std::nullopt;
 }
 
 } // namespace
 
-std::string MakeIPS(const std::string& currentPath, const std::string& originalPath,
-                    const std::string& patchPath, ProgressPanel& progressPanel,
-                    const std::string& languageName, const MakeOptions& options)
+MakeResult MakeIPS(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
+                   ProgressPanel& progressPanel, Language language, const MakeOptions& options)
 {
-    std::string result = options.compact
-        ? CreatePatch<CompactIPSFileMaker>(currentPath, originalPath, patchPath, progressPanel, languageName)
-        : CreatePatch<IPSFileMaker>(currentPath, originalPath, patchPath, progressPanel, languageName);
+    const MakeResult result = options.compact
+        ? CreatePatch<CompactIPSFileMaker>(currentPath, originalPath, patchPath, progressPanel, language)
+        : CreatePatch<IPSFileMaker>(currentPath, originalPath, patchPath, progressPanel, language);
     progressPanel.SetText("");
     return result;
 }

@@ -1,6 +1,8 @@
 // Making an IPS patch from a changed file and its original.
 #pragma once
 
+#include "language.h"
+#include "make_result.h"
 #include "progress_panel.h"
 
 #include <string>
@@ -8,8 +10,9 @@
 // Compares currentPath (the changed file) with originalPath in chunks of 500,000 bytes and
 // writes every byte of the current file that differs from the original, or lies beyond its end,
 // to a new patch at patchPath (a file there is replaced). Bytes of the original beyond the
-// current file's end are ignored. Returns "" on success, else the message to show, in Thai when
-// languageName is exactly "Thai". Every exit leaves the panel empty and every handle closed.
+// current file's end are ignored. Returns nothing on success, else the failure (MessageOf gives
+// its text); language chooses the panel's texts. Every exit leaves the panel empty and every
+// handle closed.
 //
 // By default every run of changed bytes becomes data records of its own. With options.compact
 // the records are chosen for the smallest patch instead: data records bridge short runs of
@@ -18,6 +21,5 @@ struct MakeOptions {
     bool compact = false;
 };
 
-std::string MakeIPS(const std::string& currentPath, const std::string& originalPath,
-                    const std::string& patchPath, ProgressPanel& progressPanel,
-                    const std::string& languageName, const MakeOptions& options = {});
+MakeResult MakeIPS(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
+                   ProgressPanel& progressPanel, Language language, const MakeOptions& options = {});

@@ -2,47 +2,16 @@
 // shared by applying a patch, checking it against a target and describing it without one.
 #pragma once
 
+#include "apply_result.h"
 #include "ips_format.h"
 #include "patch_reader.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace patchrecords {
-
-enum class Failure {
-    BothMissing,
-    TargetMissing,
-    PatchMissing,
-    PatchOpening,
-    TargetOpening,
-    HeaderShort,
-    HeaderWrong,
-    OffsetShort,
-    SizeShort,
-    DataShort,
-    RunLengthShort,
-    RunValueShort,
-    FooterShort,
-    FooterWrong,
-    BackupCreating,
-    TargetWriting,
-    OutOfRange,
-};
-
-struct Error {
-    Failure failure;
-    // The out-of-range message's numbers: the record's offset and the effective target length.
-    std::int64_t offset = 0;
-    std::int64_t effectiveLength = 0;
-};
-
-using Outcome = std::optional<Error>; // nothing on success
-
-std::string MessageOf(const Error& error, const std::string& languageName);
 
 // One record as read: a data record when size > 0, else a run of runLength bytes of value.
 struct Record {
@@ -59,11 +28,11 @@ struct Ending {
 };
 
 // Reads the header "PATCH" from the reader's position 0.
-Outcome ReadHeader(PatchReader& reader);
+ApplyResult ReadHeader(PatchReader& reader);
 
 // Reads a record's offset and size. An offset beyond effectiveLength is reported before a size
 // field that falls short; both fields come from the buffer at once when it holds them.
-inline Outcome ReadRecordHead(PatchReader& reader, std::int64_t effectiveLength, std::uint32_t& offset,
+inline ApplyResult ReadRecordHead(PatchReader& reader, std::int64_t effectiveLength, std::uint32_t& offset,
                               std::uint32_t& size)
 {
     if (const unsigned char* head = reader.TakeBuffered(ips::kRecordHeaderSize)) {
@@ -71,17 +40,17 @@ inline Outcome ReadRecordHead(PatchReader& reader, std::int64_t effectiveLength,
         size = BigEndianAt(head + ips::kOffsetSize, ips::kSizeSize);
     } else {
         if (!reader.ReadNumberField(ips::kOffsetSize, offset))
-            return Error{Failure::OffsetShort};
+            return ApplyError{ApplyFailure::OffsetShort};
         if (offset <= effectiveLength && !reader.ReadNumberField(ips::kSizeSize, size))
-            return Error{Failure::SizeShort};
+            return ApplyError{ApplyFailure::SizeShort};
     }
     if (offset > effectiveLength)
-        return Error{Failure::OutOfRange, offset, effectiveLength};
+        return ApplyError{ApplyFailure::OutOfRange, offset, effectiveLength};
     return std::nullopt;
 }
 
 // Reads the run length and the value that follow the zero size of a run-length record.
-Outcome ReadRunTail(PatchReader& reader, std::uint32_t& runLength, unsigned char& value);
+ApplyResult ReadRunTail(PatchReader& reader, std::uint32_t& runLength, unsigned char& value);
 
 // At position, exactly 6 bytes before the end of the patch: the length after an "EOF" there,
 // which ends the records. Otherwise nothing, and the reader goes on from position as before.
@@ -93,7 +62,7 @@ std::optional<std::uint32_t> ReadTruncation(PatchReader& reader, std::int64_t po
 // "EOF" and a 3-byte length end them instead, a place where no record could be valid.
 // visit(const Record&) sees each record once it has been read whole.
 template <typename Visit>
-Outcome ReadRecords(PatchReader& reader, std::int64_t patchLength, std::int64_t& effectiveLength, Ending& ending,
+ApplyResult ReadRecords(PatchReader& reader, std::int64_t patchLength, std::int64_t& effectiveLength, Ending& ending,
                     Visit&& visit)
 {
     std::int64_t position = ips::kHeaderSize;
@@ -105,16 +74,16 @@ Outcome ReadRecords(PatchReader& reader, std::int64_t patchLength, std::int64_t&
             }
         }
         Record record;
-        if (Outcome failed = ReadRecordHead(reader, effectiveLength, record.offset, record.size))
+        if (ApplyResult failed = ReadRecordHead(reader, effectiveLength, record.offset, record.size))
             return failed;
         std::int64_t end = record.offset;
         if (record.size > 0) {
             if (reader.Skip(record.size) != record.size)
-                return Error{Failure::DataShort};
+                return ApplyError{ApplyFailure::DataShort};
             end += record.size;
             position += ips::kRecordHeaderSize + record.size;
         } else {
-            if (Outcome failed = ReadRunTail(reader, record.runLength, record.value))
+            if (ApplyResult failed = ReadRunTail(reader, record.runLength, record.value))
                 return failed;
             end += record.runLength;
             position += ips::kRunLengthRecordSize;
@@ -125,9 +94,9 @@ Outcome ReadRecords(PatchReader& reader, std::int64_t patchLength, std::int64_t&
     ending = {position, std::nullopt};
     char footer[ips::kFooterSize] = {};
     if (reader.Read(reinterpret_cast<unsigned char*>(footer), ips::kFooterSize) != ips::kFooterSize)
-        return Error{Failure::FooterShort};
+        return ApplyError{ApplyFailure::FooterShort};
     if (std::string_view(footer, sizeof footer) != ips::kFooter)
-        return Error{Failure::FooterWrong};
+        return ApplyError{ApplyFailure::FooterWrong};
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,13 +18,13 @@ using app::PathField;
 struct EngineCall {
     std::vector<std::string> paths;
     app::CommandOptions options;
-    std::string languageName;
+    Language language;
 };
 
 // A command over the apply page's two fields whose engine records its call, runs during() as if
-// the window handled its events meanwhile, and returns result.
+// the window handled its events meanwhile, and returns failure.
 struct TestCommand {
-    std::string result;
+    std::optional<std::string> failure;
     std::function<void()> during;
     std::vector<EngineCall> calls;
 
@@ -32,13 +33,13 @@ struct TestCommand {
     {
         return {texts, std::move(fields),
                 [this](const std::vector<std::string>& paths, const app::CommandOptions& options, ProgressPanel& panel,
-                       const std::string& languageName) {
-                    calls.push_back({paths, options, languageName});
+                       Language language) {
+                    calls.push_back({paths, options, language});
                     panel.SetText("Checking for error(s)...");
                     if (during)
                         during();
                     panel.SetText("");
-                    return result;
+                    return failure;
                 }};
     }
 };
@@ -67,11 +68,11 @@ protected:
 
 TEST_F(CommandFlowTest, AFailureShowsTheEnginesMessageUnchangedAndRecordsNothing)
 {
-    command.result = "Target file and IPS file not found";
+    command.failure = "Target file and IPS file not found";
     flow.Run(command.Make());
     ASSERT_EQ(command.calls.size(), 1u);
     EXPECT_EQ(command.calls[0].paths, (std::vector<std::string>{"/games/hero.bin", "/patches/fix.ips"}));
-    EXPECT_EQ(command.calls[0].languageName, "English");
+    EXPECT_EQ(command.calls[0].language, Language::English);
     ASSERT_EQ(view.shown.size(), 3u);
     EXPECT_EQ(view.shown[0], "status: Patching process...");
     EXPECT_EQ(view.shown[1], "message: Target file and IPS file not found");
@@ -105,14 +106,14 @@ TEST_F(CommandFlowTest, TheOptionsAreTheOnesAtTheClick)
     }
 }
 
-TEST_F(CommandFlowTest, ThaiTextsAndTheThaiLanguageName)
+TEST_F(CommandFlowTest, ThaiTextsAndTheThaiLanguage)
 {
     view.language = Language::Thai;
     flow.Run(command.Make());
-    command.result = "failed";
+    command.failure = "failed";
     flow.Run(command.Make(app::kMakeTexts));
-    EXPECT_EQ(command.calls[0].languageName, "Thai");
-    EXPECT_EQ(command.calls[1].languageName, "Thai");
+    EXPECT_EQ(command.calls[0].language, Language::Thai);
+    EXPECT_EQ(command.calls[1].language, Language::Thai);
     EXPECT_EQ(view.shown[0], "status: กระทำการ IPS...");
     EXPECT_EQ(view.shown[1], "message: กระทำการ IPS เรียบร้อย");
     EXPECT_EQ(view.messages, (std::vector<std::string>{"กระทำการ IPS เรียบร้อย", "failed"}));
@@ -124,7 +125,7 @@ TEST_F(CommandFlowTest, ALanguageSwitchDuringARunTakesEffectAfterTheEngine)
 {
     command.during = [&] { view.language = Language::Thai; };
     flow.Run(command.Make());
-    EXPECT_EQ(command.calls[0].languageName, "English");
+    EXPECT_EQ(command.calls[0].language, Language::English);
     EXPECT_EQ(view.messages, std::vector<std::string>{"กระทำการ IPS เรียบร้อย"});
     EXPECT_TRUE(IsReadyText(view.status, Language::Thai)) << view.status;
 }

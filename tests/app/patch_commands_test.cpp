@@ -18,10 +18,11 @@ using testsupport::WriteFile;
 const std::string kTarget = "0123456789";
 const std::string kPatched = "0123AB6789";
 
-std::string EngineMessage(const std::string& languageName, bool make)
+std::string EngineMessage(Language language, bool make)
 {
     testsupport::RecordingPanel panel;
-    return make ? MakeIPS("", "", "", panel, languageName) : ApplyIPS("", "", false, panel, languageName);
+    return make ? testsupport::ShownMessage(MakeIPS("", "", "", panel, language), language)
+                : testsupport::ShownMessage(ApplyIPS("", "", false, panel, language), language);
 }
 
 class PatchCommandsTest : public testing::Test {
@@ -79,8 +80,9 @@ TEST_F(PatchCommandsTest, InThaiTheEngineAnswersInThai)
     view.language = Language::Thai;
     flow.Run(app::ApplyPatchCommand());
     flow.Run(app::CreatePatchCommand());
-    EXPECT_NE(EngineMessage("Thai", false), EngineMessage("English", false));
-    EXPECT_EQ(view.messages, (std::vector<std::string>{EngineMessage("Thai", false), EngineMessage("Thai", true)}));
+    EXPECT_NE(EngineMessage(Language::Thai, false), EngineMessage(Language::English, false));
+    EXPECT_EQ(view.messages,
+              (std::vector<std::string>{EngineMessage(Language::Thai, false), EngineMessage(Language::Thai, true)}));
 }
 
 TEST_F(PatchCommandsTest, CreatePatchWritesTheNameAsTypedAndRecordsItsOwnPageOnly)
@@ -110,9 +112,9 @@ TEST_F(PatchCommandsTest, CreatePatchWritesTheCompactLayoutWhenAsked)
         flow.Run(app::CreatePatchCommand());
         testsupport::RecordingPanel panel;
         const std::string expected = dir.Path("expected.ips");
-        ASSERT_EQ(MakeIPS(dir.Path("current.bin"), dir.Path("original.bin"), expected, panel, "English",
+        ASSERT_EQ(MakeIPS(dir.Path("current.bin"), dir.Path("original.bin"), expected, panel, Language::English,
                           MakeOptions{.compact = compact}),
-                  "");
+                  std::nullopt);
         EXPECT_EQ(ReadFile(made), ReadFile(expected)) << (compact ? "compact" : "plain");
     }
     EXPECT_NE(ReadFile(dir.Path("compact.ips")), ReadFile(dir.Path("plain.ips")));

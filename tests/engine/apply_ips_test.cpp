@@ -34,23 +34,25 @@ Outcome Apply(const std::string& target, const std::string& patch, bool backup =
               const std::string& language = "English")
 {
     RecordingPanel panel;
-    std::string message = ApplyIPS(target, patch, backup, panel, language);
+    const Language chosen = LanguageFromName(language);
+    std::string message = testsupport::ShownMessage(ApplyIPS(target, patch, backup, panel, chosen), chosen);
     return {message, panel.events};
 }
 
 Outcome Check(const std::string& target, const std::string& patch, const std::string& language = "English")
 {
     RecordingPanel panel;
-    std::string message = CheckIPS(target, patch, panel, language);
+    const Language chosen = LanguageFromName(language);
+    std::string message = testsupport::ShownMessage(CheckIPS(target, patch, panel, chosen), chosen);
     return {message, panel.events};
 }
 
 // The three language names that matter: only "Thai" exactly picks Thai.
-struct Language {
+struct LanguageCase {
     std::string name;
     bool thai;
 };
-const Language kLanguages[] = {{"English", false}, {"Thai", true}, {"thai", false}};
+const LanguageCase kLanguages[] = {{"English", false}, {"Thai", true}, {"thai", false}};
 
 // A record as a test writes it, applied one by one in memory to give the expected target.
 struct Record {
@@ -458,7 +460,8 @@ std::string ApplyUnderFileSizeLimit(rlim_t limit, const std::string& target, con
         fileSize.rlim_cur = limit;
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
         RecordingPanel panel;
-        const std::string message = ApplyIPS(target, patch, false, panel, language);
+        const Language chosen = LanguageFromName(language);
+        const std::string message = testsupport::ShownMessage(ApplyIPS(target, patch, false, panel, chosen), chosen);
         const bool written = ::write(pipeEnds[1], message.data(), message.size())
             == static_cast<ssize_t>(message.size());
         ::_exit(written && panel.Text().empty() ? 0 : 1);

@@ -65,8 +65,8 @@ TEST(IPSFileMaker, WritesOneDataRecordPerRunOfConsecutiveOffsets)
         const std::string path = folder.Path("out.ips");
         bool complete = false;
         {
-            IPSFileMaker writer(path, "English");
-            ASSERT_EQ(writer.ErrorMessage(), "") << c.name;
+            IPSFileMaker writer(path);
+            ASSERT_EQ(writer.StartFailure(), std::nullopt) << c.name;
             writer.SetByteBeforeEofOffset('p');
             AddRuns(writer, c.runs);
             complete = writer.End();
@@ -103,8 +103,8 @@ TEST(IPSFileMaker, ReplacesTheFileAtThePatchPathOnlyWhenTheWholePatchIsWritten)
         const std::string path = folder.Path("out.ips");
         WriteFile(path, older);
         {
-            IPSFileMaker writer(path, "English");
-            ASSERT_EQ(writer.ErrorMessage(), "") << c.name;
+            IPSFileMaker writer(path);
+            ASSERT_EQ(writer.StartFailure(), std::nullopt) << c.name;
             AddRuns(writer, c.runs);
             EXPECT_EQ(ReadFile(path), older) << c.name << ": replaced before the end";
             EXPECT_EQ(writer.Failed(), !c.complete && c.end) << c.name;
@@ -121,7 +121,7 @@ TEST(IPSFileMaker, EndsWithTheFooterItIsGiven)
 {
     TempDir folder;
     const std::string path = folder.Path("out.ips");
-    IPSFileMaker writer(path, "English");
+    IPSFileMaker writer(path);
     AddRuns(writer, {{1, "ab"}});
     EXPECT_TRUE(writer.End(ips::FooterFor(3, 10)));
     EXPECT_EQ(ReadFile(path), Patch().record(1, "ab").eof(3).bytes());
@@ -132,7 +132,7 @@ TEST(IPSFileMaker, HoldsThePatchFileWithoutSharing)
 {
     TempDir folder;
     const std::string path = folder.Path("out.ips");
-    IPSFileMaker writer(path, "English");
+    IPSFileMaker writer(path);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Root()))
         names.push_back(entry.path().string());
@@ -143,7 +143,7 @@ TEST(IPSFileMaker, HoldsThePatchFileWithoutSharing)
     EXPECT_TRUE(fileio::File::Open(path, fileio::Access::Read).IsOpen());
 }
 
-TEST(IPSFileMaker, ReportsAPatchFileItCannotCreateInTheWritersLanguage)
+TEST(IPSFileMaker, ReportsAPatchFileItCannotCreate)
 {
     const struct {
         const char* language;
@@ -159,8 +159,10 @@ TEST(IPSFileMaker, ReportsAPatchFileItCannotCreateInTheWritersLanguage)
         TempDir folder;
         const std::string path = folder.Path("missing/out.ips");
         {
-            IPSFileMaker writer(path, c.language);
-            EXPECT_EQ(writer.ErrorMessage(), c.expected) << c.language;
+            IPSFileMaker writer(path);
+            ASSERT_EQ(writer.StartFailure(), WriterFailure::PatchCreating) << c.language;
+            EXPECT_EQ(MessageOf(MakeError(*writer.StartFailure()), LanguageFromName(c.language)), c.expected)
+                << c.language;
             EXPECT_FALSE(writer.End()) << c.language;
         }
         EXPECT_FALSE(Exists(path)) << c.language;
@@ -178,9 +180,8 @@ TEST(IPSFileMaker, RefusesAPatchPathThatIsNotARegularFile)
         ASSERT_TRUE(testsupport::MakeNode(folder, "out.ips", kind)) << testsupport::NameOf(kind);
         const auto before = std::filesystem::symlink_status(path).type();
         {
-            IPSFileMaker writer(path, "English");
-            EXPECT_EQ(writer.ErrorMessage(), "IPS file creating error\nFile name may not valid.")
-                << testsupport::NameOf(kind);
+            IPSFileMaker writer(path);
+            EXPECT_EQ(writer.StartFailure(), WriterFailure::PatchCreating) << testsupport::NameOf(kind);
             EXPECT_FALSE(writer.End()) << testsupport::NameOf(kind);
         }
         EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << testsupport::NameOf(kind);

@@ -32,6 +32,14 @@ using testsupport::WriteFile;
 
 constexpr std::size_t kOffsetLimit = 0x1000000;
 
+// MakeIPS in the language languageName chooses, and the message a front end shows for it.
+std::string MadeMessage(const std::string& current, const std::string& original, const std::string& patch,
+                        ProgressPanel& panel, const std::string& languageName, const MakeOptions& options)
+{
+    const Language language = LanguageFromName(languageName);
+    return testsupport::ShownMessage(MakeIPS(current, original, patch, panel, language, options), language);
+}
+
 // A scratch folder with the three paths of one make.
 class MakeIPSTest : public ::testing::Test {
 protected:
@@ -39,7 +47,7 @@ protected:
     // from the original under both readings.
     std::string Make(const std::string& language = "English")
     {
-        std::string result = MakeIPS(current, original, patch, panel, language, options);
+        std::string result = MadeMessage(current, original, patch, panel, language, options);
         if (result.empty()) {
             EXPECT_EQ(testsupport::ReadingFault(ReadFile(patch), ReadFile(original), ReadFile(current)), "");
         }
@@ -195,7 +203,7 @@ TEST_P(MakeIPSRuleTest, StopsWithoutTouchingThePatchWhenASourceFileIsMissing)
         for (const auto& [language, expected] : {std::pair{"English", c.english}, std::pair{"Thai", c.thai},
                                                  std::pair{"thai", c.english}}) {
             panel.events.clear();
-            EXPECT_EQ(MakeIPS(c.current, c.original, patch, panel, language, options), expected) << c.english << " " << language;
+            EXPECT_EQ(MadeMessage(c.current, c.original, patch, panel, language, options), expected) << c.english << " " << language;
             EXPECT_EQ(panel.events, std::vector<std::string>{""}) << c.english;
             EXPECT_EQ(ReadFile(patch), "an older patch") << c.english;
         }
@@ -229,7 +237,7 @@ TEST_P(MakeIPSRuleTest, AFailedMakeLeavesThePatchPathAsItWas)
                 const std::string where = std::string(c.name) + (olderPatch ? ", older patch, " : ", no patch, ") + language;
                 const std::string held = c.held == nullptr ? "" : std::string(c.held) == "current" ? current : original;
                 const auto holder = fileio::File::Open(held.empty() ? folder.Path("none") : held, fileio::Access::Read);
-                EXPECT_EQ(MakeIPS(current, c.sameFile ? current : original, patch, panel, language, options), expected) << where;
+                EXPECT_EQ(MadeMessage(current, c.sameFile ? current : original, patch, panel, language, options), expected) << where;
                 EXPECT_EQ(Exists(patch), olderPatch) << where;
                 if (olderPatch) {
                     EXPECT_EQ(ReadFile(patch), "an older patch") << where;
@@ -266,7 +274,7 @@ TEST_P(MakeIPSRuleTest, RefusesAPatchPathThatIsNotARegularFile)
         auto expected = testsupport::NamesOfNode(kind);
         expected.insert(expected.end(), {"current.bin", "original.bin"});
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(MakeIPS(scratch.Path("current.bin"), scratch.Path("original.bin"), scratch.Path("out.ips"), panel,
+        EXPECT_EQ(MadeMessage(scratch.Path("current.bin"), scratch.Path("original.bin"), scratch.Path("out.ips"), panel,
                           "English", options),
                   "IPS file creating error\nFile name may not valid.")
             << testsupport::NameOf(kind);
@@ -332,7 +340,7 @@ TEST_P(MakeIPSRuleTest, RefusesAPatchPathThatReachesASourceFile)
              {std::pair{"English", "IPS file must not be the new file or the old file"},
               std::pair{"Thai", "ตัว IPS ต้องไม่ใช่แฟ้มอันที่แก้แล้วหรือแฟ้มต้นฉบับ"}}) {
             panel.events.clear();
-            EXPECT_EQ(MakeIPS(current, original, c.patch, panel, language, options), expected) << c.name;
+            EXPECT_EQ(MadeMessage(current, original, c.patch, panel, language, options), expected) << c.name;
             EXPECT_EQ(panel.events, std::vector<std::string>{""}) << c.name;
         }
         EXPECT_EQ(ReadFile(current), currentBytes) << c.name;
@@ -460,10 +468,10 @@ TEST_P(MakeIPSRuleTest, ReportsACurrentFileThatCannotBeRead)
 {
     WriteFile(original, Pattern(1000));
     WriteFile(patch, "an older patch");
-    EXPECT_EQ(MakeIPS(kUnreadable, original, patch, panel, "English", options), "New file read error");
+    EXPECT_EQ(MadeMessage(kUnreadable, original, patch, panel, "English", options), "New file read error");
     EXPECT_EQ(ReadFile(patch), "an older patch");
     EXPECT_EQ(testsupport::NamesIn(folder).size(), 2u);
-    EXPECT_EQ(MakeIPS(kUnreadable, original, patch, panel, "Thai", options), "อ่านแฟ้มที่แก้แล้วไม่ได้");
+    EXPECT_EQ(MadeMessage(kUnreadable, original, patch, panel, "Thai", options), "อ่านแฟ้มที่แก้แล้วไม่ได้");
     EXPECT_EQ(panel.Text(), "");
 }
 
@@ -471,7 +479,7 @@ TEST_P(MakeIPSRuleTest, CountsAnOriginalThatCannotBeReadAsAllChanged)
 {
     const Bytes currentBytes = Pattern(70'000, 9);
     WriteFile(current, currentBytes);
-    EXPECT_EQ(MakeIPS(current, kUnreadable, patch, panel, "English", options), "");
+    EXPECT_EQ(MadeMessage(current, kUnreadable, patch, panel, "English", options), "");
     EXPECT_EQ(ReadFile(patch),
               Patch().record(0, currentBytes.substr(0, 65'535)).record(65'535, currentBytes.substr(65'535)).eof().bytes());
 }
@@ -516,7 +524,7 @@ TEST_P(MakeIPSRuleTest, PatchesTurnTheOriginalIntoTheCurrentFile)
         }
         ASSERT_EQ(Make(currentBytes, originalBytes), "") << "seed " << seed;
         WriteFile(target, originalBytes);
-        ASSERT_EQ(ApplyIPS(target, patch, false, panel, "English"), "") << "seed " << seed;
+        ASSERT_EQ(testsupport::ShownMessage(ApplyIPS(target, patch, false, panel, Language::English)), "") << "seed " << seed;
         EXPECT_TRUE(ReadFile(target) == currentBytes) << "seed " << seed;
     }
 }

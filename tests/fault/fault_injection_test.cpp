@@ -34,6 +34,7 @@ using faultseam::Injection;
 using faultseam::Kind;
 using testsupport::Bytes;
 using testsupport::Patch;
+using testsupport::ShownMessage;
 
 const std::string kLanguages[] = {"English", "Thai"};
 
@@ -250,7 +251,8 @@ Run ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int nt
     std::vector<Call> journal;
     {
         const Injection injection(kind, nth, then);
-        result.message = ApplyIPS(target, patch, c.makeBackup, panel, language);
+        result.message = ShownMessage(ApplyIPS(target, patch, c.makeBackup, panel, LanguageFromName(language)),
+                                      LanguageFromName(language));
         journal = injection.Journal();
         result.fired = injection.Fired();
         result.thenFired = injection.ThenFired();
@@ -292,7 +294,8 @@ Run ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int nt
         AgeFiles(leftovers);
         testsupport::WriteFile(target, kTarget);
         testsupport::RecordingPanel quiet;
-        expect(ApplyIPS(target, patch, c.makeBackup, quiet, language).empty(), "a run after the failure succeeds");
+        expect(!ApplyIPS(target, patch, c.makeBackup, quiet, LanguageFromName(language)),
+               "a run after the failure succeeds");
         expect(std::none_of(leftovers.begin(), leftovers.end(), testsupport::Exists),
                "the next run removes what a failed removal left");
     }
@@ -397,7 +400,8 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
     std::vector<Call> journal;
     {
         const Injection injection(kind, nth, then);
-        result.message = MakeIPS(current, original, patch, panel, language, f.options);
+        result.message = ShownMessage(MakeIPS(current, original, patch, panel, LanguageFromName(language), f.options),
+                                      LanguageFromName(language));
         journal = injection.Journal();
         result.fired = injection.Fired();
         result.thenFired = injection.ThenFired();
@@ -442,7 +446,7 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
     if (!leftovers.empty()) {
         AgeFiles(leftovers);
         testsupport::RecordingPanel quiet;
-        expect(MakeIPS(current, original, patch, quiet, language, f.options).empty(),
+        expect(!MakeIPS(current, original, patch, quiet, LanguageFromName(language), f.options),
                "a run after the failure succeeds");
         expect(std::none_of(leftovers.begin(), leftovers.end(), testsupport::Exists),
                "the next run removes what a failed removal left");
@@ -518,7 +522,7 @@ TEST(Durability, TheBackupIsOnDiskBeforeTheTargetIsWrittenInto)
         testsupport::WriteFile(folder.Path("fix.ips"), c.patch);
         testsupport::RecordingPanel panel;
         const Injection journalOnly(Kind::Open, 0);
-        ASSERT_EQ(ApplyIPS(target, folder.Path("fix.ips"), true, panel, "English"), "") << c.name;
+        ASSERT_EQ(ShownMessage(ApplyIPS(target, folder.Path("fix.ips"), true, panel, Language::English)), "") << c.name;
         const auto& journal = journalOnly.Journal();
         const std::size_t firstWrite = FirstChangeOf(journal, target);
         ASSERT_LT(firstWrite, journal.size()) << c.name << ": the target is never written\n" << Describe(journal);
@@ -535,7 +539,8 @@ TEST(Durability, ThePatchedTargetIsOnDiskBeforeSuccessIsReported)
         testsupport::WriteFile(folder.Path("fix.ips"), c.patch);
         testsupport::RecordingPanel panel;
         const Injection journalOnly(Kind::Open, 0);
-        ASSERT_EQ(ApplyIPS(target, folder.Path("fix.ips"), c.makeBackup, panel, "English"), "") << c.name;
+        ASSERT_EQ(ShownMessage(ApplyIPS(target, folder.Path("fix.ips"), c.makeBackup, panel, Language::English)), "")
+            << c.name;
         const auto& journal = journalOnly.Journal();
         EXPECT_EQ(MissingForDurability(journal, target, journal.size()), "") << c.name << "\n" << Describe(journal);
     }
@@ -552,7 +557,8 @@ TEST(Holding, TheTargetIsOpenedOnceAndHeldToItsLastWrite)
         testsupport::WriteFile(folder.Path("fix.ips"), c.patch);
         testsupport::RecordingPanel panel;
         const Injection journalOnly(Kind::Open, 0);
-        ASSERT_EQ(ApplyIPS(target, folder.Path("fix.ips"), c.makeBackup, panel, "English"), "") << c.name;
+        ASSERT_EQ(ShownMessage(ApplyIPS(target, folder.Path("fix.ips"), c.makeBackup, panel, Language::English)), "")
+            << c.name;
         const auto& journal = journalOnly.Journal();
         const auto opens = std::count_if(journal.begin(), journal.end(), [&](const Call& call) {
             return call.kind == Kind::Open && call.path == target;
@@ -574,7 +580,9 @@ TEST(Durability, AMadePatchIsOnDiskBeforeSuccessIsReported)
     testsupport::WriteFile(folder.Path("old.bin"), f.original);
     testsupport::RecordingPanel panel;
     const Injection journalOnly(Kind::Open, 0);
-    ASSERT_EQ(MakeIPS(folder.Path("new.bin"), folder.Path("old.bin"), folder.Path("made.ips"), panel, "English"), "");
+    ASSERT_EQ(ShownMessage(MakeIPS(folder.Path("new.bin"), folder.Path("old.bin"), folder.Path("made.ips"), panel,
+                                   Language::English)),
+              "");
     const auto& journal = journalOnly.Journal();
     EXPECT_EQ(MissingForDurability(journal, folder.Path("made.ips"), journal.size()), "") << Describe(journal);
 }

@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove(backupPath);
 
     testsupport::RecordingPanel panel;
-    const std::string message = ApplyIPS(targetPath, patchPath, makeBackup, panel, thai ? "Thai" : "English");
+    const Language language = thai ? Language::Thai : Language::English;
+    const std::string message =
+        testsupport::ShownMessage(ApplyIPS(targetPath, patchPath, makeBackup, panel, language), language);
     const referenceips::Outcome expected = referenceips::Apply(target, patch);
 
     if (thai)

@@ -2,7 +2,10 @@
 // tiny IPS patch builder with damage helpers, so a test case fits on one line.
 #pragma once
 
+#include "apply_texts.h"
 #include "ips_format.h"
+#include "language.h"
+#include "make_texts.h"
 #include "progress_panel.h"
 
 #include <sys/stat.h>
@@ -23,6 +26,17 @@
 namespace testsupport {
 
 using Bytes = std::string;
+
+// What a front end shows for an engine's result: "" on success, else the failure's message.
+inline std::string ShownMessage(const ApplyResult& result, Language language = Language::English)
+{
+    return result ? MessageOf(*result, language) : std::string();
+}
+
+inline std::string ShownMessage(const MakeResult& result, Language language = Language::English)
+{
+    return result ? MessageOf(*result, language) : std::string();
+}
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {

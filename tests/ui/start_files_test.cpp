@@ -1,4 +1,5 @@
 #include "apply_ips.h"
+#include "apply_texts.h"
 #include "start_files.h"
 #include "window_fixture.h"
 
@@ -73,8 +74,10 @@ private slots:
         window.ComboBox1->setEditText(fixture.Path("missing.bin"));
         window.BitBtn1->click();
         SilentPanel panel;
-        const QString expected = QString::fromStdString(
-            ApplyIPS(fixture.Path("missing.bin").toStdString(), patch.toStdString(), false, panel, "English"));
+        const QString expected = QString::fromStdString(MessageOf(
+            ApplyIPS(fixture.Path("missing.bin").toStdString(), patch.toStdString(), false, panel, Language::English)
+                .value(),
+            Language::English));
         QCOMPARE(fixture.messages, QStringList{expected});
         QCOMPARE(Items(window.ComboBox2), QStringList{"/old/patch.ips"});
         QCOMPARE(window.ComboBox1->count(), 0);

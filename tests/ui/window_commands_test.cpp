@@ -1,6 +1,8 @@
 #include "apply_ips.h"
+#include "apply_texts.h"
 #include "both_readers.h"
 #include "make_ips.h"
+#include "make_texts.h"
 #include "window_fixture.h"
 
 #include <QTimer>
@@ -20,10 +22,11 @@ const QByteArray kPatch = QByteArray("PATCH") + QByteArray::fromHex("0000040002"
 const QByteArray kTarget = "0123456789";
 const QByteArray kPatched = "0123AB6789";
 
-QString EngineMessage(const char* languageName)
+// The message of the failure that ApplyIPS meets with empty paths.
+QString EngineMessage(Language language)
 {
     SilentPanel panel;
-    return QString::fromStdString(ApplyIPS("", "", false, panel, languageName));
+    return QString::fromStdString(MessageOf(ApplyIPS("", "", false, panel, language).value(), language));
 }
 
 // Writes target.bin and a patch for it, opens the window and puts both paths into the apply page.
@@ -120,11 +123,12 @@ private slots:
         window.BitBtn1->click();
         window.BitBtn2->click();
 
-        QVERIFY(EngineMessage("Thai") != EngineMessage("English"));
-        QCOMPARE(fixture.messages, (QStringList{EngineMessage("Thai"), "กระทำการ IPS เรียบร้อย",
+        QVERIFY(EngineMessage(Language::Thai) != EngineMessage(Language::English));
+        QCOMPARE(fixture.messages, (QStringList{EngineMessage(Language::Thai), "กระทำการ IPS เรียบร้อย",
                                                 QString::fromStdString([] {
                                                     SilentPanel panel;
-                                                    return MakeIPS("", "", "", panel, "Thai");
+                                                    return MessageOf(MakeIPS("", "", "", panel, Language::Thai).value(),
+                                                                     Language::Thai);
                                                 }())}));
         QCOMPARE(processTexts, (QStringList{"กระทำการ IPS...", "กระทำการ IPS...", "สร้างตัว IPS..."}));
         QVERIFY(ReadyTexts(true).contains(window.StatusPanel(1)->text()));

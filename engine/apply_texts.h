@@ -1,0 +1,37 @@
+// The texts of applying and checking a patch, one row per code and one column per language.
+#pragma once
+
+#include "apply_result.h"
+#include "text.h"
+
+#include <string>
+
+// The panel's text while the patch is checked: the English text in every language.
+inline constexpr Text kCheckingText{"Checking for error(s)...", "Checking for error(s)..."};
+
+// The two English spellings of the structure message are each used where users have always seen
+// them.
+inline constexpr TextTable<ApplyFailure, 17> kApplyFailureTexts{{
+    {ApplyFailure::BothMissing, {"Target file and IPS file not found", "ไม่พบทั้ง2แฟ้ม"}},
+    {ApplyFailure::TargetMissing, {"Target file not found", "ไม่พบแฟ้มที่จะถูกIPS"}},
+    {ApplyFailure::PatchMissing, {"IPS file not found", "ไม่พบตัว IPS"}},
+    {ApplyFailure::PatchOpening, {"IPS file opening error", "ไม่สามารถเปิดตัว IPS"}},
+    {ApplyFailure::TargetOpening, {"Target file opening error", "ไม่สามารถเปิดแฟ้มที่จะถูก IPS"}},
+    {ApplyFailure::HeaderShort, {"IPS file structure error", "โครงสร้างตัว IPS เสีย"}},
+    {ApplyFailure::HeaderWrong, {"IPS header error", "ส่วนหัว IPS เสีย"}},
+    {ApplyFailure::OffsetShort, {"IPS file structture error", "โครงสร้างตัว IPS เสีย"}},
+    {ApplyFailure::SizeShort, {"IPS file structure error", "โครงสร้างตัว IPS เสีย"}},
+    {ApplyFailure::DataShort, {"IPS file structture error", "โครงสร้างตัว IPS เสีย"}},
+    {ApplyFailure::RunLengthShort, {"IPS file structture error", "โครงสร้างตัว IPS เสีย"}},
+    {ApplyFailure::RunValueShort, {"IPS file structture error", "โครงสร้างตัว IPS เสีย"}},
+    {ApplyFailure::FooterShort, {"IPS file structture error", "โครงสร้างตัว IPS เสีย"}},
+    {ApplyFailure::FooterWrong, {"IPS footer error", "ส่วนท้าย IPS เสีย"}},
+    {ApplyFailure::BackupCreating, {"Backup file creating error", "ไม่สามารถสร้างแฟ้มสำรอง"}},
+    {ApplyFailure::TargetWriting, {"Target file writing error", "ไม่สามารถเขียนแฟ้มที่จะถูก IPS"}},
+    // Followed by " (offset-effectiveLength)".
+    {ApplyFailure::OutOfRange, {"IPS points beyond the end of target file", "ตัว IPS ชี้ไปเกินสิ้นสุดแฟ้ม"}},
+}};
+static_assert(OneRowPerCode(kApplyFailureTexts, ApplyFailure::OutOfRange));
+
+// The message to show for error, with its numbers in plain decimal.
+std::string MessageOf(const ApplyError& error, Language language);

@@ -1,0 +1,38 @@
+// The texts of making a patch and of its writers, one row per code and one column per language.
+#pragma once
+
+#include "make_result.h"
+#include "text.h"
+
+#include <string>
+
+// The panel's text while the patch is made ready.
+inline constexpr Text kPreparingText{"Preparing...", "เตรียม..."};
+
+inline constexpr TextTable<MakeFailure, 10> kMakeFailureTexts{{
+    {MakeFailure::NeitherExists, {"New file and old file don't exist", "ทั้งสองแฟ้มไม่มีอยู่จริง"}},
+    {MakeFailure::CurrentMissing, {"New file doesn't exists", "ไม่เจอแฟ้มอันที่แก้แล้ว"}},
+    {MakeFailure::OriginalMissing, {"Old file doesn't exists", "ไม่พบแฟ้มต้นฉบับ"}},
+    {MakeFailure::PatchIsSource,
+     {"IPS file must not be the new file or the old file", "ตัว IPS ต้องไม่ใช่แฟ้มอันที่แก้แล้วหรือแฟ้มต้นฉบับ"}},
+    {MakeFailure::CurrentOpening, {"New file open error", "เปิดแฟ้มที่แก้แล้วไม่ได้"}},
+    {MakeFailure::OriginalOpening, {"Old file open error", "เปิดแฟ้มต้นฉบับไม่ได้"}},
+    {MakeFailure::CurrentReading, {"New file read error", "อ่านแฟ้มที่แก้แล้วไม่ได้"}},
+    {MakeFailure::BeyondOffsetLimit,
+     {"Changed bytes beyond 16 MiB cannot be stored in an IPS patch", "ไม่สามารถเก็บส่วนที่แก้ไขเกิน 16 MiB ลงในตัว IPS ได้"}},
+    {MakeFailure::LengthCannotBeStored,
+     {"The new file is shorter than the old file; its length cannot be stored in an IPS patch",
+       "แฟ้มที่แก้แล้วสั้นกว่าแฟ้มต้นฉบับ และเก็บความยาวในตัว IPS ไม่ได้"}},
+    {MakeFailure::PatchWriting, {"IPS file writing error", "ไม่สามารถเขียนตัว IPS"}},
+}};
+static_assert(OneRowPerCode(kMakeFailureTexts, MakeFailure::PatchWriting));
+
+inline constexpr TextTable<WriterFailure, 2> kWriterFailureTexts{{
+    {WriterFailure::NotEnoughMemory, {"Not enough memory\n65,535 bytes required.", "หน่วยความจำไม่พอ"}},
+    {WriterFailure::PatchCreating,
+     {"IPS file creating error\nFile name may not valid.", "ไม่สร้างสร้างตัว IPS ได้\nชื่อของตัวIPSอาจไม่ถูกต้อง"}},
+}};
+static_assert(OneRowPerCode(kWriterFailureTexts, WriterFailure::PatchCreating));
+
+// The message to show for error: a writer's failure shows as the writer's own text.
+std::string MessageOf(const MakeError& error, Language language);

@@ -1,0 +1,16 @@
+#include "patch_info.h"
+#include "text_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(CliTexts, EveryCodeHasATextInEveryLanguage)
+{
+    EXPECT_EQ(testsupport::EmptyTexts(cli::kInfoTexts, "info"), std::vector<std::string>{});
+}
+
+} // namespace
