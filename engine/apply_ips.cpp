@@ -18,8 +18,8 @@ constexpr std::string_view kBackupSuffix = ".bak";
 
 // Writes every record into the target in file order, showing the position in the patch before
 // each. The patch has passed validation, so a read that falls short now means it changed since.
-ApplyResult WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t patchLength, std::int64_t recordsEnd,
-                     ProgressPanel& progressPanel)
+ApplyResult WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t patchLength,
+                         std::int64_t recordsEnd, ProgressPanel& progressPanel)
 {
     reader.Rewind(ips::kHeaderSize);
     std::int64_t position = ips::kHeaderSize;
@@ -78,7 +78,7 @@ enum class Passes { CheckOnly, CheckAndApply };
 
 // Every file this opens is closed when it returns.
 ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, bool makeBackup, Passes passes,
-              ProgressPanel& progressPanel)
+                  ProgressPanel& progressPanel)
 {
     const bool targetExists = fileio::FileExists(targetPath);
     const bool patchExists = fileio::FileExists(patchPath);

@@ -45,8 +45,8 @@ ApplyResult DescribeIPS(const std::string& patchPath, PatchSummary& summary,
         return failed;
     std::int64_t unbounded = kNoTargetLimit;
     patchrecords::Ending ending;
-    if (ApplyResult failed = patchrecords::ReadRecords(reader, patchLength, unbounded, ending,
-                                                   [&](const patchrecords::Record& record) { Count(record, summary); }))
+    if (ApplyResult failed = patchrecords::ReadRecords(
+            reader, patchLength, unbounded, ending, [&](const patchrecords::Record& record) { Count(record, summary); }))
         return failed;
     summary.truncation = ending.truncation;
     if (ending.truncation)
