@@ -2,6 +2,7 @@
 // two more that look at a patch without changing anything.
 #include "apply_ips.h"
 #include "apply_texts.h"
+#include "check_text.h"
 #include "command_line.h"
 #include "describe_ips.h"
 #include "language.h"
@@ -26,8 +27,6 @@
 #include <vector>
 
 namespace {
-
-constexpr Text kPatchFits{"The patch fits this file.", "ตัว IPS ใช้กับแฟ้มนี้ได้"};
 
 enum ExitStatus { kDone = 0, kFailed = 1, kBadCommandLine = 2 };
 
@@ -117,7 +116,7 @@ int main(int argc, char** argv)
             } else if constexpr (std::is_same_v<Kind, cli::CheckRequest>) {
                 return Run([&](ProgressPanel& panel) {
                     return CheckIPS(request.target, request.patch, panel, request.language);
-                }, kPatchFits, request.language);
+                }, cli::kPatchFitsText, request.language);
             } else if constexpr (std::is_same_v<Kind, cli::InfoRequest>) {
                 return Describe(request);
             } else if constexpr (std::is_same_v<Kind, cli::HelpRequest>) {

@@ -1,3 +1,4 @@
+#include "check_text.h"
 #include "patch_info.h"
 #include "text_tables.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 TEST(CliTexts, EveryCodeHasATextInEveryLanguage)
 {
+    EXPECT_EQ(testsupport::EmptyTexts(cli::kPatchFitsText, "check"), std::vector<std::string>{});
     EXPECT_EQ(testsupport::EmptyTexts(cli::kInfoTexts, "info"), std::vector<std::string>{});
 }
 
