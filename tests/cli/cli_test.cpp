@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -108,14 +109,33 @@ std::chrono::microseconds TimeOf(const std::function<void()>& run)
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 }
 
-constexpr int kKills = 16;
+// Moments to kill a run at, each in the next of kKills equal parts of the span a whole run takes,
+// so the kills cover the whole run. A run that ends before its kill shows that runs have become
+// quicker than when timed, as the machine's load changes, so the span shrinks to that moment;
+// and while too few kills have shown anything, more come, up to kMostKills.
+class KillMoments {
+public:
+    static constexpr int kKills = 16;
+    static constexpr int kMostKills = 96;
 
-// A random moment in the kill-th of count equal parts of whole, so the kills cover the whole run.
-std::chrono::microseconds KillMoment(std::chrono::microseconds whole, int kill, int count, std::mt19937& random)
-{
-    const double part = std::uniform_real_distribution<double>(kill, kill + 1)(random) / count;
-    return std::chrono::microseconds(static_cast<std::int64_t>(part * static_cast<double>(whole.count())));
-}
+    KillMoments(std::chrono::microseconds whole, unsigned seed) : whole_(whole), random_(seed) {}
+
+    bool More(bool enoughShown) const { return count_ < kKills || (!enoughShown && count_ < kMostKills); }
+
+    std::chrono::microseconds Next()
+    {
+        const int part = count_++ % kKills;
+        const double at = std::uniform_real_distribution<double>(part, part + 1)(random_) / kKills;
+        return std::chrono::microseconds(static_cast<std::int64_t>(at * static_cast<double>(whole_.count())));
+    }
+
+    void RunEnded(std::chrono::microseconds moment) { whole_ = std::min(whole_, moment); }
+
+private:
+    std::chrono::microseconds whole_;
+    std::mt19937 random_;
+    int count_ = 0;
+};
 
 // The names in folder but the captured output of RunCli.
 std::vector<std::string> FileNames(const TempDir& folder)
@@ -368,15 +388,17 @@ TEST_F(CliTest, AKilledMakeLeavesTheOlderPatch)
     WriteFile(dir.Path("new.ips"), older);
     const auto names = FileNames(dir);
 
-    std::mt19937 random(11);
+    KillMoments moments(whole, 11);
     int killedMidway = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
-        const std::chrono::microseconds delay = KillMoment(whole, kill, kKills, random);
+    while (moments.More(killedMidway >= 4)) {
+        const std::chrono::microseconds delay = moments.Next();
         const bool killed = RunCliAndKill(dir, make, delay);
         const Bytes patch = ReadFile(dir.Path("new.ips"));
         // A kill after the rename, while the program is on its way out, leaves the new patch.
         EXPECT_TRUE(patch == older || patch == newer) << "killed after " << delay.count() << " us";
         killedMidway += killed;
+        if (!killed)
+            moments.RunEnded(delay);
         WriteFile(dir.Path("new.ips"), older);
     }
     EXPECT_GE(killedMidway, 4) << "too few kills came before the end to show anything";
@@ -407,12 +429,15 @@ TEST_F(CliTest, AKilledApplyHasTheWholeBackupWheneverTheTargetWasTouched)
     WriteFile(dir.Path("big target"), original);
     const auto names = FileNames(dir);
 
-    std::mt19937 random(12);
+    KillMoments moments(whole, 12);
     int touched = 0;
     int killedMidway = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
-        const std::chrono::microseconds delay = KillMoment(whole, kill, kKills, random);
-        killedMidway += RunCliAndKill(dir, apply, delay);
+    while (moments.More(killedMidway >= 4 && touched >= 1)) {
+        const std::chrono::microseconds delay = moments.Next();
+        const bool killed = RunCliAndKill(dir, apply, delay);
+        killedMidway += killed;
+        if (!killed)
+            moments.RunEnded(delay);
         if (ReadFile(dir.Path("big target")) != original) {
             ++touched;
             EXPECT_TRUE(ReadFile(dir.Path("big target.bak")) == original) << "killed after " << delay.count() << " us";
