@@ -1,14 +1,12 @@
-// The file operations the engine runs on: a thin, RAII layer over POSIX.
-//
-// "Without sharing" means here: every File takes an exclusive, non-blocking advisory lock
-// (flock) on opening, and an opening that cannot get it fails. Locks belong to the open file,
-// so a second opening of the same file fails in this process too.
+// The file operations the engine runs on: a small RAII handle and free functions, each going to
+// the current FileSystem (see file_system.h, which also says what "without sharing" means and
+// how paths are spelled).
 #pragma once
 
-#include <sys/types.h>
-#include <time.h>
+#include "file_system.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,65 +23,47 @@ bool IsNonRegular(const std::string& path);
 std::string ResolvedPath(const std::string& path);
 
 // Removes the name; true when it is gone.
-bool DeleteFile(const std::string& path);
+bool RemoveFile(const std::string& path);
 
 // Gives from's file the name to, replacing what stands there; true when it did.
-bool Rename(const std::string& from, const std::string& to);
+bool RenameOver(const std::string& from, const std::string& to);
 
 // Flushes to the disk the folder entry that names path, as after a rename.
 bool SyncFolderOf(const std::string& path);
 
-// What tells two paths apart whatever their spelling: links, "./a" and "a" meet here.
-struct FileId {
-    dev_t device = 0;
-    ino_t inode = 0;
-    friend bool operator==(const FileId&, const FileId&) = default;
-};
-
 // The identity of the file a path names, links followed; nothing when it cannot be looked up.
 std::optional<FileId> IdOf(const std::string& path);
-
-// Who owns a file and its permission bits (the low 12 bits of its mode).
-struct Permissions {
-    mode_t mode = 0;
-    uid_t owner = 0;
-    gid_t group = 0;
-};
 
 // The permissions of the file a path names, links followed; nothing when there is none.
 std::optional<Permissions> PermissionsOf(const std::string& path);
 
-enum class Access { Read, ReadWrite };
-
 class File {
 public:
     File() = default;
-    // Opens an existing regular file, never truncating it, and locks it; !IsOpen() on failure.
+    // Opens an existing regular file, never truncating it, unshared; !IsOpen() on failure.
     // Anything else found at path (a pipe or a device swapped in after a check) is refused
     // without waiting on it.
     static File Open(const std::string& path, Access access);
-    // Creates path, which must not exist yet, empty, for reading and writing, and locks it;
-    // !IsOpen() on failure, with errno telling why (EEXIST: the name is taken).
-    static File CreateNew(const std::string& path);
+    // Creates path, which must not exist yet, empty, for reading and writing, unshared;
+    // !IsOpen() on failure, with failure telling why.
+    static File CreateNew(const std::string& path, CreateFailure& failure);
 
-    File(File&& other) noexcept;
-    File& operator=(File&& other) noexcept;
+    File(File&& other) noexcept = default;
+    File& operator=(File&& other) noexcept = default;
     File(const File&) = delete;
     File& operator=(const File&) = delete;
-    ~File();
+    ~File() = default;
 
-    bool IsOpen() const { return descriptor_ >= 0; }
+    bool IsOpen() const { return file_ != nullptr; }
 
-    // The new position, which is the file's length; -1 on failure.
+    // Moves the position that Write() writes at to the end: the new position, which is the
+    // file's length; -1 on failure.
     std::int64_t SeekEnd();
-    bool Seek(std::int64_t position);
 
-    // Up to count bytes at the current position; fewer only at the end. -1 on failure.
-    std::int64_t Read(void* buffer, std::int64_t count);
-    // Up to count bytes at position, the current position unmoved; fewer only at the end.
+    // Up to count bytes at position; fewer only at the end. -1 on failure.
     std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t position);
 
-    // All count bytes, or false.
+    // All count bytes at the position (which moves past them), or false.
     bool Write(const void* buffer, std::int64_t count);
     bool WriteAt(const void* buffer, std::int64_t count, std::int64_t position);
 
@@ -108,18 +88,19 @@ public:
     // the original's owner.
     bool SetPermissionsLike(const Permissions& model);
     // Whether the file was last changed before moment.
-    bool ChangedBefore(const timespec& moment) const;
+    bool ChangedBefore(FileTime moment) const;
 
-    // Copies this whole file from its start into destination from its start, moving neither
-    // file's position. True when every byte was copied.
+    // Copies this whole file from its start into destination from its start. True when every
+    // byte was copied.
     bool CopyTo(File& destination) const;
 
     // Closes now and tells whether the close succeeded; the destructor closes silently.
     bool Close();
 
 private:
-    explicit File(int descriptor) : descriptor_(descriptor) {}
-    int descriptor_ = -1;
+    explicit File(std::unique_ptr<OpenFile> file) : file_(std::move(file)) {}
+    std::unique_ptr<OpenFile> file_;
+    std::int64_t position_ = 0;
 };
 
 } // namespace fileio

@@ -1,11 +1,5 @@
 #include "replacing_file.h"
 
-#include <dirent.h>
-#include <limits.h>
-
-#include <cerrno>
-#include <ctime>
-#include <memory>
 #include <random>
 #include <string_view>
 
@@ -15,12 +9,15 @@ namespace {
 constexpr std::string_view kPrefix = ".torvex2-";
 constexpr std::string_view kTailLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kTailLength = 6;
+// The longest name, in bytes, that every file system the program runs on takes: 255 bytes on
+// Linux, 255 UTF-16 units on Windows, and no UTF-8 character has more bytes than UTF-16 units.
+constexpr std::size_t kMaxNameBytes = 255;
 constexpr int kNameAttempts = 100;
 
 // The path up to and including its last slash, and the name after it.
 std::string_view FolderPart(std::string_view path)
 {
-    const auto slash = path.find_last_of('/');
+    const auto slash = path.find_last_of(kSeparators);
     return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
@@ -30,10 +27,14 @@ std::string_view NamePart(std::string_view path)
 }
 
 // What every temporary name for a destination called name begins with. A long name is cut so
-// that the whole temporary name still fits the file system's limit on one name.
+// that the whole temporary name still fits the file system's limit on one name, and never inside
+// a UTF-8 character, which Windows could not spell.
 std::string StemFor(std::string_view name)
 {
-    const std::size_t room = NAME_MAX - kPrefix.size() - 1 - kTailLength;
+    std::size_t room = kMaxNameBytes - kPrefix.size() - 1 - kTailLength;
+    if (name.size() > room)
+        while (room > 0 && (static_cast<unsigned char>(name[room]) & 0xC0) == 0x80)
+            --room;
     return std::string(kPrefix) + std::string(name.substr(0, room)) + ".";
 }
 
@@ -49,30 +50,27 @@ std::string RandomTail()
 
 // Removes the file at path when it is a regular file changed before moment that no one holds:
 // the temporary file of a run that is over. One that a running program still writes is locked.
-void RemoveIfAbandoned(const std::string& path, const timespec& moment)
+void RemoveIfAbandoned(const std::string& path, FileTime moment)
 {
     const File leftover = File::Open(path, Access::Read);
     if (!leftover.IsOpen() || !leftover.ChangedBefore(moment))
         return;
     // Still the file that was opened: a name swapped in meanwhile belongs to someone else.
     if (const std::optional<FileId> id = leftover.Id(); id && IdOf(path) == id)
-        DeleteFile(path);
+        RemoveFile(path);
 }
 
 void RemoveLeftovers(const std::string& destination)
 {
-    // The coarse clock, which file times are taken from: a file made after this moment never
-    // looks older than it.
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    FileSystem& files = CurrentFileSystem();
+    const FileTime now = files.Now();
     const std::string folder(FolderPart(destination));
-    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
-    if (!entries)
+    const std::optional<std::vector<std::string>> names = files.NamesIn(folder);
+    if (!names)
         return;
-    while (const dirent* entry = ::readdir(entries.get())) {
-        if (ReplacingFile::IsTemporaryNameFor(entry->d_name, destination))
-            RemoveIfAbandoned(folder + entry->d_name, now);
-    }
+    for (const std::string& name : *names)
+        if (ReplacingFile::IsTemporaryNameFor(name, destination))
+            RemoveIfAbandoned(folder + name, now);
 }
 
 } // namespace
@@ -84,7 +82,7 @@ ReplacingFile::ReplacingFile(const std::string& destination) : destination_(Reso
     if (NamePart(destination_).empty() || IsNonRegular(destination_))
         return;
     const std::optional<Permissions> replaced = PermissionsOf(destination_);
-    if (!replaced && errno != ENOENT)
+    if (!replaced && CurrentFileSystem().KindOf(destination_) != EntryKind::Missing)
         return;
     Open(replaced);
 }
@@ -104,12 +102,13 @@ void ReplacingFile::Open(const std::optional<Permissions>& permissions)
     const std::string stem = std::string(FolderPart(destination_)) + StemFor(NamePart(destination_));
     for (int attempt = 0; attempt < kNameAttempts && !file_.IsOpen(); ++attempt) {
         temporary_ = stem + RandomTail();
-        file_ = File::CreateNew(temporary_);
-        if (!file_.IsOpen() && errno != EEXIST)
+        CreateFailure failure = CreateFailure::Other;
+        file_ = File::CreateNew(temporary_, failure);
+        if (!file_.IsOpen() && failure != CreateFailure::NameTaken)
             break;
     }
     if (file_.IsOpen() && permissions && !file_.SetPermissionsLike(*permissions)) {
-        DeleteFile(temporary_);
+        RemoveFile(temporary_);
         file_.Close();
     }
 }
@@ -120,14 +119,14 @@ ReplacingFile::~ReplacingFile()
         return;
     // Removed while still held, so no other run takes it for a leftover of its own meanwhile.
     if (const std::optional<FileId> id = file_.Id(); id && IdOf(temporary_) == id)
-        DeleteFile(temporary_);
+        RemoveFile(temporary_);
 }
 
 bool ReplacingFile::Commit()
 {
     // What stands at destination is looked at again: a pipe or a device put there since the
     // start must not be replaced either.
-    if (!file_.IsOpen() || !file_.Sync() || IsNonRegular(destination_) || !Rename(temporary_, destination_))
+    if (!file_.IsOpen() || !file_.Sync() || IsNonRegular(destination_) || !RenameOver(temporary_, destination_))
         return false;
     committed_ = true;
     const bool durable = SyncFolderOf(destination_);

@@ -1,0 +1,155 @@
+// The file system as the engine sees it: what it asks of a path and of an open file, and nothing
+// of how a platform answers. One implementation per platform is built in (POSIX or Windows) and
+// is the process-wide default; a test can put another in its place for a while (see
+// ScopedFileSystem), one that fails on purpose, say, and wraps the real one.
+//
+// Paths are UTF-8 std::string everywhere here, whatever the platform spells them in; a folder and
+// a name are parted by '/' (and on Windows by '\\' too).
+//
+// "Without sharing": a file opened or created here cannot be opened here again, by this process
+// or any other, until it is closed. Its name can still be removed or renamed meanwhile, as its
+// holder does with the temporary files it writes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fileio {
+
+// The characters that part a folder from the name in it.
+#ifdef _WIN32
+inline constexpr std::string_view kSeparators = "/\\";
+#else
+inline constexpr std::string_view kSeparators = "/";
+#endif
+
+// What stands at a path, links followed.
+enum class EntryKind {
+    Missing,    // nothing, or a link to nothing
+    Regular,    // a regular file
+    Other,      // a folder, a device, a pipe, a socket
+    Unreadable, // something the file system would not say about
+};
+
+// What tells two files apart whatever their paths' spelling: links, "./a" and "a" meet here.
+// Opaque: equal exactly when both name the same file on the same volume.
+struct FileId {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+// Who owns a file and its permission bits (the low 12 bits of a POSIX mode). Where files have no
+// such bits (Windows), every file has the same, empty Permissions and setting them does nothing.
+struct Permissions {
+    std::uint32_t mode = 0;
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+};
+
+// A moment by the clock file times are taken from, in nanoseconds from an epoch of the
+// implementation's own: comparable with each other only.
+using FileTime = std::int64_t;
+
+enum class Access { Read, ReadWrite };
+
+// An open, unshared file. Closed, silently, when destroyed.
+class OpenFile {
+public:
+    virtual ~OpenFile() = default;
+
+    // Up to count bytes at position; fewer only at the end. -1 on failure.
+    virtual std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t position) = 0;
+    // All count bytes at position, or false.
+    virtual bool WriteAt(const void* buffer, std::int64_t count, std::int64_t position) = 0;
+    // The file's length; nothing when it cannot be asked.
+    virtual std::optional<std::int64_t> Length() = 0;
+    // Makes room on the disk for the count bytes from offset (growing the file to reach them), so
+    // later writes there cannot fail for want of space. Holes before offset stay holes.
+    virtual bool Reserve(std::int64_t offset, std::int64_t count) = 0;
+    virtual bool Truncate(std::int64_t length) = 0;
+    // Flushes the file's data and every detail of it, size and permissions included, to the disk.
+    virtual bool Sync() = 0;
+    // Flushes the file's data and size to the disk: enough for a file that keeps its name.
+    virtual bool SyncData() = 0;
+    // Starts writing length bytes from offset to the disk without waiting for them, so that a
+    // later Sync() has less left to wait for. A hint only: it reports nothing.
+    virtual void StartWriteback(std::int64_t offset, std::int64_t length) = 0;
+    virtual std::optional<FileId> Id() = 0;
+    virtual std::optional<Permissions> GetPermissions() = 0;
+    // Sets the permission bits to mode, as they are given.
+    virtual bool SetPermissions(std::uint32_t mode) = 0;
+    // When the file's bytes last changed.
+    virtual std::optional<FileTime> ChangedAt() = 0;
+    // Copies this whole file from its start into destination from its start. destination comes
+    // from the same FileSystem. True when every byte was copied.
+    virtual bool CopyTo(OpenFile& destination) = 0;
+    // Closes now and tells whether the close succeeded. Nothing else may be asked afterwards.
+    virtual bool Close() = 0;
+};
+
+// Why CreateNew gave no file.
+enum class CreateFailure {
+    NameTaken, // something stands at the path already
+    Other,
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    virtual EntryKind KindOf(const std::string& path) = 0;
+    // path with every link in it followed, when it names something; otherwise path as it is.
+    virtual std::string ResolvedPath(const std::string& path) = 0;
+    // The identity of the file a path names, links followed; nothing when it cannot be looked up.
+    virtual std::optional<FileId> IdOf(const std::string& path) = 0;
+    // The permissions of the file a path names, links followed; nothing when there is none.
+    virtual std::optional<Permissions> PermissionsOf(const std::string& path) = 0;
+    // The names in a folder ("" is the current one), without "." and ".."; nothing when it cannot
+    // be read.
+    virtual std::optional<std::vector<std::string>> NamesIn(const std::string& folder) = 0;
+    // Now, by the clock file times are taken from: a file changed after this moment never looks
+    // older than it.
+    virtual FileTime Now() = 0;
+
+    // Removes the name; true when it is gone.
+    virtual bool Remove(const std::string& path) = 0;
+    // Gives from's file the name to, replacing what stands there; true when it did.
+    virtual bool RenameOver(const std::string& from, const std::string& to) = 0;
+    // Makes lasting on the disk the folder entry that names path, as after a rename.
+    virtual bool SyncFolderOf(const std::string& path) = 0;
+
+    // Opens an existing regular file, never truncating it, unshared; nothing on failure. Anything
+    // else found at path (a pipe or a device swapped in after a check) is refused without waiting
+    // on it.
+    virtual std::unique_ptr<OpenFile> Open(const std::string& path, Access access) = 0;
+    // Creates path, which must not exist yet (not even as a link to nothing), empty, for reading
+    // and writing, unshared. On failure nothing, and failure tells why.
+    virtual std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure) = 0;
+};
+
+// The one every call of the engine goes to: the platform's own unless a ScopedFileSystem has put
+// another in its place.
+FileSystem& CurrentFileSystem();
+
+// The platform's own implementation, for a wrapper to call through to.
+FileSystem& PlatformFileSystem();
+
+// Makes replacement the current file system for its lifetime; the one before comes back after.
+// Not for use while another thread works on files.
+class ScopedFileSystem {
+public:
+    explicit ScopedFileSystem(FileSystem& replacement);
+    ~ScopedFileSystem();
+    ScopedFileSystem(const ScopedFileSystem&) = delete;
+    ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+
+private:
+    FileSystem* previous_;
+};
+
+} // namespace fileio

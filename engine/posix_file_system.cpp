@@ -1,0 +1,304 @@
+// The file system on POSIX. "Without sharing" is an exclusive, non-blocking advisory lock
+// (flock) taken on opening: an opening that cannot get it fails. Locks belong to the open file,
+// so a second opening of the same file fails in this process too.
+#include "file_system.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace fileio {
+namespace {
+
+int OpenFlags(Access access)
+{
+    switch (access) {
+    case Access::Read: return O_RDONLY;
+    case Access::ReadWrite: return O_RDWR;
+    }
+    return O_RDONLY;
+}
+
+// A descriptor that closes itself, for the folder flushed after a rename.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, const unsigned char* data, std::int64_t count, std::int64_t position)
+{
+    while (count > 0) {
+        const ssize_t written = ::pwrite(fd, data, static_cast<size_t>(count), position);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0)
+            return false;
+        data += written;
+        count -= written;
+        position += written;
+    }
+    return true;
+}
+
+std::int64_t ReadAll(int fd, unsigned char* data, std::int64_t count, std::int64_t position)
+{
+    std::int64_t total = 0;
+    while (total < count) {
+        const ssize_t got = ::pread(fd, data + total, static_cast<size_t>(count - total), position + total);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Copies count bytes between positions without moving either file's position.
+bool CopyRange(int from, int to, std::int64_t count)
+{
+    loff_t fromPosition = 0;
+    loff_t toPosition = 0;
+    while (fromPosition < count) {
+        const ssize_t copied = ::copy_file_range(from, &fromPosition, to, &toPosition,
+                                                 static_cast<size_t>(std::min<std::int64_t>(count - fromPosition, 1 << 30)), 0);
+        if (copied > 0)
+            continue;
+        if (copied == 0)
+            return false; // the file shrank under the copy
+        if (errno == EINTR)
+            continue;
+        // Not every file system can copy in the kernel; copy through a buffer instead.
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
+            break;
+        return false;
+    }
+    std::vector<unsigned char> buffer(1 << 20);
+    for (std::int64_t position = fromPosition; position < count;) {
+        const std::int64_t wanted = std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), count - position);
+        const std::int64_t got = ReadAll(from, buffer.data(), wanted, position);
+        if (got <= 0 || !WriteAll(to, buffer.data(), got, position))
+            return false;
+        position += got;
+    }
+    return true;
+}
+
+Permissions PermissionsIn(const struct stat& status)
+{
+    return Permissions{static_cast<std::uint32_t>(status.st_mode & 07777), status.st_uid, status.st_gid};
+}
+
+FileId IdIn(const struct stat& status)
+{
+    return FileId{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+FileTime Nanoseconds(const timespec& moment)
+{
+    return static_cast<FileTime>(moment.tv_sec) * 1'000'000'000 + moment.tv_nsec;
+}
+
+class PosixFile final : public OpenFile {
+public:
+    explicit PosixFile(int descriptor) : descriptor_(descriptor) {}
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+    ~PosixFile() override
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+
+    std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t position) override
+    {
+        return ReadAll(descriptor_, static_cast<unsigned char*>(buffer), count, position);
+    }
+    bool WriteAt(const void* buffer, std::int64_t count, std::int64_t position) override
+    {
+        return WriteAll(descriptor_, static_cast<const unsigned char*>(buffer), count, position);
+    }
+    std::optional<std::int64_t> Length() override
+    {
+        struct stat status {};
+        if (::fstat(descriptor_, &status) != 0)
+            return std::nullopt;
+        return status.st_size;
+    }
+    bool Reserve(std::int64_t offset, std::int64_t count) override
+    {
+        return ::posix_fallocate(descriptor_, offset, count) == 0;
+    }
+    bool Truncate(std::int64_t length) override { return ::ftruncate(descriptor_, length) == 0; }
+    bool Sync() override { return ::fsync(descriptor_) == 0; }
+    bool SyncData() override { return ::fdatasync(descriptor_) == 0; }
+    void StartWriteback(std::int64_t offset, std::int64_t length) override
+    {
+        ::sync_file_range(descriptor_, offset, length, SYNC_FILE_RANGE_WRITE);
+    }
+    std::optional<FileId> Id() override
+    {
+        struct stat status {};
+        if (::fstat(descriptor_, &status) != 0)
+            return std::nullopt;
+        return IdIn(status);
+    }
+    std::optional<Permissions> GetPermissions() override
+    {
+        struct stat status {};
+        if (::fstat(descriptor_, &status) != 0)
+            return std::nullopt;
+        return PermissionsIn(status);
+    }
+    bool SetPermissions(std::uint32_t mode) override { return ::fchmod(descriptor_, static_cast<mode_t>(mode)) == 0; }
+    std::optional<FileTime> ChangedAt() override
+    {
+        struct stat status {};
+        if (::fstat(descriptor_, &status) != 0)
+            return std::nullopt;
+        return Nanoseconds(status.st_mtim);
+    }
+    bool CopyTo(OpenFile& destination) override
+    {
+        struct stat status {};
+        return ::fstat(descriptor_, &status) == 0 &&
+               CopyRange(descriptor_, static_cast<PosixFile&>(destination).descriptor_, status.st_size);
+    }
+    bool Close() override { return ::close(std::exchange(descriptor_, -1)) == 0; }
+
+private:
+    int descriptor_;
+};
+
+class PosixFileSystem final : public FileSystem {
+public:
+    EntryKind KindOf(const std::string& path) override
+    {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            return errno == ENOENT ? EntryKind::Missing : EntryKind::Unreadable;
+        return S_ISREG(status.st_mode) ? EntryKind::Regular : EntryKind::Other;
+    }
+    std::string ResolvedPath(const std::string& path) override
+    {
+        const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+        return resolved ? std::string(resolved.get()) : path;
+    }
+    std::optional<FileId> IdOf(const std::string& path) override
+    {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            return std::nullopt;
+        return IdIn(status);
+    }
+    std::optional<Permissions> PermissionsOf(const std::string& path) override
+    {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            return std::nullopt;
+        return PermissionsIn(status);
+    }
+    std::optional<std::vector<std::string>> NamesIn(const std::string& folder) override
+    {
+        const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+        if (!entries)
+            return std::nullopt;
+        std::vector<std::string> names;
+        while (const dirent* entry = ::readdir(entries.get())) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..")
+                names.emplace_back(name);
+        }
+        return names;
+    }
+    // The coarse clock, which file times are taken from.
+    FileTime Now() override
+    {
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return Nanoseconds(now);
+    }
+    bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+    bool RenameOver(const std::string& from, const std::string& to) override
+    {
+        return ::rename(from.c_str(), to.c_str()) == 0;
+    }
+    bool SyncFolderOf(const std::string& path) override
+    {
+        Descriptor fd(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+    }
+    std::unique_ptr<OpenFile> Open(const std::string& path, Access access) override
+    {
+        // Without O_NONBLOCK, opening a pipe would wait for its other end, maybe for ever.
+        const int fd = ::open(path.c_str(), OpenFlags(access) | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        auto file = std::make_unique<PosixFile>(fd);
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+            return nullptr;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            return nullptr;
+        return file;
+    }
+    std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure) override
+    {
+        // O_NOFOLLOW with O_EXCL: not even a link to nowhere is followed.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            failure = errno == EEXIST ? CreateFailure::NameTaken : CreateFailure::Other;
+            return nullptr;
+        }
+        auto file = std::make_unique<PosixFile>(fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::unlink(path.c_str());
+            failure = CreateFailure::Other;
+            return nullptr;
+        }
+        return file;
+    }
+};
+
+} // namespace
+
+FileSystem& PlatformFileSystem()
+{
+    static PosixFileSystem platform;
+    return platform;
+}
+
+} // namespace fileio
