@@ -8,17 +8,14 @@
 #include "apply_ips.h"
 #include "both_readers.h"
 #include "fault_seam.h"
+#include "file_routines.h"
 #include "make_ips.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -38,21 +35,10 @@ using testsupport::ShownMessage;
 
 const std::string kLanguages[] = {"English", "Thai"};
 
-std::size_t OpenDescriptors()
-{
-    const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
-    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
-}
-
-// Whether the file can be opened and locked again, as the next run of the program would.
+// Whether the file can be opened unshared again, as the next run of the program would.
 bool Unlocked(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return locked;
+    return fileio::File::Open(path, fileio::Access::Read).IsOpen();
 }
 
 std::set<std::string> NamesIn(const std::filesystem::path& folder)
@@ -138,9 +124,9 @@ std::vector<std::string> StrayNames(const std::filesystem::path& folder, const s
 // Makes the files look as old as a killed run's would to the next run, which starts later.
 void AgeFiles(const std::vector<std::string>& paths)
 {
-    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     for (const std::string& path : paths)
-        ::utimensat(AT_FDCWD, path.c_str(), anHourAgo, 0);
+        std::filesystem::last_write_time(path, anHourAgo);
 }
 
 bool Changes(const Call& call)
@@ -244,7 +230,7 @@ Run ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int nt
     const std::string backup = target + ".bak";
     testsupport::WriteFile(target, kTarget);
     testsupport::WriteFile(patch, c.patch);
-    const std::size_t descriptors = OpenDescriptors();
+    const std::size_t descriptors = faultseam::OpenFiles();
 
     testsupport::RecordingPanel panel;
     Run result;
@@ -268,7 +254,7 @@ Run ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int nt
     };
 
     expect(panel.Text().empty(), "the panel is empty at every exit");
-    expect(OpenDescriptors() == descriptors, "every descriptor is closed");
+    expect(faultseam::OpenFiles() == descriptors, "every descriptor is closed");
     expect(Unlocked(target) && Unlocked(patch), "no file stays locked");
     expect(testsupport::ReadFile(patch) == c.patch, "the patch is only read");
     std::vector<std::string> leftovers;
@@ -333,7 +319,7 @@ TEST(ApplyUnderFaults, EveryFailureIsReportedOrHarmlessAndDamagesNothing)
                 return ApplyOnce(c, language, kind, nth, then, findings);
             });
     EXPECT_TRUE(findings.Empty()) << findings.Report();
-    EXPECT_GT(runs, 100) << "the seam saw too few calls: is the test linked with the wraps?";
+    EXPECT_GT(runs, 100) << "the seam saw too few calls: is the seam in place?";
 }
 
 struct MakeFixture {
@@ -393,7 +379,7 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
     testsupport::WriteFile(original, f.original);
     if (older)
         testsupport::WriteFile(patch, *older);
-    const std::size_t descriptors = OpenDescriptors();
+    const std::size_t descriptors = faultseam::OpenFiles();
 
     testsupport::RecordingPanel panel;
     Run result;
@@ -417,7 +403,7 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
     };
 
     expect(panel.Text().empty(), "the panel is empty at every exit");
-    expect(OpenDescriptors() == descriptors, "every descriptor is closed");
+    expect(faultseam::OpenFiles() == descriptors, "every descriptor is closed");
     expect(Unlocked(current) && Unlocked(original), "no source stays locked");
     expect(!testsupport::Exists(patch) || Unlocked(patch), "the patch does not stay locked");
     expect(testsupport::ReadFile(current) == f.current && testsupport::ReadFile(original) == f.original,
@@ -465,7 +451,7 @@ TEST(MakeUnderFaults, EveryFailureIsReportedOrHarmlessAndLeavesThePatchPathAsItW
                     return MakeOnce(fixture, older, language, kind, nth, then, findings);
                 });
     EXPECT_TRUE(findings.Empty()) << findings.Report();
-    EXPECT_GT(runs, 20) << "the seam saw too few calls: is the test linked with the wraps?";
+    EXPECT_GT(runs, 20) << "the seam saw too few calls: is the seam in place?";
 }
 
 // What is missing for the file at path to be on the disk by the time the journal reaches end:

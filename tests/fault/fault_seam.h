@@ -1,11 +1,14 @@
-// A link seam under the engine's file layer. The fault test is linked with -Wl,--wrap for every
-// libc call that layer makes, so those calls land here first. While an Injection is alive, the
-// seam keeps a journal of every call (what it was, on which path, whether it failed) and makes
-// the Nth call of one kind fail with the errno a real disk or a rival process would give;
-// otherwise, and outside an Injection, every call goes straight to libc.
+// A seam under the engine's file layer that fails one call on purpose. Two stand behind this
+// header: the failing file system (failing_file_system.cpp), which wraps the platform's own
+// through the engine's FileSystem interface and runs everywhere, and, on Linux only, a link seam
+// (wrapped_calls_seam.cpp) that catches every libc call of the POSIX implementation through
+// -Wl,--wrap. While an Injection is alive, the seam keeps a journal of every call (what it was,
+// on which path, whether it failed) and makes the Nth call of one kind fail as a real disk or a
+// rival process would; otherwise, and outside an Injection, every call goes straight through.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +16,7 @@
 namespace faultseam {
 
 // Writeback is the early start of writing a range to the disk, a hint that a flush still follows.
+// Stat is any look at what a path or an open file is; Open includes reading a folder's names.
 enum class Kind { Stat, Open, Lock, Read, Seek, Write, Reserve, Truncate, Writeback, Sync, Copy, Chmod, Rename, Unlink, Close };
 
 inline constexpr std::array kKinds = {Kind::Stat,      Kind::Open, Kind::Lock,  Kind::Read,  Kind::Seek,
@@ -24,10 +28,9 @@ std::string_view NameOf(Kind kind);
 
 struct Call {
     Kind kind;
-    std::string function; // the libc name, e.g. "pwrite"
+    std::string function; // the seam's name of the call, e.g. "pwrite" or "WriteAt"
     std::string path;     // the file the call was about; for a rename, the destination
     std::string source;   // for a rename, the name it took the file from
-    int openFlags = -1;   // how the descriptor was opened, when the call took one we saw opened
     bool failed = false;  // whether the call failed, by injection or for real
     bool injected = false;
 };
@@ -47,5 +50,8 @@ public:
     bool Fired() const;     // whether the nth call came
     bool ThenFired() const; // whether the then-th call after it came
 };
+
+// How many files the process holds open now, as the seam can tell.
+std::size_t OpenFiles();
 
 } // namespace faultseam

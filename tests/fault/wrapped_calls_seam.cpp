@@ -1,9 +1,12 @@
-#include "fault_seam.h"
+// The link seam behind fault_seam.h, Linux only: the libc calls of the POSIX file system, each
+// caught through -Wl,--wrap, journaled and failed with the errno a real failure gives.
+#include "fault_journal.h"
 
 #include <cerrno>
 #include <cstdarg>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,27 +16,10 @@
 namespace faultseam {
 namespace {
 
-struct Descriptor {
-    std::string path;
-    int flags = -1;
-};
-
-struct State {
-    bool armed = false;
-    Kind kind = Kind::Open;
-    int nth = 0;
-    int then = 0;
-    bool fired = false;
-    int callsSinceFired = 0;
-    bool thenFired = false;
-    std::array<int, kKinds.size()> counts{};
-    std::vector<Call> journal;
-    std::map<int, Descriptor> descriptors; // what each descriptor opened while armed names
-};
-
-State& state()
+// What each descriptor opened while armed names, so calls on it are journaled with its path.
+std::map<int, std::string>& descriptors()
 {
-    static State instance;
+    static std::map<int, std::string> instance;
     return instance;
 }
 
@@ -60,54 +46,30 @@ int ErrnoOf(Kind kind)
     return EIO;
 }
 
-// Journals the call when armed and tells whether it is the one to fail.
-bool Fails(Kind kind, const char* function, std::string path, int flags = -1, std::string source = {})
+bool FailsWithErrno(Kind kind, const char* function, std::string path, std::string source = {})
 {
-    State& s = state();
-    if (!s.armed)
+    if (!Fails(kind, function, std::move(path), std::move(source)))
         return false;
-    const int count = ++s.counts[static_cast<std::size_t>(kind)];
-    const bool first = !s.fired && kind == s.kind && count == s.nth;
-    const bool second = s.fired && s.then > 0 && ++s.callsSinceFired == s.then;
-    const bool inject = first || second;
-    s.fired = s.fired || first;
-    s.thenFired = s.thenFired || second;
-    s.journal.push_back(Call{kind, function, std::move(path), std::move(source), flags, inject, inject});
-    if (inject)
-        errno = ErrnoOf(kind);
-    return inject;
+    errno = ErrnoOf(kind);
+    return true;
 }
 
-bool Fails(Kind kind, const char* function, int fd)
+bool FailsWithErrno(Kind kind, const char* function, int fd)
 {
-    const auto& descriptors = state().descriptors;
-    const auto known = descriptors.find(fd);
-    if (known == descriptors.end())
-        return Fails(kind, function, "fd " + std::to_string(fd));
-    return Fails(kind, function, known->second.path, known->second.flags);
+    const auto known = descriptors().find(fd);
+    return FailsWithErrno(kind, function, known == descriptors().end() ? "fd " + std::to_string(fd) : known->second);
 }
 
-// Notes the outcome of the real call in the journal entry Fails just made.
-template <typename Result>
-Result Settle(Result result, bool failed)
+int Opened(int fd, const std::string& path)
 {
-    State& s = state();
-    if (s.armed && failed && !s.journal.empty())
-        s.journal.back().failed = true;
-    return result;
-}
-
-int Opened(int fd, const std::string& path, int flags)
-{
-    State& s = state();
-    if (s.armed && fd >= 0)
-        s.descriptors[fd] = Descriptor{path, flags};
+    if (Armed() && fd >= 0)
+        descriptors()[fd] = path;
     return Settle(fd, fd < 0);
 }
 
 void Forget(int fd)
 {
-    state().descriptors.erase(fd);
+    descriptors().erase(fd);
 }
 
 int ModeArgument(int flags, va_list arguments)
@@ -117,65 +79,15 @@ int ModeArgument(int flags, va_list arguments)
 
 } // namespace
 
-std::string_view NameOf(Kind kind)
+std::size_t OpenFiles()
 {
-    switch (kind) {
-    case Kind::Stat: return "stat";
-    case Kind::Open: return "open";
-    case Kind::Lock: return "lock";
-    case Kind::Read: return "read";
-    case Kind::Seek: return "seek";
-    case Kind::Write: return "write";
-    case Kind::Reserve: return "reserve";
-    case Kind::Truncate: return "truncate";
-    case Kind::Writeback: return "writeback";
-    case Kind::Sync: return "sync";
-    case Kind::Copy: return "copy";
-    case Kind::Chmod: return "chmod";
-    case Kind::Rename: return "rename";
-    case Kind::Unlink: return "unlink";
-    case Kind::Close: return "close";
-    }
-    return "?";
-}
-
-Injection::Injection(Kind kind, int nth, int then)
-{
-    state() = State{};
-    state().armed = true;
-    state().kind = kind;
-    state().nth = nth;
-    state().then = then;
-}
-
-Injection::~Injection()
-{
-    state().armed = false;
-}
-
-const std::vector<Call>& Injection::Journal() const
-{
-    return state().journal;
-}
-
-int Injection::CallsOf(Kind kind) const
-{
-    return state().counts[static_cast<std::size_t>(kind)];
-}
-
-bool Injection::Fired() const
-{
-    return state().fired;
-}
-
-bool Injection::ThenFired() const
-{
-    return state().thenFired;
+    const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
 }
 
 } // namespace faultseam
 
-using faultseam::Fails;
+using faultseam::FailsWithErrno;
 using faultseam::Kind;
 using faultseam::Opened;
 using faultseam::Settle;
@@ -221,9 +133,9 @@ int __wrap_open(const char* path, int flags, ...)
     va_start(arguments, flags);
     const int mode = faultseam::ModeArgument(flags, arguments);
     va_end(arguments);
-    if (Fails(Kind::Open, "open", path, flags))
+    if (FailsWithErrno(Kind::Open, "open", path))
         return -1;
-    return Opened(__real_open(path, flags, mode), path, flags);
+    return Opened(__real_open(path, flags, mode), path);
 }
 
 int __wrap_open64(const char* path, int flags, ...)
@@ -232,44 +144,44 @@ int __wrap_open64(const char* path, int flags, ...)
     va_start(arguments, flags);
     const int mode = faultseam::ModeArgument(flags, arguments);
     va_end(arguments);
-    if (Fails(Kind::Open, "open64", path, flags))
+    if (FailsWithErrno(Kind::Open, "open64", path))
         return -1;
-    return Opened(__real_open64(path, flags, mode), path, flags);
+    return Opened(__real_open64(path, flags, mode), path);
 }
 
 int __wrap___open_2(const char* path, int flags)
 {
-    if (Fails(Kind::Open, "__open_2", path, flags))
+    if (FailsWithErrno(Kind::Open, "__open_2", path))
         return -1;
-    return Opened(__real___open_2(path, flags), path, flags);
+    return Opened(__real___open_2(path, flags), path);
 }
 
 int __wrap___open64_2(const char* path, int flags)
 {
-    if (Fails(Kind::Open, "__open64_2", path, flags))
+    if (FailsWithErrno(Kind::Open, "__open64_2", path))
         return -1;
-    return Opened(__real___open64_2(path, flags), path, flags);
+    return Opened(__real___open64_2(path, flags), path);
 }
 
 int __wrap_mkostemp(char* pattern, int flags)
 {
-    if (Fails(Kind::Open, "mkostemp", pattern, O_RDWR | flags))
+    if (FailsWithErrno(Kind::Open, "mkostemp", pattern))
         return -1;
     const int fd = __real_mkostemp(pattern, flags);
-    return Opened(fd, pattern, O_RDWR | flags);
+    return Opened(fd, pattern);
 }
 
 int __wrap_mkostemp64(char* pattern, int flags)
 {
-    if (Fails(Kind::Open, "mkostemp64", pattern, O_RDWR | flags))
+    if (FailsWithErrno(Kind::Open, "mkostemp64", pattern))
         return -1;
     const int fd = __real_mkostemp64(pattern, flags);
-    return Opened(fd, pattern, O_RDWR | flags);
+    return Opened(fd, pattern);
 }
 
 int __wrap_flock(int fd, int operation)
 {
-    if (Fails(Kind::Lock, "flock", fd))
+    if (FailsWithErrno(Kind::Lock, "flock", fd))
         return -1;
     const int result = __real_flock(fd, operation);
     return Settle(result, result != 0);
@@ -277,7 +189,7 @@ int __wrap_flock(int fd, int operation)
 
 ssize_t __wrap_read(int fd, void* buffer, size_t count)
 {
-    if (Fails(Kind::Read, "read", fd))
+    if (FailsWithErrno(Kind::Read, "read", fd))
         return -1;
     const ssize_t result = __real_read(fd, buffer, count);
     return Settle(result, result < 0);
@@ -285,7 +197,7 @@ ssize_t __wrap_read(int fd, void* buffer, size_t count)
 
 ssize_t __wrap_pread(int fd, void* buffer, size_t count, off_t position)
 {
-    if (Fails(Kind::Read, "pread", fd))
+    if (FailsWithErrno(Kind::Read, "pread", fd))
         return -1;
     const ssize_t result = __real_pread(fd, buffer, count, position);
     return Settle(result, result < 0);
@@ -293,7 +205,7 @@ ssize_t __wrap_pread(int fd, void* buffer, size_t count, off_t position)
 
 ssize_t __wrap_pread64(int fd, void* buffer, size_t count, off64_t position)
 {
-    if (Fails(Kind::Read, "pread64", fd))
+    if (FailsWithErrno(Kind::Read, "pread64", fd))
         return -1;
     const ssize_t result = __real_pread64(fd, buffer, count, position);
     return Settle(result, result < 0);
@@ -301,7 +213,7 @@ ssize_t __wrap_pread64(int fd, void* buffer, size_t count, off64_t position)
 
 off_t __wrap_lseek(int fd, off_t offset, int whence)
 {
-    if (Fails(Kind::Seek, "lseek", fd))
+    if (FailsWithErrno(Kind::Seek, "lseek", fd))
         return -1;
     const off_t result = __real_lseek(fd, offset, whence);
     return Settle(result, result < 0);
@@ -309,7 +221,7 @@ off_t __wrap_lseek(int fd, off_t offset, int whence)
 
 off64_t __wrap_lseek64(int fd, off64_t offset, int whence)
 {
-    if (Fails(Kind::Seek, "lseek64", fd))
+    if (FailsWithErrno(Kind::Seek, "lseek64", fd))
         return -1;
     const off64_t result = __real_lseek64(fd, offset, whence);
     return Settle(result, result < 0);
@@ -317,7 +229,7 @@ off64_t __wrap_lseek64(int fd, off64_t offset, int whence)
 
 ssize_t __wrap_write(int fd, const void* buffer, size_t count)
 {
-    if (Fails(Kind::Write, "write", fd))
+    if (FailsWithErrno(Kind::Write, "write", fd))
         return -1;
     const ssize_t result = __real_write(fd, buffer, count);
     return Settle(result, result < 0);
@@ -325,7 +237,7 @@ ssize_t __wrap_write(int fd, const void* buffer, size_t count)
 
 ssize_t __wrap_pwrite(int fd, const void* buffer, size_t count, off_t position)
 {
-    if (Fails(Kind::Write, "pwrite", fd))
+    if (FailsWithErrno(Kind::Write, "pwrite", fd))
         return -1;
     const ssize_t result = __real_pwrite(fd, buffer, count, position);
     return Settle(result, result < 0);
@@ -333,7 +245,7 @@ ssize_t __wrap_pwrite(int fd, const void* buffer, size_t count, off_t position)
 
 ssize_t __wrap_pwrite64(int fd, const void* buffer, size_t count, off64_t position)
 {
-    if (Fails(Kind::Write, "pwrite64", fd))
+    if (FailsWithErrno(Kind::Write, "pwrite64", fd))
         return -1;
     const ssize_t result = __real_pwrite64(fd, buffer, count, position);
     return Settle(result, result < 0);
@@ -342,7 +254,7 @@ ssize_t __wrap_pwrite64(int fd, const void* buffer, size_t count, off64_t positi
 // posix_fallocate reports its failure as its result and leaves errno alone.
 int __wrap_posix_fallocate(int fd, off_t offset, off_t length)
 {
-    if (Fails(Kind::Reserve, "posix_fallocate", fd))
+    if (FailsWithErrno(Kind::Reserve, "posix_fallocate", fd))
         return ENOSPC;
     const int result = __real_posix_fallocate(fd, offset, length);
     return Settle(result, result != 0);
@@ -350,7 +262,7 @@ int __wrap_posix_fallocate(int fd, off_t offset, off_t length)
 
 int __wrap_posix_fallocate64(int fd, off64_t offset, off64_t length)
 {
-    if (Fails(Kind::Reserve, "posix_fallocate64", fd))
+    if (FailsWithErrno(Kind::Reserve, "posix_fallocate64", fd))
         return ENOSPC;
     const int result = __real_posix_fallocate64(fd, offset, length);
     return Settle(result, result != 0);
@@ -358,7 +270,7 @@ int __wrap_posix_fallocate64(int fd, off64_t offset, off64_t length)
 
 int __wrap_ftruncate(int fd, off_t length)
 {
-    if (Fails(Kind::Truncate, "ftruncate", fd))
+    if (FailsWithErrno(Kind::Truncate, "ftruncate", fd))
         return -1;
     const int result = __real_ftruncate(fd, length);
     return Settle(result, result != 0);
@@ -366,7 +278,7 @@ int __wrap_ftruncate(int fd, off_t length)
 
 int __wrap_ftruncate64(int fd, off64_t length)
 {
-    if (Fails(Kind::Truncate, "ftruncate64", fd))
+    if (FailsWithErrno(Kind::Truncate, "ftruncate64", fd))
         return -1;
     const int result = __real_ftruncate64(fd, length);
     return Settle(result, result != 0);
@@ -374,7 +286,7 @@ int __wrap_ftruncate64(int fd, off64_t length)
 
 int __wrap_sync_file_range(int fd, off64_t offset, off64_t length, unsigned flags)
 {
-    if (Fails(Kind::Writeback, "sync_file_range", fd))
+    if (FailsWithErrno(Kind::Writeback, "sync_file_range", fd))
         return -1;
     const int result = __real_sync_file_range(fd, offset, length, flags);
     return Settle(result, result != 0);
@@ -382,7 +294,7 @@ int __wrap_sync_file_range(int fd, off64_t offset, off64_t length, unsigned flag
 
 int __wrap_fsync(int fd)
 {
-    if (Fails(Kind::Sync, "fsync", fd))
+    if (FailsWithErrno(Kind::Sync, "fsync", fd))
         return -1;
     const int result = __real_fsync(fd);
     return Settle(result, result != 0);
@@ -390,7 +302,7 @@ int __wrap_fsync(int fd)
 
 int __wrap_fdatasync(int fd)
 {
-    if (Fails(Kind::Sync, "fdatasync", fd))
+    if (FailsWithErrno(Kind::Sync, "fdatasync", fd))
         return -1;
     const int result = __real_fdatasync(fd);
     return Settle(result, result != 0);
@@ -399,7 +311,7 @@ int __wrap_fdatasync(int fd)
 // Reading a folder's names counts as opening it.
 DIR* __wrap_opendir(const char* path)
 {
-    if (Fails(Kind::Open, "opendir", path))
+    if (FailsWithErrno(Kind::Open, "opendir", path))
         return nullptr;
     DIR* const folder = __real_opendir(path);
     return Settle(folder, folder == nullptr);
@@ -407,7 +319,7 @@ DIR* __wrap_opendir(const char* path)
 
 ssize_t __wrap_copy_file_range(int from, loff_t* fromOffset, int to, loff_t* toOffset, size_t count, unsigned flags)
 {
-    if (Fails(Kind::Copy, "copy_file_range", to))
+    if (FailsWithErrno(Kind::Copy, "copy_file_range", to))
         return -1;
     const ssize_t result = __real_copy_file_range(from, fromOffset, to, toOffset, count, flags);
     return Settle(result, result < 0);
@@ -415,7 +327,7 @@ ssize_t __wrap_copy_file_range(int from, loff_t* fromOffset, int to, loff_t* toO
 
 int __wrap_fchmod(int fd, mode_t mode)
 {
-    if (Fails(Kind::Chmod, "fchmod", fd))
+    if (FailsWithErrno(Kind::Chmod, "fchmod", fd))
         return -1;
     const int result = __real_fchmod(fd, mode);
     return Settle(result, result != 0);
@@ -423,7 +335,7 @@ int __wrap_fchmod(int fd, mode_t mode)
 
 int __wrap_rename(const char* from, const char* to)
 {
-    if (Fails(Kind::Rename, "rename", to, -1, from))
+    if (FailsWithErrno(Kind::Rename, "rename", to, from))
         return -1;
     const int result = __real_rename(from, to);
     return Settle(result, result != 0);
@@ -431,7 +343,7 @@ int __wrap_rename(const char* from, const char* to)
 
 int __wrap_unlink(const char* path)
 {
-    if (Fails(Kind::Unlink, "unlink", path))
+    if (FailsWithErrno(Kind::Unlink, "unlink", path))
         return -1;
     const int result = __real_unlink(path);
     return Settle(result, result != 0);
@@ -440,7 +352,7 @@ int __wrap_unlink(const char* path)
 // Linux frees the descriptor even when close reports an error, so an injected failure does too.
 int __wrap_close(int fd)
 {
-    const bool inject = Fails(Kind::Close, "close", fd);
+    const bool inject = FailsWithErrno(Kind::Close, "close", fd);
     const int result = __real_close(fd);
     faultseam::Forget(fd);
     if (inject)
@@ -450,7 +362,7 @@ int __wrap_close(int fd)
 
 int __wrap_stat(const char* path, struct stat* status)
 {
-    if (Fails(Kind::Stat, "stat", path))
+    if (FailsWithErrno(Kind::Stat, "stat", path))
         return -1;
     const int result = __real_stat(path, status);
     return Settle(result, result != 0);
@@ -458,7 +370,7 @@ int __wrap_stat(const char* path, struct stat* status)
 
 int __wrap_stat64(const char* path, struct stat64* status)
 {
-    if (Fails(Kind::Stat, "stat64", path))
+    if (FailsWithErrno(Kind::Stat, "stat64", path))
         return -1;
     const int result = __real_stat64(path, status);
     return Settle(result, result != 0);
@@ -466,7 +378,7 @@ int __wrap_stat64(const char* path, struct stat64* status)
 
 int __wrap_fstat(int fd, struct stat* status)
 {
-    if (Fails(Kind::Stat, "fstat", fd))
+    if (FailsWithErrno(Kind::Stat, "fstat", fd))
         return -1;
     const int result = __real_fstat(fd, status);
     return Settle(result, result != 0);
@@ -474,7 +386,7 @@ int __wrap_fstat(int fd, struct stat* status)
 
 int __wrap_fstat64(int fd, struct stat64* status)
 {
-    if (Fails(Kind::Stat, "fstat64", fd))
+    if (FailsWithErrno(Kind::Stat, "fstat64", fd))
         return -1;
     const int result = __real_fstat64(fd, status);
     return Settle(result, result != 0);

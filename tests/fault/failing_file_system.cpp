@@ -1,0 +1,206 @@
+// The seam behind fault_seam.h that runs on every platform: a FileSystem that wraps the
+// platform's own and is the current one for the whole test program. Armed, it journals every
+// call of the interface and fails the chosen one as the real one would fail, without making it.
+#include "fault_journal.h"
+#include "file_system.h"
+
+#include <filesystem>
+
+namespace faultseam {
+namespace {
+
+using fileio::Access;
+using fileio::CreateFailure;
+using fileio::EntryKind;
+using fileio::FileId;
+using fileio::FileTime;
+using fileio::OpenFile;
+using fileio::Permissions;
+
+std::size_t& openFiles()
+{
+    static std::size_t count = 0;
+    return count;
+}
+
+// Runs call through to the real one unless the journal makes this one fail; failure is then
+// what the call gives back, and it is noted when the real call fails too.
+template <typename Call, typename Result, typename IsFailure>
+Result Through(Kind kind, const char* function, const std::string& path, Result failure, IsFailure isFailure,
+               Call call, const std::string& source = {})
+{
+    if (Fails(kind, function, path, source))
+        return failure;
+    Result result = call();
+    return Settle(std::move(result), isFailure(result));
+}
+
+const auto kFalse = [](bool done) { return !done; };
+const auto kNothing = [](const auto& result) { return !result; };
+
+class FailingFile final : public OpenFile {
+public:
+    FailingFile(std::unique_ptr<OpenFile> real, std::string path) : real_(std::move(real)), path_(std::move(path))
+    {
+        ++openFiles();
+    }
+    ~FailingFile() override
+    {
+        if (real_)
+            Close();
+    }
+
+    std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t position) override
+    {
+        return Through(Kind::Read, "ReadAt", path_, std::int64_t{-1}, [](std::int64_t got) { return got < 0; },
+                       [&] { return real_->ReadAt(buffer, count, position); });
+    }
+    bool WriteAt(const void* buffer, std::int64_t count, std::int64_t position) override
+    {
+        return Through(Kind::Write, "WriteAt", path_, false, kFalse,
+                       [&] { return real_->WriteAt(buffer, count, position); });
+    }
+    std::optional<std::int64_t> Length() override
+    {
+        return Through(Kind::Stat, "Length", path_, std::optional<std::int64_t>(), kNothing,
+                       [&] { return real_->Length(); });
+    }
+    bool Reserve(std::int64_t offset, std::int64_t count) override
+    {
+        return Through(Kind::Reserve, "Reserve", path_, false, kFalse, [&] { return real_->Reserve(offset, count); });
+    }
+    bool Truncate(std::int64_t length) override
+    {
+        return Through(Kind::Truncate, "Truncate", path_, false, kFalse, [&] { return real_->Truncate(length); });
+    }
+    bool Sync() override { return Through(Kind::Sync, "Sync", path_, false, kFalse, [&] { return real_->Sync(); }); }
+    bool SyncData() override
+    {
+        return Through(Kind::Sync, "SyncData", path_, false, kFalse, [&] { return real_->SyncData(); });
+    }
+    // A hint that reports nothing: a failure of it only goes unmade.
+    void StartWriteback(std::int64_t offset, std::int64_t length) override
+    {
+        if (!Fails(Kind::Writeback, "StartWriteback", path_))
+            real_->StartWriteback(offset, length);
+    }
+    std::optional<FileId> Id() override
+    {
+        return Through(Kind::Stat, "Id", path_, std::optional<FileId>(), kNothing, [&] { return real_->Id(); });
+    }
+    std::optional<Permissions> GetPermissions() override
+    {
+        return Through(Kind::Stat, "GetPermissions", path_, std::optional<Permissions>(), kNothing,
+                       [&] { return real_->GetPermissions(); });
+    }
+    bool SetPermissions(std::uint32_t mode) override
+    {
+        return Through(Kind::Chmod, "SetPermissions", path_, false, kFalse,
+                       [&] { return real_->SetPermissions(mode); });
+    }
+    std::optional<FileTime> ChangedAt() override
+    {
+        return Through(Kind::Stat, "ChangedAt", path_, std::optional<FileTime>(), kNothing,
+                       [&] { return real_->ChangedAt(); });
+    }
+    bool CopyTo(OpenFile& destination) override
+    {
+        auto& failing = static_cast<FailingFile&>(destination);
+        return Through(Kind::Copy, "CopyTo", failing.path_, false, kFalse,
+                       [&] { return real_->CopyTo(*failing.real_); });
+    }
+    // The file is closed whether or not the close is made to fail, as on Linux.
+    bool Close() override
+    {
+        const bool inject = Fails(Kind::Close, "Close", path_);
+        const bool closed = real_->Close();
+        real_.reset();
+        --openFiles();
+        return inject ? false : Settle(closed, !closed);
+    }
+
+private:
+    std::unique_ptr<OpenFile> real_;
+    std::string path_;
+};
+
+std::unique_ptr<OpenFile> Wrapped(std::unique_ptr<OpenFile> real, const std::string& path)
+{
+    if (!real)
+        return nullptr;
+    return std::make_unique<FailingFile>(std::move(real), path);
+}
+
+class FailingFileSystem final : public fileio::FileSystem {
+public:
+    EntryKind KindOf(const std::string& path) override
+    {
+        return Through(Kind::Stat, "KindOf", path, EntryKind::Unreadable,
+                       [](EntryKind kind) { return kind == EntryKind::Unreadable; }, [&] { return real().KindOf(path); });
+    }
+    std::string ResolvedPath(const std::string& path) override { return real().ResolvedPath(path); }
+    std::optional<FileId> IdOf(const std::string& path) override
+    {
+        return Through(Kind::Stat, "IdOf", path, std::optional<FileId>(), kNothing, [&] { return real().IdOf(path); });
+    }
+    std::optional<Permissions> PermissionsOf(const std::string& path) override
+    {
+        return Through(Kind::Stat, "PermissionsOf", path, std::optional<Permissions>(), kNothing,
+                       [&] { return real().PermissionsOf(path); });
+    }
+    std::optional<std::vector<std::string>> NamesIn(const std::string& folder) override
+    {
+        return Through(Kind::Open, "NamesIn", folder, std::optional<std::vector<std::string>>(), kNothing,
+                       [&] { return real().NamesIn(folder); });
+    }
+    FileTime Now() override { return real().Now(); }
+    bool Remove(const std::string& path) override
+    {
+        return Through(Kind::Unlink, "Remove", path, false, kFalse, [&] { return real().Remove(path); });
+    }
+    bool RenameOver(const std::string& from, const std::string& to) override
+    {
+        return Through(Kind::Rename, "RenameOver", to, false, kFalse, [&] { return real().RenameOver(from, to); }, from);
+    }
+    // Journaled as a flush of the folder itself, as the file's flushes are.
+    bool SyncFolderOf(const std::string& path) override
+    {
+        return Through(Kind::Sync, "SyncFolderOf", std::filesystem::path(path).parent_path().string(), false, kFalse,
+                       [&] { return real().SyncFolderOf(path); });
+    }
+    std::unique_ptr<OpenFile> Open(const std::string& path, Access access) override
+    {
+        if (Fails(Kind::Open, "Open", path))
+            return nullptr;
+        return Settled(Wrapped(real().Open(path, access), path));
+    }
+    std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure) override
+    {
+        if (Fails(Kind::Open, "CreateNew", path)) {
+            failure = CreateFailure::Other;
+            return nullptr;
+        }
+        return Settled(Wrapped(real().CreateNew(path, failure), path));
+    }
+
+private:
+    static fileio::FileSystem& real() { return fileio::PlatformFileSystem(); }
+    static std::unique_ptr<OpenFile> Settled(std::unique_ptr<OpenFile> file)
+    {
+        if (!file)
+            NoteFailure();
+        return file;
+    }
+};
+
+FailingFileSystem failing;
+const fileio::ScopedFileSystem installed(failing);
+
+} // namespace
+
+std::size_t OpenFiles()
+{
+    return openFiles();
+}
+
+} // namespace faultseam
