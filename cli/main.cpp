@@ -4,6 +4,7 @@
 #include "apply_texts.h"
 #include "check_text.h"
 #include "command_line.h"
+#include "console.h"
 #include "describe_ips.h"
 #include "language.h"
 #include "make_ips.h"
@@ -14,9 +15,6 @@
 #include "text.h"
 #include "window_texts.h"
 
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -43,7 +41,7 @@ template <typename Operation>
 int Run(Operation operation, const Text& doneText, Language language)
 {
     const auto result = [&] {
-        if (::isatty(STDERR_FILENO)) {
+        if (cli::StandardErrorIsConsole()) {
             cli::TerminalPanel panel(cli::TerminalPanel::StandardError());
             auto outcome = operation(panel);
             panel.Erase();
@@ -97,10 +95,8 @@ int Describe(const cli::InfoRequest& request)
 
 int main(int argc, char** argv)
 {
-    // Past a file-size limit a write then fails and is reported, instead of the signal ending the
-    // program without a word and leaving a half-made file behind.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    cli::PrepareConsole();
+    const std::vector<std::string> arguments = cli::ProgramArguments(argc, argv);
     return std::visit(
         [](const auto& request) -> int {
             using Kind = std::decay_t<decltype(request)>;

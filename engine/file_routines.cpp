@@ -106,10 +106,7 @@ void File::StartWriteback(std::int64_t offset, std::int64_t length)
 
 std::optional<std::int64_t> File::Length() const
 {
-    struct stat status {};
-    if (::fstat(descriptor_, &status) != 0)
-        return std::nullopt;
-    return status.st_size;
+    return file_->Length();
 }
 
 std::optional<FileId> File::Id() const

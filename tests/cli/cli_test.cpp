@@ -1,24 +1,18 @@
 // Runs the built torvex2-cli in a scratch folder and checks what a shell would see.
 #include "both_readers.h"
+#include "cli_runner.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <random>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,76 +23,9 @@ using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
-struct Outcome {
-    int status = -1;
-    Bytes out;
-    Bytes err;
-};
-
-std::vector<char*> ArgumentVector(std::vector<std::string>& arguments)
-{
-    std::vector<char*> vector;
-    static std::string program = TORVEX2_CLI;
-    vector.push_back(program.data());
-    for (auto& argument : arguments)
-        vector.push_back(argument.data());
-    vector.push_back(nullptr);
-    return vector;
-}
-
-int ExitStatus(pid_t child)
-{
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Standard output and error go to files, so neither is a terminal. A file-size limit, when given,
-// holds for the program with the signal it sends at its default: ending the program.
-Outcome RunCli(const TempDir& folder, std::vector<std::string> arguments, rlim_t fileSizeLimit = RLIM_INFINITY)
-{
-    const std::string outPath = folder.Path(".stdout");
-    const std::string errPath = folder.Path(".stderr");
-    std::vector<char*> argv = ArgumentVector(arguments);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || ::chdir(folder.Root().c_str()) != 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
-            ::_exit(126);
-        std::signal(SIGXFSZ, SIG_DFL);
-        const rlimit limit{fileSizeLimit, fileSizeLimit};
-        if (fileSizeLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(126);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    Outcome outcome;
-    outcome.status = ExitStatus(child);
-    outcome.out = ReadFile(outPath);
-    outcome.err = ReadFile(errPath);
-    return outcome;
-}
-
-// Starts the program in folder, its output thrown away, and kills it after delay. True when the
-// kill came before the program ended.
-bool RunCliAndKill(const TempDir& folder, std::vector<std::string> arguments, std::chrono::microseconds delay)
-{
-    std::vector<char*> argv = ArgumentVector(arguments);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int nowhere = ::open("/dev/null", O_WRONLY);
-        if (nowhere < 0 || ::chdir(folder.Root().c_str()) != 0 || ::dup2(nowhere, 1) < 0 || ::dup2(nowhere, 2) < 0)
-            ::_exit(126);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    std::this_thread::sleep_for(delay);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
+using clirunner::Outcome;
+using clirunner::RunCli;
+using clirunner::RunCliAndKill;
 
 // How long a whole run takes, once the files are in the cache: the span the kills fall into.
 std::chrono::microseconds TimeOf(const std::function<void()>& run)
@@ -137,37 +64,24 @@ private:
     int count_ = 0;
 };
 
+// File times come from a clock that moves in steps of a few milliseconds; the next run must start
+// a step later than the last kill to see its leftovers as older than itself. On Windows it allows
+// two seconds, for file systems that keep times in steps of two seconds.
+void WaitForLeftoversToAge()
+{
+#ifdef _WIN32
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+#else
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+#endif
+}
+
 // The names in folder but the captured output of RunCli.
 std::vector<std::string> FileNames(const TempDir& folder)
 {
     std::vector<std::string> names = testsupport::NamesIn(folder);
     std::erase_if(names, [](const std::string& name) { return name == ".stdout" || name == ".stderr"; });
     return names;
-}
-
-// Standard output and error both on one terminal; returns everything the terminal received, or
-// nothing when this machine gives no pseudo-terminal (a container without /dev/pts).
-std::optional<Outcome> RunCliOnTerminal(const TempDir& folder, std::vector<std::string> arguments)
-{
-    std::vector<char*> argv = ArgumentVector(arguments);
-    int terminal = -1;
-    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (child < 0)
-        return std::nullopt;
-    if (child == 0) {
-        if (::chdir(folder.Root().c_str()) != 0)
-            ::_exit(126);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    Outcome outcome;
-    char buffer[4096];
-    ssize_t count = 0;
-    while ((count = ::read(terminal, buffer, sizeof buffer)) > 0)
-        outcome.out.append(buffer, static_cast<std::size_t>(count));
-    ::close(terminal);
-    outcome.status = ExitStatus(child);
-    return outcome;
 }
 
 // A target with its patch, a "-t" that only "--" lets through as a file name, and a changed
@@ -246,6 +160,26 @@ TEST_F(CliTest, OutcomesGoToTheirStreamsExactly)
             EXPECT_EQ(ReadFile(dir.Path("original")), "ABC") << name;
         }
     }
+}
+
+// Names reach the files as they were typed, and Thai texts come out as they stand, on every
+// platform (Windows hands the program its arguments in UTF-16).
+TEST_F(CliTest, ThaiFileNamesAndTextsPassThrough)
+{
+    const std::string target = "เกม.bin";
+    const std::string patch = "แก้ไข.ips";
+    WriteFile(dir.Path(target), "ABCD");
+    const Outcome made = RunCli(dir, {"make", "--language", "Thai", "current", "original", patch});
+    EXPECT_EQ(made.status, 0);
+    EXPECT_EQ(made.out, "สร้างเสร็จเรียบร้อย\n");
+    const Outcome applied = RunCli(dir, {"apply", "--backup", "--language", "Thai", target, patch});
+    EXPECT_EQ(applied.status, 0);
+    EXPECT_EQ(applied.out, "กระทำการ IPS เรียบร้อย\n");
+    EXPECT_EQ(ReadFile(dir.Path(target)), "ABXD");
+    EXPECT_EQ(ReadFile(dir.Path(target + ".bak")), "ABCD");
+    const Outcome missing = RunCli(dir, {"apply", "--language", "Thai", "ไม่มี.bin", patch});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "ไม่พบแฟ้มที่จะถูกIPS\n");
 }
 
 struct UsageCase {
@@ -349,7 +283,10 @@ TEST_F(CliTest, CompactMakeBridgesShortGapsAndWritesRepeatsAsRuns)
 // signal, and leaves the older files as they were with nothing beside them.
 TEST_F(CliTest, AFileSizeLimitIsReportedAndLeavesNoHalfFile)
 {
-    const rlim_t limit = 64 << 10;
+#ifdef _WIN32
+    GTEST_SKIP() << "no file size limit on Windows: the fault sweep fails the writes there";
+#else
+    const std::int64_t limit = 64 << 10;
     WriteFile(dir.Path("big target"), testsupport::Pattern(4 * limit));
     WriteFile(dir.Path("big current"), testsupport::Pattern(4 * limit, 1));
     WriteFile(dir.Path("new.ips"), "an older patch");
@@ -362,7 +299,7 @@ TEST_F(CliTest, AFileSizeLimitIsReportedAndLeavesNoHalfFile)
     };
     for (const auto& c : cases) {
         const auto names = FileNames(dir);
-        const Outcome outcome = RunCli(dir, c.arguments, limit);
+        const Outcome outcome = clirunner::RunCliUnderFileSizeLimit(dir, c.arguments, limit);
         const std::string name = ::testing::PrintToString(c.arguments);
         EXPECT_EQ(outcome.status, 1) << name;
         EXPECT_EQ(outcome.err, c.err) << name;
@@ -370,6 +307,7 @@ TEST_F(CliTest, AFileSizeLimitIsReportedAndLeavesNoHalfFile)
         EXPECT_EQ(ReadFile(dir.Path("big target")), testsupport::Pattern(4 * limit)) << name;
         EXPECT_EQ(FileNames(dir), names) << name;
     }
+#endif
 }
 
 // Killed at any moment, a make leaves the older patch byte for byte, or the whole new one, never
@@ -402,9 +340,7 @@ TEST_F(CliTest, AKilledMakeLeavesTheOlderPatch)
         WriteFile(dir.Path("new.ips"), older);
     }
     EXPECT_GE(killedMidway, 4) << "too few kills came before the end to show anything";
-    // File times come from a clock that moves in steps of a few milliseconds; the next run must
-    // start a step later than the last kill to see its leftovers as older than itself.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitForLeftoversToAge();
     ASSERT_EQ(RunCli(dir, make).status, 0);
     EXPECT_TRUE(ReadFile(dir.Path("new.ips")) == newer);
     EXPECT_EQ(FileNames(dir), names);
@@ -447,7 +383,7 @@ TEST_F(CliTest, AKilledApplyHasTheWholeBackupWheneverTheTargetWasTouched)
     }
     EXPECT_GE(killedMidway, 4) << "too few kills came before the end to show anything";
     EXPECT_GE(touched, 1) << "no kill came after the first write";
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitForLeftoversToAge();
     ASSERT_EQ(RunCli(dir, apply).status, 0);
     EXPECT_TRUE(ReadFile(dir.Path("big target")) == patched);
     auto withBackup = names;
@@ -458,6 +394,9 @@ TEST_F(CliTest, AKilledApplyHasTheWholeBackupWheneverTheTargetWasTouched)
 
 TEST_F(CliTest, OnATerminalTheProgressLineIsErasedBeforeTheOutcome)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "wine gives console programs no pseudo console to read back";
+#else
     const struct {
         std::vector<std::string> arguments;
         int status;
@@ -468,7 +407,7 @@ TEST_F(CliTest, OnATerminalTheProgressLineIsErasedBeforeTheOutcome)
     };
     for (const auto& c : cases) {
         SetUp();
-        const std::optional<Outcome> run = RunCliOnTerminal(dir, c.arguments);
+        const std::optional<Outcome> run = clirunner::RunCliOnTerminal(dir, c.arguments);
         if (!run)
             GTEST_SKIP() << "no pseudo-terminal on this machine";
         const Outcome& outcome = *run;
@@ -477,6 +416,7 @@ TEST_F(CliTest, OnATerminalTheProgressLineIsErasedBeforeTheOutcome)
         EXPECT_EQ(outcome.out.find("\rChecking for error(s)...\x1b[K"), 0u) << name << outcome.out;
         EXPECT_TRUE(outcome.out.ends_with(c.ending)) << name << outcome.out;
     }
+#endif
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 
 #include <csignal>
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -338,7 +340,9 @@ TEST(ApplyIPS, BackupHoldsTheTargetFromBefore)
 
         EXPECT_EQ(ReadFile(target), c.expected) << c.name;
         EXPECT_EQ(ReadFile(target + ".bak"), original) << c.name;
+#ifndef _WIN32 // no permission bits there
         EXPECT_EQ(std::filesystem::status(target + ".bak").permissions(), std::filesystem::perms(0640)) << c.name;
+#endif
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()), {}), 3) << c.name;
     }
 }
@@ -348,6 +352,9 @@ TEST(ApplyIPS, BackupHoldsTheTargetFromBefore)
 // stay only when the backup has the target's owner and group too.
 TEST(ApplyIPS, BackupKeepsThePermissionBitsButNotAnotherOwnersSetuid)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits or owners to keep";
+#else
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to hand the target to another owner";
     const struct {
@@ -378,6 +385,7 @@ TEST(ApplyIPS, BackupKeepsThePermissionBitsButNotAnotherOwnersSetuid)
         EXPECT_EQ(status.st_mode & 07777, c.expected) << c.name;
         EXPECT_EQ(ReadFile(target + ".bak"), "ABCD") << c.name;
     }
+#endif
 }
 
 TEST(ApplyIPS, BackupThatCannotBeMadeStopsBeforeWriting)
@@ -402,7 +410,7 @@ TEST(ApplyIPS, BackupThatCannotBeMadeStopsBeforeWriting)
             EXPECT_TRUE(std::filesystem::is_directory(target + ".bak"));
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()), {}), 3);
         }
-        for (const auto kind : {testsupport::Node::Pipe, testsupport::Node::Device, testsupport::Node::LinkToDevice}) {
+        for (const auto kind : testsupport::SpecialNodes()) {
             // Nothing but a regular file is replaced by a backup.
             TempDir dir;
             const std::string target = dir.Path("game.bin");
@@ -418,6 +426,7 @@ TEST(ApplyIPS, BackupThatCannotBeMadeStopsBeforeWriting)
             EXPECT_EQ(testsupport::NamesIn(dir).size(), testsupport::NamesOfNode(kind).size() + 2)
                 << testsupport::NameOf(kind);
         }
+#ifndef _WIN32 // wine cannot make links
         {
             // The backup's name leads to the target itself: the copy must not take its name.
             TempDir dir;
@@ -430,6 +439,7 @@ TEST(ApplyIPS, BackupThatCannotBeMadeStopsBeforeWriting)
             EXPECT_EQ(ReadFile(target), original);
             EXPECT_TRUE(std::filesystem::is_symlink(target + ".bak"));
         }
+#endif
         {
             // The backup's name is the patch's own: the patch must survive.
             TempDir dir;
@@ -444,6 +454,7 @@ TEST(ApplyIPS, BackupThatCannotBeMadeStopsBeforeWriting)
     }
 }
 
+#ifndef _WIN32 // a child process with a file size limit is POSIX's own
 // Runs ApplyIPS in a child process that may not write at or past limit bytes into any file.
 std::string ApplyUnderFileSizeLimit(rlim_t limit, const std::string& target, const std::string& patch,
                                     const std::string& language)
@@ -504,11 +515,15 @@ TEST(ApplyIPS, AFailedWriteIsReported)
         }
     }
 }
+#endif
 
 // Room is reserved for the growth only: reserving the whole length would fill every hole of a
 // sparse target, and fail on a disk that has room for the growth alone.
 TEST(ApplyIPS, GrowingASparseTargetLeavesItsHolesAlone)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a file on Windows has holes only when it is marked sparse";
+#else
     TempDir dir;
     const std::string target = dir.Path("sparse.bin");
     const std::int64_t length = std::int64_t{12} << 20;
@@ -522,6 +537,7 @@ TEST(ApplyIPS, GrowingASparseTargetLeavesItsHolesAlone)
     ASSERT_EQ(::stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_size, length + 4096);
     EXPECT_LT(std::int64_t{status.st_blocks} * 512, std::int64_t{1} << 20) << "the holes were filled";
+#endif
 }
 
 TEST(ApplyIPS, TargetsOf2GiBAndMoreKeepTheirLength)

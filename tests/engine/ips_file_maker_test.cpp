@@ -173,8 +173,7 @@ TEST(IPSFileMaker, ReportsAPatchFileItCannotCreate)
 // writer, and replacing a device node (made here as a copy of the null device) would remove it.
 TEST(IPSFileMaker, RefusesAPatchPathThatIsNotARegularFile)
 {
-    for (const auto kind : {testsupport::Node::Folder, testsupport::Node::Pipe, testsupport::Node::Device,
-                            testsupport::Node::LinkToDevice}) {
+    for (const auto kind : testsupport::Nodes()) {
         TempDir folder;
         const std::string path = folder.Path("out.ips");
         ASSERT_TRUE(testsupport::MakeNode(folder, "out.ips", kind)) << testsupport::NameOf(kind);

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -68,6 +70,7 @@ protected:
     RecordingPanel panel;
     MakeOptions options;
 
+#ifndef _WIN32
     // In a child process: makes the patch with writes failing past sizeLimit bytes of a file, as
     // on a full disk, prints the result message and exits with 0 when the older patch is left as
     // it was and nothing beside it.
@@ -79,6 +82,7 @@ protected:
         std::fputs(Make().c_str(), stderr);
         std::exit(ReadFile(patch) == "an older patch" && testsupport::NamesIn(folder).size() == 3 ? 0 : 1);
     }
+#endif
 };
 
 // The rules of make hold for both layouts of the records: these tests run once with each.
@@ -265,8 +269,7 @@ TEST_P(MakeIPSRuleTest, ReportsAPatchThatCannotBeCreated)
 // A failed make used to remove whatever stood at the patch path, and a pipe there hung it.
 TEST_P(MakeIPSRuleTest, RefusesAPatchPathThatIsNotARegularFile)
 {
-    for (const auto kind : {testsupport::Node::Folder, testsupport::Node::Pipe, testsupport::Node::Device,
-                            testsupport::Node::LinkToDevice}) {
+    for (const auto kind : testsupport::Nodes()) {
         TempDir scratch;
         WriteFile(scratch.Path("current.bin"), "new");
         WriteFile(scratch.Path("original.bin"), "old");
@@ -287,6 +290,9 @@ TEST_P(MakeIPSRuleTest, RefusesAPatchPathThatIsNotARegularFile)
 // new patch also has the older one's owner and group (as root, the owner of the new one).
 TEST_P(MakeIPSRuleTest, AReplacedPatchKeepsItsPermissionBits)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits to keep";
+#else
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to hand the older patch to another owner";
     const struct {
@@ -312,6 +318,7 @@ TEST_P(MakeIPSRuleTest, AReplacedPatchKeepsItsPermissionBits)
         EXPECT_EQ(status.st_mode & 07777, c.expected) << c.name;
         EXPECT_EQ(ReadFile(patch), Patch().record(0, "new").eof().bytes()) << c.name;
     }
+#endif
 }
 
 TEST_P(MakeIPSRuleTest, RefusesAPatchPathThatReachesASourceFile)
@@ -321,7 +328,9 @@ TEST_P(MakeIPSRuleTest, RefusesAPatchPathThatReachesASourceFile)
     WriteFile(current, currentBytes);
     WriteFile(original, originalBytes);
     std::filesystem::create_directory(folder.Path("sub"));
+#ifndef _WIN32 // wine cannot make links
     std::filesystem::create_symlink(current, folder.Path("link to current"));
+#endif
     std::filesystem::create_hard_link(original, folder.Path("hard link to original"));
     const struct {
         const char* name;
@@ -330,7 +339,9 @@ TEST_P(MakeIPSRuleTest, RefusesAPatchPathThatReachesASourceFile)
         {"the current file", current},
         {"the original file", original},
         {"another spelling", folder.Path("sub/../original.bin")},
+#ifndef _WIN32
         {"a symbolic link", folder.Path("link to current")},
+#endif
         {"a hard link", folder.Path("hard link to original")},
     };
     for (const auto& c : cases) {
@@ -461,6 +472,7 @@ TEST_P(MakeIPSRuleTest, RefusesAShorterCurrentFileWhoseLengthCannotBeStored)
     EXPECT_EQ(Make("Thai"), "แฟ้มที่แก้แล้วสั้นกว่าแฟ้มต้นฉบับ และเก็บความยาวในตัว IPS ไม่ได้");
 }
 
+#ifndef _WIN32 // no file on Windows opens unshared and then fails to be read
 // /proc/self/mem opens and locks like a file, but reading it from offset 0 fails.
 constexpr const char* kUnreadable = "/proc/self/mem";
 
@@ -483,9 +495,13 @@ TEST_P(MakeIPSRuleTest, CountsAnOriginalThatCannotBeReadAsAllChanged)
     EXPECT_EQ(ReadFile(patch),
               Patch().record(0, currentBytes.substr(0, 65'535)).record(65'535, currentBytes.substr(65'535)).eof().bytes());
 }
+#endif
 
 TEST_P(MakeIPSRuleTest, ReportsAPatchThatCannotBeWritten)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "no file size limit on Windows: the fault sweep fails the writes there";
+#else
     const struct {
         const char* name;
         std::size_t changed;   // bytes of an empty original's current file, all recorded
@@ -501,6 +517,7 @@ TEST_P(MakeIPSRuleTest, ReportsAPatchThatCannotBeWritten)
         EXPECT_EXIT(MakeUnderFileSizeLimit(c.sizeLimit), ::testing::ExitedWithCode(0), "^IPS file writing error$")
             << c.name;
     }
+#endif
 }
 
 TEST_P(MakeIPSRuleTest, PatchesTurnTheOriginalIntoTheCurrentFile)

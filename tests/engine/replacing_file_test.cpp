@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <ctime>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,9 +21,7 @@ using testsupport::WriteFile;
 // run that starts now, as the clock file times come from ticks only every few milliseconds.
 void Date(const std::string& path, bool old)
 {
-    const time_t when = ::time(nullptr) + (old ? -3600 : 3600);
-    const timespec times[2] = {{when, 0}, {when, 0}};
-    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    testsupport::DateFromNow(path, old ? -std::chrono::hours(1) : std::chrono::hours(1));
 }
 
 // A killed run leaves its temporary file; the next run for the same destination removes it, and
@@ -58,19 +53,24 @@ TEST(ReplacingFile, RemovesOnlyTheAbandonedTemporaryFilesOfItsDestination)
         if (c.held)
             holders.push_back(fileio::File::Open(folder.Path(c.entry), fileio::Access::Read));
     }
-    ASSERT_TRUE(testsupport::MakeNode(folder, ".torvex2-out.ips.Folder", testsupport::Node::Folder));
-    ASSERT_TRUE(testsupport::MakeNode(folder, ".torvex2-out.ips.Pipe00", testsupport::Node::Pipe));
-    Date(folder.Path(".torvex2-out.ips.Folder"), true);
-    Date(folder.Path(".torvex2-out.ips.Pipe00"), true);
+    // Named after a node of each kind, so each looks like a temporary name (six letters of tail).
+    std::vector<std::string> nodes;
+    for (const testsupport::Node node : testsupport::Nodes()) {
+        if (node != testsupport::Node::Folder && node != testsupport::Node::Pipe)
+            continue;
+        nodes.push_back(".torvex2-out.ips.Node0" + std::to_string(nodes.size()));
+        ASSERT_TRUE(testsupport::MakeNode(folder, nodes.back(), node)) << testsupport::NameOf(node);
+        Date(folder.Path(nodes.back()), true);
+    }
     {
         fileio::ReplacingFile file(folder.Path("out.ips"));
         ASSERT_TRUE(file.IsOpen());
     }
     for (const auto& c : cases)
         EXPECT_EQ(testsupport::Exists(folder.Path(c.entry)), !c.removed) << c.name;
-    EXPECT_TRUE(testsupport::Exists(folder.Path(".torvex2-out.ips.Folder")));
-    EXPECT_TRUE(testsupport::Exists(folder.Path(".torvex2-out.ips.Pipe00")));
-    EXPECT_EQ(testsupport::NamesIn(folder).size(), std::size(cases) - 1 + 2);
+    for (const std::string& node : nodes)
+        EXPECT_TRUE(testsupport::Exists(folder.Path(node))) << node;
+    EXPECT_EQ(testsupport::NamesIn(folder).size(), std::size(cases) - 1 + nodes.size());
 }
 
 TEST(ReplacingFile, TemporaryNamesFitTheLimitOnOneNameAndAreFoundAgain)
@@ -90,12 +90,14 @@ TEST(ReplacingFile, TemporaryNamesFitTheLimitOnOneNameAndAreFoundAgain)
 }
 
 // Replacing the link would remove a name that is not the run's to remove (think of /dev/stdout).
+// Not on Windows: wine cannot make links.
+#ifndef _WIN32
 TEST(ReplacingFile, ALinkAtTheDestinationStaysAndTheFileItLeadsToIsReplaced)
 {
     TempDir folder;
-    ASSERT_EQ(::mkdir(folder.Path("elsewhere").c_str(), 0755), 0);
+    std::filesystem::create_directory(folder.Path("elsewhere"));
     WriteFile(folder.Path("elsewhere/real.ips"), "older");
-    ASSERT_EQ(::symlink("elsewhere/real.ips", folder.Path("link.ips").c_str()), 0);
+    std::filesystem::create_symlink("elsewhere/real.ips", folder.Path("link.ips"));
     {
         fileio::ReplacingFile file(folder.Path("link.ips"));
         ASSERT_TRUE(file.IsOpen());
@@ -106,5 +108,6 @@ TEST(ReplacingFile, ALinkAtTheDestinationStaysAndTheFileItLeadsToIsReplaced)
     EXPECT_EQ(ReadFile(folder.Path("elsewhere/real.ips")), "newer");
     EXPECT_EQ(testsupport::NamesIn(folder), (std::vector<std::string>{"elsewhere", "link.ips"}));
 }
+#endif
 
 } // namespace

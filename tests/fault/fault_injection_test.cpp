@@ -124,9 +124,8 @@ std::vector<std::string> StrayNames(const std::filesystem::path& folder, const s
 // Makes the files look as old as a killed run's would to the next run, which starts later.
 void AgeFiles(const std::vector<std::string>& paths)
 {
-    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     for (const std::string& path : paths)
-        std::filesystem::last_write_time(path, anHourAgo);
+        testsupport::DateFromNow(path, -std::chrono::hours(1));
 }
 
 bool Changes(const Call& call)

@@ -8,11 +8,14 @@
 #include "make_texts.h"
 #include "progress_panel.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -38,13 +41,28 @@ inline std::string ShownMessage(const MakeResult& result, Language language = La
     return result ? MessageOf(*result, language) : std::string();
 }
 
+// Paths in tests are UTF-8, as the engine takes them; std::filesystem would read a narrow string
+// in the ANSI code page on Windows.
+inline std::filesystem::path PathOf(std::string_view utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+inline std::string Utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
 public:
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torvex2-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        static std::mt19937 random{std::random_device{}()};
+        do
+            path_ = std::filesystem::temp_directory_path() / ("torvex2-test-" + std::to_string(random()));
+        while (!std::filesystem::create_directory(path_));
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -55,7 +73,7 @@ public:
                                      std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
-    std::string Path(std::string_view name) const { return (path_ / name).string(); }
+    std::string Path(std::string_view name) const { return Utf8(path_ / PathOf(name)); }
     const std::filesystem::path& Root() const { return path_; }
 
 private:
@@ -64,19 +82,29 @@ private:
 
 inline void WriteFile(const std::string& path, const Bytes& contents)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
 }
 
 inline Bytes ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathOf(path), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline bool Exists(const std::string& path)
 {
-    return std::filesystem::exists(path);
+    return std::filesystem::exists(PathOf(path));
+}
+
+// Dates the file at path from now: an hour back makes it look as old as one a run long over left,
+// an hour on as one made by a run that started after the run under test. A folder's time cannot
+// be set this way on Windows, where it is passed over for being a folder anyway.
+inline void DateFromNow(const std::string& path, std::chrono::hours offset)
+{
+    std::error_code folderOnWindows;
+    std::filesystem::last_write_time(PathOf(path), std::filesystem::file_time_type::clock::now() + offset,
+                                     folderOnWindows);
 }
 
 // The names in a folder, sorted.
@@ -84,7 +112,7 @@ inline std::vector<std::string> NamesIn(const TempDir& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Root()))
-        names.push_back(entry.path().filename().string());
+        names.push_back(Utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -104,10 +132,32 @@ inline const char* NameOf(Node node)
     return "?";
 }
 
+// The nodes but a folder that a test can make here. Windows has neither named pipes in a folder
+// nor device nodes, and wine cannot make links.
+inline std::vector<Node> SpecialNodes()
+{
+#ifdef _WIN32
+    return {};
+#else
+    return {Node::Pipe, Node::Device, Node::LinkToDevice};
+#endif
+}
+
+// Every node a test can make here.
+inline std::vector<Node> Nodes()
+{
+    std::vector<Node> nodes = SpecialNodes();
+    nodes.insert(nodes.begin(), Node::Folder);
+    return nodes;
+}
+
 // Makes node at name in folder; false when this machine does not let it be made.
 inline bool MakeNode(const TempDir& folder, const std::string& name, Node node)
 {
     const std::string path = folder.Path(name);
+#ifdef _WIN32
+    return node == Node::Folder && std::filesystem::create_directory(PathOf(path));
+#else
     switch (node) {
     case Node::Folder: return ::mkdir(path.c_str(), 0755) == 0;
     case Node::Pipe: return ::mkfifo(path.c_str(), 0644) == 0;
@@ -117,6 +167,7 @@ inline bool MakeNode(const TempDir& folder, const std::string& name, Node node)
             && ::symlink("null device", path.c_str()) == 0;
     }
     return false;
+#endif
 }
 
 // The names that MakeNode leaves in an empty folder for a node called name.

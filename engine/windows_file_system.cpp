@@ -1,0 +1,362 @@
+// The file system on Windows. Paths come in as UTF-8 and are widened to UTF-16; one too long
+// for the old limit gets the "\\?\" prefix. "Without sharing" is a share mode that lets no one
+// else read or write the file while it is open; only FILE_SHARE_DELETE is given, so that the
+// holder can still remove or rename the file's name, as it can on POSIX, where the lock does not
+// keep a name either. Windows has no permission bits: every file gets the default access of its
+// folder, and Permissions are empty.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "file_system.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace fileio {
+namespace {
+
+// Room under MAX_PATH for the name of a file made in a folder of that length.
+constexpr std::size_t kPlainPathLimit = MAX_PATH - 12;
+constexpr FileTime kTimeSlack = 2'000'000'000;
+// What one ReadFile or WriteFile moves at most.
+constexpr std::int64_t kLargestTransfer = 1 << 30;
+
+std::wstring Widened(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0);
+    if (size <= 0)
+        return {};
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(),
+                          size);
+    return wide;
+}
+
+std::string Narrowed(const std::wstring& wide)
+{
+    if (wide.empty())
+        return {};
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
+    return text;
+}
+
+// The path as Windows takes it. A path not valid as UTF-8 becomes empty, which names nothing.
+std::wstring WindowsPath(const std::string& path)
+{
+    std::wstring wide = Widened(path);
+    if (wide.size() < kPlainPathLimit || wide.starts_with(L"\\\\?\\"))
+        return wide;
+    const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return wide;
+    std::wstring full(size, L'\0');
+    full.resize(::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+// A handle that closes itself.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle()
+    {
+        if (IsOpen())
+            ::CloseHandle(handle_);
+    }
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// Opens what stands at path, links followed, only to look at it: a folder too, and a file that
+// someone holds unshared, since asking for no access to the bytes conflicts with no share mode.
+Handle LookAt(const std::string& path)
+{
+    return Handle(::CreateFileW(WindowsPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION information {};
+    if (!::GetFileInformationByHandle(handle, &information))
+        return std::nullopt;
+    return information;
+}
+
+FileId IdIn(const BY_HANDLE_FILE_INFORMATION& information)
+{
+    return FileId{information.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+// File times count 100-nanosecond steps from 1601.
+FileTime Nanoseconds(const FILETIME& moment)
+{
+    return static_cast<FileTime>((static_cast<std::uint64_t>(moment.dwHighDateTime) << 32) | moment.dwLowDateTime) * 100;
+}
+
+bool SetEndOfFile(HANDLE handle, std::int64_t length)
+{
+    FILE_END_OF_FILE_INFO end {};
+    end.EndOfFile.QuadPart = length;
+    return ::SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end);
+}
+
+OVERLAPPED At(std::int64_t position)
+{
+    OVERLAPPED at {};
+    at.Offset = static_cast<DWORD>(position & 0xFFFFFFFF);
+    at.OffsetHigh = static_cast<DWORD>(position >> 32);
+    return at;
+}
+
+// A handle opened without FILE_FLAG_OVERLAPPED reads and writes at the OVERLAPPED's offset and
+// waits for it; it moves the file pointer too, which nothing here uses.
+class WindowsFile final : public OpenFile {
+public:
+    explicit WindowsFile(HANDLE handle) : handle_(handle) {}
+    WindowsFile(const WindowsFile&) = delete;
+    WindowsFile& operator=(const WindowsFile&) = delete;
+    ~WindowsFile() override
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle_);
+    }
+
+    std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t position) override
+    {
+        auto* bytes = static_cast<unsigned char*>(buffer);
+        std::int64_t total = 0;
+        while (total < count) {
+            OVERLAPPED at = At(position + total);
+            DWORD got = 0;
+            const auto wanted = static_cast<DWORD>(std::min(count - total, kLargestTransfer));
+            if (!::ReadFile(handle_, bytes + total, wanted, &got, &at))
+                return ::GetLastError() == ERROR_HANDLE_EOF ? total : -1;
+            if (got == 0)
+                break;
+            total += got;
+        }
+        return total;
+    }
+    bool WriteAt(const void* buffer, std::int64_t count, std::int64_t position) override
+    {
+        const auto* bytes = static_cast<const unsigned char*>(buffer);
+        while (count > 0) {
+            OVERLAPPED at = At(position);
+            DWORD written = 0;
+            const auto wanted = static_cast<DWORD>(std::min(count, kLargestTransfer));
+            if (!::WriteFile(handle_, bytes, wanted, &written, &at) || written == 0)
+                return false;
+            bytes += written;
+            count -= written;
+            position += written;
+        }
+        return true;
+    }
+    std::optional<std::int64_t> Length() override
+    {
+        LARGE_INTEGER size {};
+        if (!::GetFileSizeEx(handle_, &size))
+            return std::nullopt;
+        return size.QuadPart;
+    }
+    // Growing the end of a file that is not sparse claims its clusters, so a full disk shows here.
+    bool Reserve(std::int64_t offset, std::int64_t count) override
+    {
+        const std::optional<std::int64_t> length = Length();
+        return length && (*length >= offset + count || SetEndOfFile(handle_, offset + count));
+    }
+    bool Truncate(std::int64_t length) override { return SetEndOfFile(handle_, length); }
+    bool Sync() override { return ::FlushFileBuffers(handle_); }
+    bool SyncData() override { return ::FlushFileBuffers(handle_); }
+    // Windows writes back on its own; there is no hint to give.
+    void StartWriteback(std::int64_t, std::int64_t) override {}
+    std::optional<FileId> Id() override
+    {
+        const auto information = InformationOf(handle_);
+        if (!information)
+            return std::nullopt;
+        return IdIn(*information);
+    }
+    std::optional<Permissions> GetPermissions() override { return Permissions{}; }
+    bool SetPermissions(std::uint32_t) override { return true; }
+    std::optional<FileTime> ChangedAt() override
+    {
+        const auto information = InformationOf(handle_);
+        if (!information)
+            return std::nullopt;
+        return Nanoseconds(information->ftLastWriteTime);
+    }
+    bool CopyTo(OpenFile& destination) override
+    {
+        const std::optional<std::int64_t> length = Length();
+        if (!length)
+            return false;
+        std::vector<unsigned char> buffer(1 << 20);
+        for (std::int64_t position = 0; position < *length;) {
+            const std::int64_t wanted = std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), *length - position);
+            const std::int64_t got = ReadAt(buffer.data(), wanted, position);
+            // None at all: the file shrank under the copy.
+            if (got <= 0 || !destination.WriteAt(buffer.data(), got, position))
+                return false;
+            position += got;
+        }
+        return true;
+    }
+    bool Close() override { return ::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)); }
+
+private:
+    HANDLE handle_;
+};
+
+// The flags and attributes of a file to be read and written as it is.
+constexpr DWORD kPlainFile = FILE_ATTRIBUTE_NORMAL;
+
+class WindowsFileSystem final : public FileSystem {
+public:
+    EntryKind KindOf(const std::string& path) override
+    {
+        const Handle entry = LookAt(path);
+        if (!entry.IsOpen()) {
+            const DWORD error = ::GetLastError();
+            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? EntryKind::Missing
+                                                                                  : EntryKind::Unreadable;
+        }
+        if (::GetFileType(entry.get()) != FILE_TYPE_DISK)
+            return EntryKind::Other;
+        const auto information = InformationOf(entry.get());
+        if (!information)
+            return EntryKind::Unreadable;
+        return information->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::Other : EntryKind::Regular;
+    }
+    // Only a link at the path itself is followed: that is what decides which file a replacement
+    // takes the place of, and any other spelling of the path would do as well as it is.
+    std::string ResolvedPath(const std::string& path) override
+    {
+        const DWORD attributes = ::GetFileAttributesW(WindowsPath(path).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return path;
+        const Handle entry = LookAt(path);
+        if (!entry.IsOpen())
+            return path;
+        const DWORD size = ::GetFinalPathNameByHandleW(entry.get(), nullptr, 0, VOLUME_NAME_DOS);
+        if (size == 0)
+            return path;
+        std::wstring final(size, L'\0');
+        final.resize(::GetFinalPathNameByHandleW(entry.get(), final.data(), size, VOLUME_NAME_DOS));
+        if (final.starts_with(L"\\\\?\\UNC\\"))
+            final = L"\\\\" + final.substr(8);
+        else if (final.starts_with(L"\\\\?\\"))
+            final = final.substr(4);
+        return Narrowed(final);
+    }
+    std::optional<FileId> IdOf(const std::string& path) override
+    {
+        const Handle entry = LookAt(path);
+        const auto information = entry.IsOpen() ? InformationOf(entry.get()) : std::nullopt;
+        if (!information)
+            return std::nullopt;
+        return IdIn(*information);
+    }
+    std::optional<Permissions> PermissionsOf(const std::string& path) override
+    {
+        if (!LookAt(path).IsOpen())
+            return std::nullopt;
+        return Permissions{};
+    }
+    std::optional<std::vector<std::string>> NamesIn(const std::string& folder) override
+    {
+        std::string pattern = folder.empty() ? std::string(".") : folder;
+        if (pattern.find_last_of(kSeparators) != pattern.size() - 1)
+            pattern += '\\';
+        WIN32_FIND_DATAW found {};
+        const HANDLE search = ::FindFirstFileExW(WindowsPath(pattern + "*").c_str(), FindExInfoBasic, &found,
+                                                 FindExSearchNameMatch, nullptr, 0);
+        if (search == INVALID_HANDLE_VALUE)
+            return std::nullopt;
+        std::vector<std::string> names;
+        do {
+            const std::wstring_view name = found.cFileName;
+            if (name != L"." && name != L"..")
+                names.push_back(Narrowed(std::wstring(name)));
+        } while (::FindNextFileW(search, &found));
+        const bool complete = ::GetLastError() == ERROR_NO_MORE_FILES;
+        ::FindClose(search);
+        if (!complete)
+            return std::nullopt;
+        return names;
+    }
+    // The clock file times are stamped from, two seconds back: FAT keeps file times in steps of
+    // two seconds, and under wine they come from the host's coarser clock, so a file changed
+    // just now could otherwise look older than this moment.
+    FileTime Now() override
+    {
+        FILETIME now {};
+        ::GetSystemTimeAsFileTime(&now);
+        return Nanoseconds(now) - kTimeSlack;
+    }
+    bool Remove(const std::string& path) override { return ::DeleteFileW(WindowsPath(path).c_str()); }
+    // Written through: the new name is on the disk when the call returns.
+    bool RenameOver(const std::string& from, const std::string& to) override
+    {
+        return ::MoveFileExW(WindowsPath(from).c_str(), WindowsPath(to).c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
+    // The rename was written through; a folder cannot be flushed on its own.
+    bool SyncFolderOf(const std::string&) override { return true; }
+    std::unique_ptr<OpenFile> Open(const std::string& path, Access access) override
+    {
+        const DWORD rights = access == Access::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+        const HANDLE handle = ::CreateFileW(WindowsPath(path).c_str(), rights, FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, kPlainFile, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return nullptr;
+        auto file = std::make_unique<WindowsFile>(handle);
+        // A device opens too (NUL, COM1): only a file on a disk is taken.
+        if (::GetFileType(handle) != FILE_TYPE_DISK)
+            return nullptr;
+        return file;
+    }
+    std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure) override
+    {
+        const HANDLE handle = ::CreateFileW(WindowsPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                                            nullptr, CREATE_NEW, kPlainFile, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD error = ::GetLastError();
+            failure = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateFailure::NameTaken
+                                                                                   : CreateFailure::Other;
+            return nullptr;
+        }
+        return std::make_unique<WindowsFile>(handle);
+    }
+};
+
+} // namespace
+
+FileSystem& PlatformFileSystem()
+{
+    static WindowsFileSystem platform;
+    return platform;
+}
+
+} // namespace fileio

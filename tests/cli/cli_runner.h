@@ -1,0 +1,41 @@
+// Runs the built torvex2-cli as a shell would, in a scratch folder, on the platform the tests
+// are built for.
+#pragma once
+
+#include "test_support.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace clirunner {
+
+struct Outcome {
+    int status = -1;
+    testsupport::Bytes out;
+    testsupport::Bytes err;
+};
+
+// Standard output and error go to the files .stdout and .stderr in folder, so neither is a
+// terminal.
+Outcome RunCli(const testsupport::TempDir& folder, std::vector<std::string> arguments);
+
+// Starts the program in folder, its output thrown away, and kills it after delay. True when the
+// kill came before the program ended.
+bool RunCliAndKill(const testsupport::TempDir& folder, std::vector<std::string> arguments,
+                   std::chrono::microseconds delay);
+
+#ifndef _WIN32
+// As RunCli, with a file-size limit for the program and the signal it sends at its default:
+// ending the program.
+Outcome RunCliUnderFileSizeLimit(const testsupport::TempDir& folder, std::vector<std::string> arguments,
+                                 std::int64_t fileSizeLimit);
+
+// Standard output and error both on one terminal; returns everything the terminal received, or
+// nothing when this machine gives no pseudo-terminal (a container without /dev/pts).
+std::optional<Outcome> RunCliOnTerminal(const testsupport::TempDir& folder, std::vector<std::string> arguments);
+#endif
+
+} // namespace clirunner
