@@ -1,6 +1,7 @@
 #include "start_files.h"
 
 #include "Unit1.h"
+#include "start_arguments.h"
 
 #include <QComboBox>
 #include <QMimeDatabase>
@@ -16,15 +17,13 @@ const QString kPatchType = QStringLiteral("application/x-ips-patch");
 StartFiles StartFilesFromArguments(const QStringList& arguments)
 {
     const QMimeDatabase types;
-    StartFiles files;
-    for (const QString& argument : arguments) {
-        if (argument.isEmpty())
-            continue;
-        QString& field = types.mimeTypeForFile(argument).inherits(kPatchType) ? files.patch : files.target;
-        if (field.isEmpty())
-            field = argument;
-    }
-    return files;
+    std::vector<std::string> paths;
+    for (const QString& argument : arguments)
+        paths.push_back(argument.toStdString());
+    const app::StartFiles files = app::StartFilesFromArguments(paths, [&](const std::string& path) {
+        return types.mimeTypeForFile(QString::fromStdString(path)).inherits(kPatchType);
+    });
+    return {QString::fromStdString(files.target), QString::fromStdString(files.patch)};
 }
 
 void ShowStartFiles(TForm1& window, const StartFiles& files)

@@ -1,0 +1,28 @@
+// What `torvex2 FILE` puts into the window: the desktop's "Open with Torvex2" starts the program
+// with the file's path, and the window opens ready to use it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct StartFiles {
+    std::string target; // for "File to patch", empty when none was given
+    std::string patch;  // for "IPS patch", empty when none was given
+};
+
+// Whether the desktop would take the file at path for an IPS patch.
+using IsPatchFile = std::function<bool(const std::string& path)>;
+
+// The first argument isPatch takes for a patch becomes the patch, the first other one the file to
+// patch; further ones and empty ones are passed over. A file need not exist: its path is taken
+// as it stands, for the command to report.
+StartFiles StartFilesFromArguments(const std::vector<std::string>& arguments, const IsPatchFile& isPatch);
+
+// A patch by its name (ending in ".ips", in any letter case) or else by its first bytes
+// ("PATCH"), for a desktop without a file-type database. The path is UTF-8.
+bool LooksLikePatch(const std::string& path);
+
+} // namespace app

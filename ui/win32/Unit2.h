@@ -1,0 +1,46 @@
+// The About box: the program's name in large green letters, two lines of credits, a tagline and
+// a web address, above an OK button.
+#pragma once
+
+#include "dpi_scale.h"
+#include "gdi_handles.h"
+
+#include <windows.h>
+
+class TForm2 {
+public:
+    TForm2(); // hidden until ShowModal
+    ~TForm2();
+    TForm2(const TForm2&) = delete;
+    TForm2& operator=(const TForm2&) = delete;
+
+    // Shows the box over owner, which takes no input until OK, Enter, Escape or the close box
+    // hides it. Centred over owner the first time; later at the place it was last closed.
+    void ShowModal(HWND owner);
+    HWND Handle() const { return window_; }
+
+    HWND BitBtn1 = nullptr;
+    HWND Label1 = nullptr;
+    HWND Memo1 = nullptr;
+    HWND Label2 = nullptr;
+    HWND Label3 = nullptr;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void ApplyDpi();
+    void Close();
+
+    HWND window_ = nullptr;
+    DpiScale scale_;
+    bool placed_ = false;
+    bool shown_ = false;
+    Font font_;
+    Font panelFont_;
+    Font titleFont_;
+    Font taglineFont_;
+    Font addressFont_;
+    ImageList tick_;
+};
+
+extern TForm2* Form2;

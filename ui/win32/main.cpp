@@ -1,0 +1,56 @@
+// Torvex2's entry point on Windows: the main window (with the files it was started with), the
+// About box, the loop.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "message_box.h"
+#include "message_pump.h"
+#include "settings_location.h"
+#include "start_arguments.h"
+#include "wide_text.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The arguments after the program's own name, UTF-8.
+std::vector<std::string> Arguments()
+{
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> result;
+    for (int i = 1; arguments && i < count; ++i)
+        result.push_back(Narrowed(arguments[i]));
+    LocalFree(arguments);
+    return result;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int showCommand)
+{
+    try {
+        const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES | ICC_BAR_CLASSES |
+                                                                            ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+        TForm1 form1(SettingsFilePath());
+        form1.ShowStartFiles(app::StartFilesFromArguments(Arguments(), app::LooksLikePatch));
+        TForm2 form2;
+        Form2 = &form2;
+        ShowWindow(form1.Handle(), showCommand);
+        SetFocus(form1.ComboBox1);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+            HandOn(msg);
+        Form2 = nullptr;
+    } catch (const std::exception& error) {
+        ShowError(nullptr, error.what());
+    }
+    Form2 = nullptr;
+    return 0;
+}

@@ -1,0 +1,14 @@
+// The simple message box and the error box, both captioned with the application title and
+// centred on the owner's screen, as the Qt window shows them.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+inline constexpr wchar_t kApplicationTitle[] = L"Torvex2";
+
+// Modal over owner (none when null): the text, one OK button, no icon. Returns when closed.
+void ShowMessage(HWND owner, std::string_view text);
+// The same with the error icon, for what the program could not do and did not foresee.
+void ShowError(HWND owner, std::string_view text);

@@ -1,0 +1,7 @@
+// Where the window's settings file is: torvex2.ini beside the program when a portable install
+// put one there, else %APPDATA%\Torvex2\torvex2.ini.
+#pragma once
+
+#include <string>
+
+std::string SettingsFilePath(); // UTF-8
