@@ -25,7 +25,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth
     dpkg-dev desktop-file-utils file lintian appstream xdg-utils shared-mime-info
-    g++-mingw-w64-x86-64-posix googletest wine wine64
+    g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine xdotool imagemagick
 )
 
 install_missing() {

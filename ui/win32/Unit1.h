@@ -141,4 +141,5 @@ private:
     std::array<ImageList, 4> buttonPictures_;
     std::array<Bitmap, 3> menuPictures_;
     Accelerators shortcuts_;
+    HWND lastFocus_ = nullptr; // the control to give the focus back to when the window is active again
 };

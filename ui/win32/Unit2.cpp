@@ -93,6 +93,18 @@ void TForm2::ApplyDpi()
     };
     place(BitBtn1, {64, 152, 64 + 75, 152 + 25}, font_.get());
     place(Memo1, OnPanel(10, 57, 175, 32), panelFont_.get());
+    // The memo's whole width is for its lines: an edit control's own margins would wrap them.
+    SendMessageW(Memo1, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    // An edit control shows whole lines only; a font with tall lines (Thai marks above and
+    // below) gets the height of both, where the designed 32 pixels would hide the second.
+    HDC memoDc = GetDC(Memo1);
+    const HGDIOBJ memoOld = SelectObject(memoDc, panelFont_.get());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(memoDc, &metrics);
+    SelectObject(memoDc, memoOld);
+    ReleaseDC(Memo1, memoDc);
+    const int memoHeight = std::max(scale_(32), 2 * static_cast<int>(metrics.tmHeight));
+    SetWindowPos(Memo1, nullptr, 0, 0, scale_(175), memoHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     place(Label2, OnPanel(8, 96, 177, 13), taglineFont_.get());
     place(Label3, OnPanel(8, 112, 177, 14), addressFont_.get());
     // The name's label takes the size of its text.

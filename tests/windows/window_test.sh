@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Drives torvex2.exe under wine on a virtual display, as a user would with the keyboard: makes a
+# patch on "Make IPS" and applies it on "Use IPS" (with a backup), in English and then in Thai,
+# opens the About box, and checks the files and the settings file the runs leave. Screenshots of
+# both pages in both languages, the About box and a Thai message box go into OUTPUT_FOLDER.
+#   tests/windows/window_test.sh TORVEX2_EXE OUTPUT_FOLDER
+# Run it through tests/windows/with_wine.sh (a prefix of its own) and xvfb-run (a display).
+set -euo pipefail
+
+exe=$1
+shots=$2
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+# Thai in the controls: wine's own Tahoma and MS Sans Serif have no Thai letters, so both names
+# go to Loma from fonts-thai-tlwg; Windows' own fonts need nothing of the kind. Wine draws the
+# title bars itself, as there is no window manager.
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+mkdir -p "$fonts"
+for font in /usr/share/wine/fonts/*; do
+    case $(basename "$font") in
+    tahoma* | sserif* | ms_sans_serif*) ;;
+    *) cp "$font" "$fonts/" ;;
+    esac
+done
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /t REG_SZ /d Loma /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' /t REG_SZ /d Loma /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+
+# A portable install: the settings file beside the program.
+work=$(mktemp -d "${TMPDIR:-/tmp}/torvex2-window.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cp "$exe" "$work/torvex2.exe"
+: >"$work/torvex2.ini"
+cd "$work"
+printf 'the original file, version one\n%.0s' {1..200} >original.bin
+sed 's/one/two/' original.bin >current.bin
+cp original.bin 'เกม.bin'
+
+fail() {
+    echo "window test: $*" >&2
+    exit 1
+}
+
+# The program's windows titled exactly so, visible; waits until there are count of them.
+# The first start in a new prefix reads the fonts, which takes a while.
+wait_for_windows() {
+    local title=$1 count=$2
+    for _ in $(seq 600); do
+        [ "$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l)" -eq "$count" ] && return 0
+        sleep 0.1
+    done
+    fail "expected $count window(s) titled '$title'"
+}
+
+main_window() {
+    xdotool search --onlyvisible --name '^Torvex2$' | head -1
+}
+
+keys() {
+    xdotool key --delay 60 "$@"
+    sleep 0.3
+}
+
+type_text() {
+    xdotool type --delay 20 "$1"
+    sleep 0.2
+}
+
+shot() {
+    sleep 0.5
+    import -window root -crop 420x360+290+170 "$shots/$1.png"
+}
+
+# Closes the message box a command showed, after a screenshot when one is named.
+acknowledge() {
+    wait_for_windows Torvex2 2
+    [ -n "${1:-}" ] && shot "$1"
+    keys Return
+    wait_for_windows Torvex2 1
+}
+
+start() {
+    wine torvex2.exe "$@" </dev/null >/dev/null 2>&1 &
+    program=$!
+    wait_for_windows Torvex2 1
+    xdotool windowfocus --sync "$(main_window)" 2>/dev/null || true
+    sleep 0.5
+}
+
+quit() {
+    keys alt+F4
+    wait "$program" || fail "torvex2.exe failed"
+}
+
+# Focus starts in "File to patch". Shift+Tab from there reaches the tabs, where Right or Left
+# turns the page, and Tab then enters the page shown; Tab from a page's last control reaches the
+# tabs again.
+
+# English: make a patch from the two files, then apply it to a copy of the original, with backup.
+start
+keys shift+Tab Right Tab
+type_text current.bin
+keys Tab
+type_text original.bin
+keys Tab
+type_text made.ips
+shot window-english-make-ips
+keys Tab space
+acknowledge
+[ -s made.ips ] || fail "Create patch wrote no patch"
+cp original.bin target.bin
+keys Tab Left Tab
+type_text target.bin
+keys Tab
+type_text made.ips
+keys Tab Tab space
+shot window-english-use-ips
+keys shift+Tab space
+acknowledge
+cmp -s target.bin current.bin || fail "Apply patch did not make the current file"
+cmp -s target.bin.bak original.bin || fail "the backup is not the original file"
+keys alt Right Right Return Return
+wait_for_windows 'About Torvex2' 1
+shot window-about
+keys Return
+wait_for_windows 'About Torvex2' 0
+quit
+grep -q '^language *= *English' torvex2.ini || fail "the settings file lacks the language"
+grep -q 'target.bin' torvex2.ini || fail "the settings file lacks the recent file"
+
+# Thai, switched to with Ctrl+T; the file to patch comes from the command line, a Thai name.
+start 'เกม.bin'
+keys ctrl+t
+keys Tab
+type_text made.ips
+shot window-thai-use-ips
+keys Tab space
+acknowledge window-thai-message
+cmp -s 'เกม.bin' current.bin || fail "Apply patch in Thai did not make the current file"
+keys Tab Tab Right Tab
+type_text original.bin
+keys Tab
+type_text current.bin
+keys Tab
+type_text back.ips
+shot window-thai-make-ips
+keys Tab space
+acknowledge
+[ -s back.ips ] || fail "Create patch in Thai wrote no patch"
+quit
+grep -q '^language *= *Thai' torvex2.ini || fail "the settings file does not keep Thai"
+echo "window test: passed; screenshots in $shots"
