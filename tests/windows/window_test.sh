@@ -26,6 +26,10 @@ done
 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /t REG_SZ /d Loma /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' /t REG_SZ /d Loma /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+# The prefix's desktop process began without a display; a new wine server starts one on this display.
+wineserver -k </dev/null >/dev/null 2>&1 || true
+wineserver -w </dev/null >/dev/null 2>&1 || true
+wineserver -p 600 </dev/null >/dev/null 2>&1
 
 # A portable install: the settings file beside the program.
 work=$(mktemp -d "${TMPDIR:-/tmp}/torvex2-window.XXXXXX")
@@ -39,6 +43,7 @@ cp original.bin 'เกม.bin'
 
 fail() {
     echo "window test: $*" >&2
+    [ -s "$work/wine.log" ] && cat "$work/wine.log" >&2
     exit 1
 }
 
@@ -81,7 +86,7 @@ acknowledge() {
 }
 
 start() {
-    wine torvex2.exe "$@" </dev/null >/dev/null 2>&1 &
+    wine torvex2.exe "$@" </dev/null >/dev/null 2>"$work/wine.log" &
     program=$!
     wait_for_windows Torvex2 1
     xdotool windowfocus --sync "$(main_window)" 2>/dev/null || true

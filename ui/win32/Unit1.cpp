@@ -305,7 +305,18 @@ void TForm1::ApplyDpi()
     RECT pageArea{};
     GetWindowRect(PageControl1, &pageArea);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&pageArea), 2);
+    const RECT tabs = pageArea;
     TabCtrl_AdjustRect(PageControl1, FALSE, &pageArea);
+    // A font with taller lines than the designed one makes the tabs taller and the page shorter:
+    // the tab control then grows into the gap above the status bar, so no control is cut off.
+    LONG contentBottom = 0;
+    for (const Place& place : pagePlaces_)
+        contentBottom = std::max(contentBottom, place.at96.bottom);
+    const int shortBy = scale_(static_cast<int>(contentBottom)) - (pageArea.bottom - pageArea.top);
+    if (shortBy > 0) {
+        MoveWindow(PageControl1, tabs.left, tabs.top, tabs.right - tabs.left, tabs.bottom - tabs.top + shortBy, TRUE);
+        pageArea.bottom += shortBy;
+    }
     for (HWND page : {TabSheet1, TabSheet2})
         MoveWindow(page, pageArea.left, pageArea.top, pageArea.right - pageArea.left, pageArea.bottom - pageArea.top,
                    TRUE);
