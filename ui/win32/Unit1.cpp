@@ -67,7 +67,7 @@ RECT At(int left, int top, int width, int height)
 }
 
 // Text a Win32 control is given: UTF-16, from the UTF-8 tables.
-void SetCaption(HWND control, const app::Text& text, Language language)
+void SetCaption(HWND control, const Text& text, Language language)
 {
     SetWindowTextUtf8(control, text.In(language));
 }
@@ -155,6 +155,9 @@ TForm1::TForm1(std::string settingsFileName)
     if (!window_)
         throw std::runtime_error("The main window could not be created");
     scale_ = DpiScale(GetDpiForWindow(window_));
+    // The designed place is in pixels at 96 DPI too.
+    SetWindowPos(window_, nullptr, scale_(kDesignedPlace.x), scale_(kDesignedPlace.y), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CreateControls();
     ApplyDpi();
     ACCEL keys[] = {
@@ -268,7 +271,7 @@ void TForm1::CreateControls()
 void TForm1::ApplyDpi()
 {
     const UINT dpi = scale_.Dpi();
-    RECT frame = At(0, 0, kClientWidth, kClientHeight);
+    RECT frame = At(0, 0, scale_(kClientWidth), scale_(kClientHeight));
     AdjustWindowRectExForDpi(&frame, kWindowStyle, TRUE, 0, dpi);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -622,7 +625,7 @@ void TForm1::SetTexts(Language language)
     SetMenuCaption(Options1, Id::Compactpatch1, false, Widened(captions::Compactpatch1.In(language)));
     SetMenuCaption(MainMenu1, kAboutMenu, true, Widened(captions::About1.In(language)));
     DrawMenuBar(window_);
-    const auto setTab = [&](int index, const app::Text& text) {
+    const auto setTab = [&](int index, const Text& text) {
         std::wstring caption = Widened(text.In(language));
         TCITEMW tab{};
         tab.mask = TCIF_TEXT;
