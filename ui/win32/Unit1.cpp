@@ -90,6 +90,17 @@ void SetButtonPicture(HWND button, HIMAGELIST pictures, UINT alignment)
     Button_SetImageList(button, &list);
 }
 
+// Speed buttons never take the focus: a click leaves it where it was, in the field, say.
+LRESULT CALLBACK RefuseFocus(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    const auto previous = reinterpret_cast<HWND>(wParam);
+    if (message == WM_SETFOCUS && previous && IsWindow(previous)) {
+        SetFocus(previous);
+        return 0;
+    }
+    return DefSubclassProc(button, message, wParam, lParam);
+}
+
 TForm1* FormOf(HWND window)
 {
     return reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -226,6 +237,7 @@ void TForm1::CreateControls()
         field = NewControl(WC_COMBOBOXW, combo, page, fieldId);
         place(pagePlaces_, field, At(8, top + 16, 241, 22));
         button = NewControl(WC_BUTTONW, speed, page, buttonId);
+        SetWindowSubclass(button, RefuseFocus, 0, 0);
         place(pagePlaces_, button, At(252, top + 16, 23, 22));
     };
     pathGroup(TabSheet1, GroupBox1, ComboBox1, Id::ComboBox1, SpeedButton1, Id::SpeedButton1, 0);
