@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Drives torvex2.exe under wine on a virtual display, as a user would with the keyboard: makes a
 # patch on "Make IPS" and applies it on "Use IPS" (with a backup), in English and then in Thai,
-# opens the About box, and checks the files and the settings file the runs leave. Screenshots of
-# both pages in both languages, the About box and a Thai message box go into OUTPUT_FOLDER.
+# opens the About box, checks the files and the settings file the runs leave, and starts it once
+# more at 144 DPI. Screenshots of both pages in both languages, the About box, a Thai message box
+# and the window at 144 DPI go into OUTPUT_FOLDER.
 #   tests/windows/window_test.sh TORVEX2_EXE OUTPUT_FOLDER
 # Run it through tests/windows/with_wine.sh (a prefix of its own) and xvfb-run (a display).
 set -euo pipefail
@@ -72,9 +73,10 @@ type_text() {
     sleep 0.2
 }
 
+# A screenshot of the window's corner of the screen, or of the area given.
 shot() {
     sleep 0.5
-    import -window root -crop 420x360+290+170 "$shots/$1.png"
+    import -window root -crop "${2:-420x360+290+170}" +repage "$shots/$1.png"
 }
 
 # Closes the message box a command showed, after a screenshot when one is named.
@@ -155,4 +157,15 @@ acknowledge
 [ -s back.ips ] || fail "Create patch in Thai wrote no patch"
 quit
 grep -q '^language *= *Thai' torvex2.ini || fail "the settings file does not keep Thai"
+
+# At 144 DPI every place, size, font and picture of the window grows by half.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -k </dev/null >/dev/null 2>&1 || true
+wineserver -w </dev/null >/dev/null 2>&1 || true
+wineserver -p 600 </dev/null >/dev/null 2>&1
+start
+shot window-thai-144dpi 560x480+440+310
+width=$(xdotool getwindowgeometry "$(main_window)" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+[ "$width" -ge 440 ] || fail "the window is $width pixels wide at 144 DPI"
+quit
 echo "window test: passed; screenshots in $shots"
