@@ -4,7 +4,8 @@
 #   ./setup.sh test   install what is missing, build (Release), run every test through CTest;
 #                     then build again with AddressSanitizer and UndefinedBehaviorSanitizer
 #                     and run every test in that build too (leaks count as failures); then
-#                     cross-build the Windows programs and run their tests under wine
+#                     cross-build the Windows programs and their release files (zip, installer)
+#                     and run their tests under wine, the installer's among them
 set -euo pipefail
 
 mode=${1:-}
@@ -25,7 +26,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth
     dpkg-dev desktop-file-utils file lintian appstream xdg-utils shared-mime-info
-    g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine xdotool imagemagick
+    g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine xdotool imagemagick nsis unzip
 )
 
 install_missing() {

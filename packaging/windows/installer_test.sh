@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Checks the Windows release files under wine, in the wine prefix of tests/windows/with_wine.sh:
+# the zip's contents, then the installer installed silently, its files, shortcut and registry
+# entries, the installed torvex2-cli.exe run, and two silent uninstalls, the first keeping the
+# user's settings and the second, asked to, removing them.
+#   with_wine.sh installer_test.sh SETUP_EXE ZIP VERSION WINDOW_EXPECTED(0|1)
+set -euo pipefail
+
+setup=$1 zip=$2 version=$3 window=$4
+: "${WINEPREFIX:?run this through tests/windows/with_wine.sh}"
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+step_started=$(date +%s.%N)
+step() {
+    local now
+    now=$(date +%s.%N)
+    awk -v from="$step_started" -v to="$now" -v what="$1" 'BEGIN { printf "%6.2f s  %s\n", to - from, what }'
+    step_started=$now
+}
+
+# --- The zip: the programs and the two texts, which Notepad reads as UTF-8 with Windows lines.
+expected=(LICENSE.txt README.txt torvex2-cli.exe)
+[ "$window" = 1 ] && expected+=(torvex2.exe)
+listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
+wanted=$(printf '%s\n' "${expected[@]}" | sort | tr '\n' ' ')
+[ "$listed" = "$wanted" ] || fail "the zip holds [$listed], expected [$wanted]"
+for text in LICENSE.txt README.txt; do
+    [ "$(unzip -p "$zip" "$text" | head -c 3 | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+        fail "$text does not start with the UTF-8 byte-order mark"
+    unzip -p "$zip" "$text" | grep -q $'[^\r]$' && fail "$text has lines that do not end in CR LF"
+done
+step "zip checked"
+
+drive_c=$WINEPREFIX/drive_c
+folder='C:\Torvex2'
+installed=$drive_c/Torvex2
+shortcut="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Torvex2.lnk"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Torvex2'
+classes='HKLM\Software\Classes'
+appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' </dev/null | tr -d '\r')")
+settings=$appdata/Torvex2/torvex2.ini
+
+# The value's data as reg.exe shows it, or status 1 when the key or the value is absent.
+registry_value() {
+    local key=$1 name=$2 selector shown
+    if [ -z "$name" ]; then selector=(/ve); else selector=(/v "$name"); fi
+    shown=$(wine reg query "$key" "${selector[@]}" </dev/null 2>/dev/null) || return 1
+    printf '%s\n' "$shown" | tr -d '\r' | sed -n 's/^    .*    REG_[A-Z_]*    //p'
+}
+expect_value() {
+    local key=$1 name=$2 want=$3 got
+    got=$(registry_value "$key" "$name") || got='(absent)'
+    [ "$got" = "$want" ] || fail "$key [${name:-default}] is '$got', expected '$want'"
+}
+expect_absent() {
+    wine reg query "$1" </dev/null >/dev/null 2>&1 && fail "$1 is still in the registry"
+    return 0
+}
+
+install() {
+    wine "$setup" /S "/D=$folder" </dev/null >/dev/null 2>&1 || fail "setup.exe /S exited with $?"
+}
+
+# The uninstaller copies itself away and runs from there, so the first process returns at once:
+# wait for what it removes last, uninstall.exe itself or, when the folder is left empty, the folder.
+uninstall() {
+    local last=$1
+    shift
+    wine "$folder\\uninstall.exe" /S "$@" </dev/null >/dev/null 2>&1 || fail "uninstall.exe /S $* exited with $?"
+    local tries=0
+    while [ -e "$last" ] && [ $tries -lt 300 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    [ -e "$last" ] && fail "uninstall.exe $* did not finish in 30 s"
+    return 0
+}
+
+# --- Installing, with another program already the default for .ips files in the second round.
+check_installed() {
+    local file
+    for file in "${expected[@]}" uninstall.exe; do
+        [ -f "$installed/$file" ] || fail "$file is not installed"
+    done
+    expect_value "$uninstall_key" DisplayName Torvex2
+    expect_value "$uninstall_key" DisplayVersion "$version"
+    expect_value "$uninstall_key" UninstallString "\"$folder\\uninstall.exe\""
+    expect_value "$uninstall_key" QuietUninstallString "\"$folder\\uninstall.exe\" /S"
+    expect_value "$uninstall_key" InstallLocation "$folder"
+    if [ "$window" = 1 ]; then
+        [ -f "$shortcut" ] || fail "no Start-menu shortcut"
+        expect_value "$classes\\Torvex2.IpsPatch\\shell\\open\\command" '' "\"$folder\\torvex2.exe\" \"%1\""
+        expect_value "$classes\\Torvex2.IpsPatch\\shell\\open" '' 'Open with Torvex2'
+        expect_value "$classes\\.ips\\OpenWithProgids" Torvex2.IpsPatch ''
+        expect_value "$classes\\.ips" '' "$1"
+        expect_value "$classes\\Applications\\torvex2.exe\\shell\\open\\command" '' "\"$folder\\torvex2.exe\" \"%1\""
+    fi
+}
+
+check_uninstalled() {
+    local left
+    left=$( (ls -A "$installed" 2>/dev/null || true) | tr '\n' ' ')
+    [ "$left" = "$1" ] || fail "left in the install folder: [$left], expected [$1]"
+    [ -e "$shortcut" ] && fail "the Start-menu shortcut is still there"
+    expect_absent "$uninstall_key"
+    expect_absent "$classes\\Torvex2.IpsPatch"
+    expect_absent "$classes\\Applications\\torvex2.exe"
+    wine reg query "$classes\\.ips\\OpenWithProgids" /v Torvex2.IpsPatch </dev/null >/dev/null 2>&1 &&
+        fail ".ips still offers Torvex2"
+    return 0
+}
+
+install
+step "installed silently"
+check_installed Torvex2.IpsPatch
+step "installed files and registry checked"
+
+# --- The installed command line: its version, and a patch applied to a file with a Thai name.
+out=$(wine "$folder\\torvex2-cli.exe" --version </dev/null 2>&1 | tr -d '\r') || fail "--version exited with $?"
+[[ $out == *"$version"* ]] || fail "--version printed '$out'"
+mkdir -p "$drive_c/work"
+printf 'ABCDEFGH' >"$drive_c/work/เกม.bin"
+printf 'PATCH\0\0\2\0\2xyEOF' >"$drive_c/work/patch.ips"
+wine "$folder\\torvex2-cli.exe" apply --backup 'C:\work\เกม.bin' 'C:\work\patch.ips' </dev/null >/dev/null 2>&1 ||
+    fail "apply exited with $?"
+[ "$(cat "$drive_c/work/เกม.bin")" = ABxyEFGH ] || fail "apply left '$(cat "$drive_c/work/เกม.bin")'"
+[ "$(cat "$drive_c/work/เกม.bin.bak")" = ABCDEFGH ] || fail "the backup holds '$(cat "$drive_c/work/เกม.bin.bak")'"
+step "installed torvex2-cli.exe run"
+
+# --- Uninstalling keeps the user's settings, in the profile and beside the program, unless asked.
+mkdir -p "$(dirname "$settings")"
+printf '[Language]\r\nName=Thai\r\n' >"$settings"
+printf '[Language]\r\n' >"$installed/torvex2.ini"
+uninstall "$installed/uninstall.exe"
+step "uninstalled silently, keeping the settings"
+check_uninstalled 'torvex2.ini '
+[ "$(cat "$settings")" = $'[Language]\r\nName=Thai\r' ] || fail "the settings file was not kept as it was"
+
+wine reg add "$classes\\.ips" /ve /d OtherTool.Patch /f </dev/null >/dev/null 2>&1
+install
+check_installed OtherTool.Patch
+uninstall "$installed" /REMOVESETTINGS
+step "installed again and uninstalled with /REMOVESETTINGS"
+check_uninstalled ''
+[ -e "$(dirname "$settings")" ] && fail "the settings folder is still there"
+expect_value "$classes\\.ips" '' OtherTool.Patch
+
+[ $failures -eq 0 ] || exit 1
+echo "The Windows release files install, run and uninstall as they should."
