@@ -44,16 +44,20 @@ classes='HKLM\Software\Classes'
 appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' </dev/null | tr -d '\r')")
 settings=$appdata/Torvex2/torvex2.ini
 
-# The value's data as reg.exe shows it, or status 1 when the key or the value is absent.
+# The value's data as reg.exe shows it; when the key or the value is absent, reg.exe's message
+# and status 1.
 registry_value() {
     local key=$1 name=$2 selector shown
     if [ -z "$name" ]; then selector=(/ve); else selector=(/v "$name"); fi
-    shown=$(wine reg query "$key" "${selector[@]}" </dev/null 2>/dev/null) || return 1
+    shown=$(wine reg query "$key" "${selector[@]}" </dev/null 2>&1) || {
+        printf '%s' "$shown" | tr -d '\r' | tr '\n' ' '
+        return 1
+    }
     printf '%s\n' "$shown" | tr -d '\r' | sed -n 's/^    .*    REG_[A-Z_]*    //p'
 }
 expect_value() {
     local key=$1 name=$2 want=$3 got
-    got=$(registry_value "$key" "$name") || got='(absent)'
+    got=$(registry_value "$key" "$name") || got="absent ($got)"
     [ "$got" = "$want" ] || fail "$key [${name:-default}] is '$got', expected '$want'"
 }
 expect_absent() {
@@ -140,7 +144,8 @@ step "uninstalled silently, keeping the settings"
 check_uninstalled 'torvex2.ini '
 [ "$(cat "$settings")" = $'[Language]\r\nName=Thai\r' ] || fail "the settings file was not kept as it was"
 
-wine reg add "$classes\\.ips" /ve /d OtherTool.Patch /f </dev/null >/dev/null 2>&1
+added=$(wine reg add "$classes\\.ips" /ve /d OtherTool.Patch /f </dev/null 2>&1) ||
+    fail "reg add of another program's .ips association failed: $added"
 install
 check_installed OtherTool.Patch
 uninstall "$installed" /REMOVESETTINGS
