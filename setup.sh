@@ -74,7 +74,11 @@ windows="$here/build-windows"
 cmake -S "$here" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake"
 cmake --build "$windows"
-"$here/tests/windows/with_wine.sh" ctest --test-dir "$windows" --output-on-failure -j "$(nproc)"
+# A test under wine is run a second time when it fails: now and then, about once in several whole
+# runs, wine starts a test program that then prints nothing and ends at once. A test that fails
+# twice still fails the run.
+"$here/tests/windows/with_wine.sh" ctest --test-dir "$windows" --output-on-failure -j "$(nproc)" \
+    --repeat until-pass:2
 
 # Everything below the window, built as if Qt were not installed: the engine, the application
 # layer and the command line, with their tests.
