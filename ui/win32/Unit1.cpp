@@ -496,9 +496,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         DropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     case WM_DPICHANGED: {
-        scale_ = DpiScale(HIWORD(wParam));
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        scale_ = DpiScale::FollowChange(window_, wParam, lParam);
         ApplyDpi();
         return 0;
     }

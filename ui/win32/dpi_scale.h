@@ -11,6 +11,15 @@ public:
     // A font's height for LOGFONT: negative, so it counts the characters' height without leading.
     int FontHeight(int pixelsAt96) const { return -(*this)(pixelsAt96); }
 
+    // The scale a WM_DPICHANGED message brings, after moving window to the place Windows suggests
+    // with it; the window then lays itself out anew at that scale.
+    static DpiScale FollowChange(HWND window, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return DpiScale(HIWORD(wParam));
+    }
+
 private:
     UINT dpi_;
 };
