@@ -9,19 +9,14 @@ cpack=$1
 build=$2
 window_expected=$3
 
-for tool in "$cpack" dpkg-deb dpkg-shlibdeps; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed (Debian packages cmake, dpkg, dpkg-dev)"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/build_package.sh"
+need_packaging_tools "$cpack"
 command -v desktop-file-validate >/dev/null || {
     echo "desktop-file-validate is missing (Debian package desktop-file-utils)" >&2
     exit 1
 }
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/torvex2-package.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+build_package "$cpack" "$build"
 
 failures=0
 fail() {
@@ -29,17 +24,6 @@ fail() {
     failures=$((failures + 1))
 }
 
-if ! (cd "$build" && "$cpack" -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log" >&2
-    echo "FAIL: cpack could not build the package" >&2
-    exit 1
-fi
-packages=("$scratch"/out/*.deb)
-[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || {
-    echo "FAIL: expected one .deb, found: ${packages[*]}" >&2
-    exit 1
-}
-deb=${packages[0]}
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 

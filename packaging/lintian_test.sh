@@ -8,12 +8,8 @@ set -euo pipefail
 cpack=$1
 build=$2
 
-for tool in "$cpack" dpkg-deb dpkg-shlibdeps; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed (Debian packages cmake, dpkg, dpkg-dev)"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/build_package.sh"
+need_packaging_tools "$cpack"
 command -v lintian >/dev/null || {
     echo "lintian is missing (Debian package lintian)" >&2
     exit 1
@@ -29,14 +25,7 @@ command -v lintian >/dev/null || {
 #                                 strip removes and CPack's keeps; it costs a few hundred bytes.
 accepted=(hardening-no-bindnow hardening-no-fortify-functions binary-has-unneeded-section)
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/torvex2-lintian.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-if ! (cd "$build" && "$cpack" -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log" >&2
-    echo "FAIL: cpack could not build the package" >&2
-    exit 1
-fi
-deb=$(echo "$scratch"/out/*.deb)
+build_package "$cpack" "$build"
 
 # lintian's exit status only says whether an error was found (1) or lintian itself failed (2);
 # its tags are read instead.
