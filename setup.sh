@@ -21,12 +21,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 build="$here/build"
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config zlib1g-dev
     qt6-base-dev libsimpleini-dev fonts-thai-tlwg fonts-dejavu-core
     libgtest-dev libbenchmark-dev
     xvfb xauth
     dpkg-dev desktop-file-utils file lintian appstream xdg-utils shared-mime-info
-    g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine xdotool imagemagick nsis unzip
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 fonts-wine xdotool imagemagick nsis unzip
 )
 
 install_missing() {

@@ -1,4 +1,4 @@
-#include "command_flow.h"
+#include "app/command_flow.h"
 
 #include <utility>
 

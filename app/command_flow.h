@@ -3,11 +3,11 @@
 // up to date after a success.
 #pragma once
 
-#include "language.h"
-#include "path_field.h"
-#include "progress_panel.h"
-#include "ready_text.h"
-#include "window_texts.h"
+#include "engine/language.h"
+#include "app/path_field.h"
+#include "engine/progress_panel.h"
+#include "app/ready_text.h"
+#include "app/window_texts.h"
 
 #include <functional>
 #include <memory>

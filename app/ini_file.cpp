@@ -1,7 +1,7 @@
-#include "ini_file.h"
+#include "app/ini_file.h"
 
-#include "file_routines.h"
-#include "replacing_file.h"
+#include "engine/io/file_routines.h"
+#include "engine/io/replacing_file.h"
 
 #include <SimpleIni.h>
 

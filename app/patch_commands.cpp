@@ -1,9 +1,9 @@
-#include "patch_commands.h"
+#include "app/patch_commands.h"
 
-#include "apply_ips.h"
-#include "apply_texts.h"
-#include "make_ips.h"
-#include "make_texts.h"
+#include "engine/ips/apply_ips.h"
+#include "engine/apply_texts.h"
+#include "engine/ips/make_ips.h"
+#include "engine/make_texts.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 // The window's two commands over the engine: "Apply patch" and "Create patch".
 #pragma once
 
-#include "command_flow.h"
+#include "app/command_flow.h"
 
 namespace app {
 

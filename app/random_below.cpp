@@ -1,4 +1,4 @@
-#include "random_below.h"
+#include "app/random_below.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
-#include "ready_text.h"
+#include "app/ready_text.h"
 
-#include "window_texts.h"
+#include "app/window_texts.h"
 
 #include <cstddef>
 

@@ -1,8 +1,8 @@
 // The ready texts a window shows when it waits for a command, drawn at random.
 #pragma once
 
-#include "language.h"
-#include "random_below.h"
+#include "engine/language.h"
+#include "app/random_below.h"
 
 #include <string_view>
 

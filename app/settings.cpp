@@ -1,6 +1,6 @@
-#include "settings.h"
+#include "app/settings.h"
 
-#include "ini_file.h"
+#include "app/ini_file.h"
 
 #include <string_view>
 

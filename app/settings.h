@@ -2,9 +2,9 @@
 // recent-file lists, the backup option and the language.
 #pragma once
 
-#include "language.h"
-#include "path_field.h"
-#include "recent_files.h"
+#include "engine/language.h"
+#include "app/path_field.h"
+#include "app/recent_files.h"
 
 #include <array>
 #include <string>

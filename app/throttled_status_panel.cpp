@@ -1,4 +1,4 @@
-#include "throttled_status_panel.h"
+#include "app/throttled_status_panel.h"
 
 namespace app {
 

@@ -7,8 +7,8 @@
 // two things only it can do: show a text and handle its pending events.
 #pragma once
 
-#include "progress_panel.h"
-#include "progress_throttle.h"
+#include "engine/progress_panel.h"
+#include "app/progress_throttle.h"
 
 #include <cstdint>
 #include <string>

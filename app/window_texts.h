@@ -1,7 +1,7 @@
 // The window's own texts in every language. The engine's messages are the engine's own.
 #pragma once
 
-#include "text.h"
+#include "engine/text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // What torvex2-cli check prints when the patch passes every check against the target.
 #pragma once
 
-#include "text.h"
+#include "engine/text.h"
 
 namespace cli {
 

@@ -1,7 +1,7 @@
 // What the command line asks for, worked out from the arguments alone: no file is touched here.
 #pragma once
 
-#include "language.h"
+#include "engine/language.h"
 
 #include <string>
 #include <variant>

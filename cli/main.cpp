@@ -1,19 +1,19 @@
 // torvex2-cli: the engine's two operations from a shell, with the window's texts and rules, and
 // two more that look at a patch without changing anything.
-#include "apply_ips.h"
-#include "apply_texts.h"
-#include "check_text.h"
-#include "command_line.h"
-#include "console.h"
-#include "describe_ips.h"
-#include "language.h"
-#include "make_ips.h"
-#include "make_texts.h"
-#include "patch_info.h"
-#include "quiet_panel.h"
-#include "terminal_panel.h"
-#include "text.h"
-#include "window_texts.h"
+#include "engine/ips/apply_ips.h"
+#include "engine/apply_texts.h"
+#include "cli/check_text.h"
+#include "cli/command_line.h"
+#include "cli/console.h"
+#include "engine/ips/describe_ips.h"
+#include "engine/language.h"
+#include "engine/ips/make_ips.h"
+#include "engine/make_texts.h"
+#include "cli/patch_info.h"
+#include "cli/quiet_panel.h"
+#include "cli/terminal_panel.h"
+#include "engine/text.h"
+#include "app/window_texts.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "patch_info.h"
+#include "cli/patch_info.h"
 
 #include <optional>
 

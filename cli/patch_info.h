@@ -1,9 +1,9 @@
 // The texts of torvex2-cli info: what a patch holds, and its records one a line.
 #pragma once
 
-#include "describe_ips.h"
-#include "language.h"
-#include "text.h"
+#include "engine/ips/describe_ips.h"
+#include "engine/language.h"
+#include "engine/text.h"
 
 #include <string>
 

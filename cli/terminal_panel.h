@@ -1,8 +1,8 @@
 // The progress panel on a terminal: one line on standard error, redrawn in place.
 #pragma once
 
-#include "progress_panel.h"
-#include "progress_throttle.h"
+#include "engine/progress_panel.h"
+#include "app/progress_throttle.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "apply_texts.h"
+#include "engine/apply_texts.h"
 
 std::string MessageOf(const ApplyError& error, Language language)
 {

@@ -1,8 +1,8 @@
 // The texts of applying and checking a patch, one row per code and one column per language.
 #pragma once
 
-#include "apply_result.h"
-#include "text.h"
+#include "engine/apply_result.h"
+#include "engine/text.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "make_texts.h"
+#include "engine/make_texts.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The texts of making a patch and of its writers, one row per code and one column per language.
 #pragma once
 
-#include "make_result.h"
-#include "text.h"
+#include "engine/make_result.h"
+#include "engine/text.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "progress_panel.h"
+#include "engine/progress_panel.h"
 
 std::string FormatProgress(std::int64_t done, std::int64_t total)
 {

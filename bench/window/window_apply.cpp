@@ -3,8 +3,8 @@
 //   torvex2-bench-window [RUNS]     RUNS per figure, 5 when not given; prints the medians.
 // The workload: a 16,000,000-byte target and a patch of 8,000,000 one-byte records, one at
 // every odd offset, so every other byte changes (no record can start at "EOF", an even offset).
-#include "apply_ips.h"
-#include "platform/status_panel_progress.h"
+#include "engine/ips/apply_ips.h"
+#include "ui/qt/platform/status_panel_progress.h"
 
 #include <QApplication>
 #include <QFile>

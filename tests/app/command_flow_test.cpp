@@ -1,6 +1,6 @@
-#include "command_flow.h"
-#include "fake_command_view.h"
-#include "window_texts.h"
+#include "app/command_flow.h"
+#include "tests/app/fake_command_view.h"
+#include "app/window_texts.h"
 
 #include <gtest/gtest.h>
 

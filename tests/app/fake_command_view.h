@@ -2,8 +2,8 @@
 // everything the flow showed, in order.
 #pragma once
 
-#include "command_flow.h"
-#include "recent_files.h"
+#include "app/command_flow.h"
+#include "app/recent_files.h"
 
 #include <array>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "ini_file.h"
-#include "test_support.h"
+#include "app/ini_file.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

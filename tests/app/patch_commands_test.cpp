@@ -1,8 +1,8 @@
-#include "apply_ips.h"
-#include "fake_command_view.h"
-#include "make_ips.h"
-#include "patch_commands.h"
-#include "test_support.h"
+#include "engine/ips/apply_ips.h"
+#include "tests/app/fake_command_view.h"
+#include "engine/ips/make_ips.h"
+#include "app/patch_commands.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

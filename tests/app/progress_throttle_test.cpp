@@ -1,4 +1,4 @@
-#include "progress_throttle.h"
+#include "app/progress_throttle.h"
 
 #include <gtest/gtest.h>
 

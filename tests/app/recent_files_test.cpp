@@ -1,5 +1,5 @@
-#include "random_below.h"
-#include "recent_files.h"
+#include "app/random_below.h"
+#include "app/recent_files.h"
 
 #include <gtest/gtest.h>
 

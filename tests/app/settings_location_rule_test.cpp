@@ -1,4 +1,4 @@
-#include "settings_location_rule.h"
+#include "app/settings_location_rule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ini_file.h"
-#include "settings.h"
-#include "settings_location_rule.h"
-#include "test_support.h"
+#include "app/ini_file.h"
+#include "app/settings.h"
+#include "app/settings_location_rule.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

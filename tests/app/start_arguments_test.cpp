@@ -1,5 +1,5 @@
-#include "start_arguments.h"
-#include "test_support.h"
+#include "app/start_arguments.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "language.h"
-#include "ready_text.h"
-#include "window_texts.h"
+#include "engine/language.h"
+#include "app/ready_text.h"
+#include "app/window_texts.h"
 
 #include <gtest/gtest.h>
 

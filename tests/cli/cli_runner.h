@@ -2,7 +2,7 @@
 // are built for.
 #pragma once
 
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Runs the built torvex2-cli in a scratch folder and checks what a shell would see.
-#include "both_readers.h"
-#include "cli_runner.h"
-#include "test_support.h"
+#include "tests/support/both_readers.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

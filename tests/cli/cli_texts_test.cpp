@@ -1,6 +1,6 @@
-#include "check_text.h"
-#include "patch_info.h"
-#include "text_tables.h"
+#include "cli/check_text.h"
+#include "cli/patch_info.h"
+#include "tests/support/text_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "terminal_panel.h"
+#include "cli/terminal_panel.h"
 
 #include <gtest/gtest.h>
 

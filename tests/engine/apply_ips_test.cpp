@@ -1,7 +1,7 @@
-#include "apply_ips.h"
-#include "file_routines.h"
-#include "target_window.h"
-#include "test_support.h"
+#include "engine/ips/apply_ips.h"
+#include "engine/io/file_routines.h"
+#include "engine/ips/target_window.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

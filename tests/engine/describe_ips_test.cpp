@@ -1,6 +1,6 @@
-#include "describe_ips.h"
+#include "engine/ips/describe_ips.h"
 
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "apply_texts.h"
-#include "make_texts.h"
-#include "text_tables.h"
+#include "engine/apply_texts.h"
+#include "engine/make_texts.h"
+#include "tests/support/text_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The platform's file system through the engine's interface, on each platform the same promises.
-#include "file_system.h"
-#include "test_support.h"
+#include "engine/io/file_system.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

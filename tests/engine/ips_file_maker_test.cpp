@@ -1,7 +1,7 @@
-#include "ips_file_maker.h"
+#include "engine/ips/ips_file_maker.h"
 
-#include "file_routines.h"
-#include "test_support.h"
+#include "engine/io/file_routines.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

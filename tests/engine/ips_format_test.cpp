@@ -1,4 +1,4 @@
-#include "ips_format.h"
+#include "engine/ips/ips_format.h"
 
 #include <gtest/gtest.h>
 

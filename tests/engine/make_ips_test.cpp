@@ -1,9 +1,9 @@
-#include "make_ips.h"
+#include "engine/ips/make_ips.h"
 
-#include "apply_ips.h"
-#include "both_readers.h"
-#include "file_routines.h"
-#include "test_support.h"
+#include "engine/ips/apply_ips.h"
+#include "tests/support/both_readers.h"
+#include "engine/io/file_routines.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "replacing_file.h"
+#include "engine/io/replacing_file.h"
 
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

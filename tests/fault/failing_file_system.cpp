@@ -1,8 +1,8 @@
 // The seam behind fault_seam.h that runs on every platform: a FileSystem that wraps the
 // platform's own and is the current one for the whole test program. Armed, it journals every
 // call of the interface and fails the chosen one as the real one would fail, without making it.
-#include "fault_journal.h"
-#include "file_system.h"
+#include "tests/fault/fault_journal.h"
+#include "engine/io/file_system.h"
 
 #include <filesystem>
 

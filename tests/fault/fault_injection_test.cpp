@@ -5,12 +5,12 @@
 // path holds either the finished patch or what it held before. Every run that fails is repeated
 // with one more failure at each call its clean-up makes; a temporary file whose removal failed
 // may then stay, and the next run of the same command must remove it.
-#include "apply_ips.h"
-#include "both_readers.h"
-#include "fault_seam.h"
-#include "file_routines.h"
-#include "make_ips.h"
-#include "test_support.h"
+#include "engine/ips/apply_ips.h"
+#include "tests/support/both_readers.h"
+#include "tests/fault/fault_seam.h"
+#include "engine/io/file_routines.h"
+#include "engine/ips/make_ips.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fault_journal.h"
+#include "tests/fault/fault_journal.h"
 
 namespace faultseam {
 namespace {

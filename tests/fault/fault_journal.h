@@ -1,7 +1,7 @@
 // What both seams behind fault_seam.h share: the journal and the choice of the call to fail.
 #pragma once
 
-#include "fault_seam.h"
+#include "tests/fault/fault_seam.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The link seam behind fault_seam.h, Linux only: the libc calls of the POSIX file system, each
 // caught through -Wl,--wrap, journaled and failed with the errno a real failure gives.
-#include "fault_journal.h"
+#include "tests/fault/fault_journal.h"
 
 #include <cerrno>
 #include <cstdarg>

@@ -1,11 +1,11 @@
 // Applies arbitrary patches to arbitrary targets and holds every outcome against the plain
 // in-memory reading: the same message on a refusal, the same bytes on success, the target
 // untouched and no backup after a refusal, and a backup of the old bytes when one was asked for.
-#include "apply_ips.h"
-#include "fuzz_check.h"
-#include "fuzz_input.h"
-#include "reference_ips.h"
-#include "test_support.h"
+#include "engine/ips/apply_ips.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_input.h"
+#include "tests/support/reference_ips.h"
+#include "tests/support/test_support.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Loads arbitrary bytes as the settings file the way the window does at start-up, checks the
 // defaults where values are missing or unusable, writes what was read back the way the window
 // does at its end, and checks that the next start reads the same settings.
-#include "fuzz_check.h"
-#include "ini_file.h"
-#include "settings.h"
-#include "test_support.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "app/ini_file.h"
+#include "app/settings.h"
+#include "tests/support/test_support.h"
 
 #include <algorithm>
 #include <cstddef>

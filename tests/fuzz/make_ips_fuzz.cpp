@@ -4,12 +4,12 @@
 // compact patch of the same pair is checked by its records too (rising, never overlapping, none
 // at the offset that spells "EOF", every changed byte covered with the current file's bytes), by
 // both readings, by applying it, and by its size, which is never above the default patch's.
-#include "apply_ips.h"
-#include "both_readers.h"
-#include "fuzz_check.h"
-#include "fuzz_input.h"
-#include "make_ips.h"
-#include "test_support.h"
+#include "engine/ips/apply_ips.h"
+#include "tests/support/both_readers.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_input.h"
+#include "engine/ips/make_ips.h"
+#include "tests/support/test_support.h"
 
 #include <cstddef>
 #include <cstdint>

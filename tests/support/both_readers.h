@@ -2,8 +2,8 @@
 // engine reads it (by length) and as the other common tools read it (up to an "EOF" offset).
 #pragma once
 
-#include "common_ips_reader.h"
-#include "reference_ips.h"
+#include "tests/support/common_ips_reader.h"
+#include "tests/support/reference_ips.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,11 +2,11 @@
 // tiny IPS patch builder with damage helpers, so a test case fits on one line.
 #pragma once
 
-#include "apply_texts.h"
-#include "ips_format.h"
-#include "language.h"
-#include "make_texts.h"
-#include "progress_panel.h"
+#include "engine/apply_texts.h"
+#include "engine/ips/ips_format.h"
+#include "engine/language.h"
+#include "engine/make_texts.h"
+#include "engine/progress_panel.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 // Checks a table of texts whole: every code's row has a text in every language.
 #pragma once
 
-#include "language.h"
-#include "text.h"
+#include "engine/language.h"
+#include "engine/text.h"
 
 #include <cstddef>
 #include <string>

@@ -1,5 +1,5 @@
-#include "Unit2.h"
-#include "window_fixture.h"
+#include "ui/qt/Unit2.h"
+#include "tests/ui/window_fixture.h"
 
 #include <QFrame>
 #include <QTextEdit>

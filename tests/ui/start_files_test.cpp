@@ -1,7 +1,7 @@
-#include "apply_ips.h"
-#include "apply_texts.h"
-#include "start_files.h"
-#include "window_fixture.h"
+#include "engine/ips/apply_ips.h"
+#include "engine/apply_texts.h"
+#include "ui/qt/start_files.h"
+#include "tests/ui/window_fixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "apply_ips.h"
-#include "apply_texts.h"
-#include "both_readers.h"
-#include "make_ips.h"
-#include "make_texts.h"
-#include "window_fixture.h"
+#include "engine/ips/apply_ips.h"
+#include "engine/apply_texts.h"
+#include "tests/support/both_readers.h"
+#include "engine/ips/make_ips.h"
+#include "engine/make_texts.h"
+#include "tests/ui/window_fixture.h"
 
 #include <QTimer>
 

@@ -2,9 +2,9 @@
 // it, and the message boxes and file dialogs answered without showing anything.
 #pragma once
 
-#include "Unit1.h"
-#include "platform/file_dialog.h"
-#include "platform/message_box.h"
+#include "ui/qt/Unit1.h"
+#include "ui/qt/platform/file_dialog.h"
+#include "ui/qt/platform/message_box.h"
 
 #include <QAction>
 #include <QCheckBox>

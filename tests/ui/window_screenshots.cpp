@@ -2,10 +2,10 @@
 // pages in both languages, the Options menu open with its item checked in both languages, a
 // file dropped on the first path field, the window as
 // `torvex2 some.ips` opens it, and the About box, as PNG files in the folder given.
-#include "Unit1.h"
-#include "Unit2.h"
-#include "platform/application.h"
-#include "start_files.h"
+#include "ui/qt/Unit1.h"
+#include "ui/qt/Unit2.h"
+#include "ui/qt/platform/application.h"
+#include "ui/qt/start_files.h"
 
 #include <QComboBox>
 #include <QDir>

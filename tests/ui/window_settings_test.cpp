@@ -1,5 +1,5 @@
-#include "ini_file.h"
-#include "window_fixture.h"
+#include "app/ini_file.h"
+#include "tests/ui/window_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,15 +1,15 @@
-#include "Unit1.h"
+#include "ui/qt/Unit1.h"
 
-#include "Unit2.h"
-#include "file_drop.h"
-#include "patch_commands.h"
-#include "platform/message_box.h"
-#include "platform/status_panel_progress.h"
-#include "recent_files.h"
-#include "settings.h"
-#include "window_font.h"
-#include "window_style.h"
-#include "window_texts.h"
+#include "ui/qt/Unit2.h"
+#include "ui/qt/file_drop.h"
+#include "app/patch_commands.h"
+#include "ui/qt/platform/message_box.h"
+#include "ui/qt/platform/status_panel_progress.h"
+#include "app/recent_files.h"
+#include "app/settings.h"
+#include "ui/qt/window_font.h"
+#include "ui/qt/window_style.h"
+#include "app/window_texts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

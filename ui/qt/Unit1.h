@@ -4,11 +4,11 @@
 // window shows.
 #pragma once
 
-#include "command_flow.h"
-#include "language.h"
-#include "path_field.h"
-#include "platform/file_dialog.h"
-#include "ready_text.h"
+#include "app/command_flow.h"
+#include "engine/language.h"
+#include "app/path_field.h"
+#include "ui/qt/platform/file_dialog.h"
+#include "app/ready_text.h"
 
 #include <QMainWindow>
 

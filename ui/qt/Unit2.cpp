@@ -1,6 +1,6 @@
-#include "Unit2.h"
+#include "ui/qt/Unit2.h"
 
-#include "window_font.h"
+#include "ui/qt/window_font.h"
 
 #include <QFrame>
 #include <QIcon>

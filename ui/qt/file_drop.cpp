@@ -1,4 +1,4 @@
-#include "file_drop.h"
+#include "ui/qt/file_drop.h"
 
 #include <QComboBox>
 #include <QDropEvent>

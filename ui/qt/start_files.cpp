@@ -1,7 +1,7 @@
-#include "start_files.h"
+#include "ui/qt/start_files.h"
 
-#include "Unit1.h"
-#include "start_arguments.h"
+#include "ui/qt/Unit1.h"
+#include "app/start_arguments.h"
 
 #include <QComboBox>
 #include <QMimeDatabase>

@@ -1,4 +1,4 @@
-#include "window_font.h"
+#include "ui/qt/window_font.h"
 
 QFont WindowFont()
 {

@@ -1,6 +1,6 @@
-#include "window_style.h"
+#include "ui/qt/window_style.h"
 
-#include "window_font.h"
+#include "ui/qt/window_font.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,14 +1,14 @@
-#include "Unit1.h"
+#include "ui/win32/Unit1.h"
 
-#include "Unit2.h"
-#include "message_box.h"
-#include "message_pump.h"
-#include "patch_commands.h"
-#include "pictures.h"
-#include "settings.h"
-#include "status_panel_progress.h"
-#include "wide_text.h"
-#include "window_texts.h"
+#include "ui/win32/Unit2.h"
+#include "ui/win32/message_box.h"
+#include "ui/win32/message_pump.h"
+#include "app/patch_commands.h"
+#include "ui/win32/pictures.h"
+#include "app/settings.h"
+#include "ui/win32/status_panel_progress.h"
+#include "ui/win32/wide_text.h"
+#include "app/window_texts.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

@@ -4,15 +4,15 @@
 // layer's, which this window shows.
 #pragma once
 
-#include "command_flow.h"
-#include "dpi_scale.h"
-#include "file_dialog.h"
-#include "gdi_handles.h"
-#include "language.h"
-#include "path_field.h"
-#include "ready_text.h"
-#include "recent_files.h"
-#include "start_arguments.h"
+#include "app/command_flow.h"
+#include "ui/win32/dpi_scale.h"
+#include "ui/win32/file_dialog.h"
+#include "ui/win32/gdi_handles.h"
+#include "engine/language.h"
+#include "app/path_field.h"
+#include "app/ready_text.h"
+#include "app/recent_files.h"
+#include "app/start_arguments.h"
 
 #include <windows.h>
 #include <shellapi.h>

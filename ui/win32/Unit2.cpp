@@ -1,8 +1,8 @@
-#include "Unit2.h"
+#include "ui/win32/Unit2.h"
 
-#include "message_box.h"
-#include "message_pump.h"
-#include "pictures.h"
+#include "ui/win32/message_box.h"
+#include "ui/win32/message_pump.h"
+#include "ui/win32/pictures.h"
 
 #include <commctrl.h>
 

@@ -2,8 +2,8 @@
 // a web address, above an OK button.
 #pragma once
 
-#include "dpi_scale.h"
-#include "gdi_handles.h"
+#include "ui/win32/dpi_scale.h"
+#include "ui/win32/gdi_handles.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "gdi_handles.h"
+#include "ui/win32/gdi_handles.h"
 
-#include "dpi_scale.h"
+#include "ui/win32/dpi_scale.h"
 
 #include <cwchar>
 

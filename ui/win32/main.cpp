@@ -1,12 +1,12 @@
 // Torvex2's entry point on Windows: the main window (with the files it was started with), the
 // About box, the loop.
-#include "Unit1.h"
-#include "Unit2.h"
-#include "message_box.h"
-#include "message_pump.h"
-#include "settings_location.h"
-#include "start_arguments.h"
-#include "wide_text.h"
+#include "ui/win32/Unit1.h"
+#include "ui/win32/Unit2.h"
+#include "ui/win32/message_box.h"
+#include "ui/win32/message_pump.h"
+#include "ui/win32/settings_location.h"
+#include "app/start_arguments.h"
+#include "ui/win32/wide_text.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,6 +1,6 @@
-#include "message_box.h"
+#include "ui/win32/message_box.h"
 
-#include "wide_text.h"
+#include "ui/win32/wide_text.h"
 
 namespace {
 

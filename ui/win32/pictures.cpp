@@ -1,6 +1,6 @@
-#include "pictures.h"
+#include "ui/win32/pictures.h"
 
-#include "dpi_scale.h"
+#include "ui/win32/dpi_scale.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,14 +12,14 @@
 namespace {
 
 // The pictures' XPM sources are C arrays; each file defines one under its own name.
-#include "../qt/pictures/about.xpm"
-#include "../qt/pictures/floppy_disk.xpm"
-#include "../qt/pictures/letter_e.xpm"
-#include "../qt/pictures/letter_ko_kai.xpm"
-#include "../qt/pictures/open_folder.xpm"
-#include "../qt/pictures/tick.xpm"
-#include "../qt/pictures/triangle_down.xpm"
-#include "../qt/pictures/triangle_right.xpm"
+#include "ui/qt/pictures/about.xpm"
+#include "ui/qt/pictures/floppy_disk.xpm"
+#include "ui/qt/pictures/letter_e.xpm"
+#include "ui/qt/pictures/letter_ko_kai.xpm"
+#include "ui/qt/pictures/open_folder.xpm"
+#include "ui/qt/pictures/tick.xpm"
+#include "ui/qt/pictures/triangle_down.xpm"
+#include "ui/qt/pictures/triangle_right.xpm"
 
 std::span<const char* const> Source(Picture picture)
 {

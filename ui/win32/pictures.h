@@ -2,7 +2,7 @@
 // Win32 bitmaps with an alpha channel.
 #pragma once
 
-#include "gdi_handles.h"
+#include "ui/win32/gdi_handles.h"
 
 enum class Picture { About, FloppyDisk, LetterE, LetterKoKai, OpenFolder, Tick, TriangleDown, TriangleRight };
 

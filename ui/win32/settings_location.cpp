@@ -1,7 +1,7 @@
-#include "settings_location.h"
+#include "ui/win32/settings_location.h"
 
-#include "settings_location_rule.h"
-#include "wide_text.h"
+#include "app/settings_location_rule.h"
+#include "ui/win32/wide_text.h"
 
 #include <windows.h>
 

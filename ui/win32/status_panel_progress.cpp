@@ -1,7 +1,7 @@
-#include "status_panel_progress.h"
+#include "ui/win32/status_panel_progress.h"
 
-#include "message_pump.h"
-#include "wide_text.h"
+#include "ui/win32/message_pump.h"
+#include "ui/win32/wide_text.h"
 
 #include <commctrl.h>
 

@@ -1,7 +1,7 @@
 // The progress panel of one engine run: a panel of the main window's status bar.
 #pragma once
 
-#include "throttled_status_panel.h"
+#include "app/throttled_status_panel.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "platform/file_dialog.h"
+#include "ui/qt/platform/file_dialog.h"
 
 #include <QDir>
 #include <QFile>

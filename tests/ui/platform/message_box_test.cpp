@@ -1,5 +1,5 @@
-#include "platform/application.h"
-#include "platform/message_box.h"
+#include "ui/qt/platform/application.h"
+#include "ui/qt/platform/message_box.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/settings_location.h"
+#include "ui/qt/platform/settings_location.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "platform/status_panel_progress.h"
+#include "ui/qt/platform/status_panel_progress.h"
 
 #include <QCoreApplication>
 #include <QEvent>

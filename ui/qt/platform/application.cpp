@@ -1,6 +1,6 @@
-#include "application.h"
+#include "ui/qt/platform/application.h"
 
-#include "message_box.h"
+#include "ui/qt/platform/message_box.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
-#include "message_box.h"
+#include "ui/qt/platform/message_box.h"
 
-#include "application.h"
+#include "ui/qt/platform/application.h"
 
 #include <QMessageBox>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "settings_location.h"
+#include "ui/qt/platform/settings_location.h"
 
-#include "settings_location_rule.h"
+#include "app/settings_location_rule.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 // The engine's progress panel drawn in one status-bar label.
 #pragma once
 
-#include "throttled_status_panel.h"
+#include "app/throttled_status_panel.h"
 
 class QLabel;
 

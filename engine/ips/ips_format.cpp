@@ -1,4 +1,4 @@
-#include "ips_format.h"
+#include "engine/ips/ips_format.h"
 
 std::uint32_t ReverseBytes(std::uint32_t value, int count)
 {

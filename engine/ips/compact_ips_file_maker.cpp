@@ -1,6 +1,6 @@
-#include "compact_ips_file_maker.h"
+#include "engine/ips/compact_ips_file_maker.h"
 
-#include "ips_format.h"
+#include "engine/ips/ips_format.h"
 
 namespace {
 

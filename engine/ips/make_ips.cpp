@@ -1,10 +1,10 @@
-#include "make_ips.h"
+#include "engine/ips/make_ips.h"
 
-#include "compact_ips_file_maker.h"
-#include "file_routines.h"
-#include "ips_file_maker.h"
-#include "ips_format.h"
-#include "make_texts.h"
+#include "engine/ips/compact_ips_file_maker.h"
+#include "engine/io/file_routines.h"
+#include "engine/ips/ips_file_maker.h"
+#include "engine/ips/ips_format.h"
+#include "engine/make_texts.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,7 +2,7 @@
 // unchanged bytes a record bridges, and which stretches of one value become run-length records.
 #pragma once
 
-#include "ips_format.h"
+#include "engine/ips/ips_format.h"
 
 #include <cstdint>
 #include <memory>

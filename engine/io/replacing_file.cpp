@@ -1,4 +1,4 @@
-#include "replacing_file.h"
+#include "engine/io/replacing_file.h"
 
 #include <random>
 #include <string_view>

@@ -2,9 +2,9 @@
 // shared by applying a patch, checking it against a target and describing it without one.
 #pragma once
 
-#include "apply_result.h"
-#include "ips_format.h"
-#include "patch_reader.h"
+#include "engine/apply_result.h"
+#include "engine/ips/ips_format.h"
+#include "engine/ips/patch_reader.h"
 
 #include <algorithm>
 #include <cstdint>

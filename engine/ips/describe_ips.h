@@ -1,7 +1,7 @@
 // What an IPS patch holds, read without a target.
 #pragma once
 
-#include "patch_records.h"
+#include "engine/ips/patch_records.h"
 
 #include <cstdint>
 #include <functional>

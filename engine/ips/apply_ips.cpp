@@ -1,12 +1,12 @@
-#include "apply_ips.h"
+#include "engine/ips/apply_ips.h"
 
-#include "apply_texts.h"
-#include "file_routines.h"
-#include "ips_format.h"
-#include "patch_reader.h"
-#include "patch_records.h"
-#include "replacing_file.h"
-#include "target_window.h"
+#include "engine/apply_texts.h"
+#include "engine/io/file_routines.h"
+#include "engine/ips/ips_format.h"
+#include "engine/ips/patch_reader.h"
+#include "engine/ips/patch_records.h"
+#include "engine/io/replacing_file.h"
+#include "engine/ips/target_window.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,9 +1,9 @@
 // Applying an IPS patch to a file in place.
 #pragma once
 
-#include "apply_result.h"
-#include "language.h"
-#include "progress_panel.h"
+#include "engine/apply_result.h"
+#include "engine/language.h"
+#include "engine/progress_panel.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // Making an IPS patch from a changed file and its original.
 #pragma once
 
-#include "language.h"
-#include "make_result.h"
-#include "progress_panel.h"
+#include "engine/language.h"
+#include "engine/make_result.h"
+#include "engine/progress_panel.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "patch_records.h"
+#include "engine/ips/patch_records.h"
 
 #include <cstring>
 #include <string_view>

@@ -3,7 +3,7 @@
 // then, and whenever it fails, is dropped or is killed, whatever stood there stays byte for byte.
 #pragma once
 
-#include "file_routines.h"
+#include "engine/io/file_routines.h"
 
 #include <optional>
 #include <string>

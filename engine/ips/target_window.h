@@ -9,7 +9,7 @@
 // into the target at once, in the order of the claims.
 #pragma once
 
-#include "file_routines.h"
+#include "engine/io/file_routines.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "target_window.h"
+#include "engine/ips/target_window.h"
 
 TargetWindow::TargetWindow(fileio::File& target, std::int64_t keptLength)
     : target_(target),

@@ -1,4 +1,4 @@
-#include "file_system.h"
+#include "engine/io/file_system.h"
 
 namespace fileio {
 namespace {

@@ -3,7 +3,7 @@
 // how paths are spelled).
 #pragma once
 
-#include "file_system.h"
+#include "engine/io/file_system.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "compact_layout.h"
+#include "engine/ips/compact_layout.h"
 
 #include <algorithm>
 #include <array>

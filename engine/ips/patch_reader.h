@@ -2,7 +2,7 @@
 // rather than a system call.
 #pragma once
 
-#include "file_routines.h"
+#include "engine/io/file_routines.h"
 
 #include <cstdint>
 #include <cstring>

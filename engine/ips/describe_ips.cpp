@@ -1,8 +1,8 @@
-#include "describe_ips.h"
+#include "engine/ips/describe_ips.h"
 
-#include "file_routines.h"
-#include "ips_format.h"
-#include "patch_reader.h"
+#include "engine/io/file_routines.h"
+#include "engine/ips/ips_format.h"
+#include "engine/ips/patch_reader.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,10 +1,10 @@
 // Torvex2's entry point: the application object, the main window (with the files it was started
 // with), the About box, the loop.
-#include "Unit1.h"
-#include "Unit2.h"
-#include "platform/application.h"
-#include "platform/settings_location.h"
-#include "start_files.h"
+#include "ui/qt/Unit1.h"
+#include "ui/qt/Unit2.h"
+#include "ui/qt/platform/application.h"
+#include "ui/qt/platform/settings_location.h"
+#include "ui/qt/start_files.h"
 
 #include <QCoreApplication>
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "patch_reader.h"
+#include "engine/ips/patch_reader.h"
 
-#include "ips_format.h"
+#include "engine/ips/ips_format.h"
 
 #include <algorithm>
 

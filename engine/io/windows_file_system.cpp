@@ -12,7 +12,7 @@
 #endif
 #include <windows.h>
 
-#include "file_system.h"
+#include "engine/io/file_system.h"
 
 #include <algorithm>
 #include <limits>

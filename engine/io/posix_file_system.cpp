@@ -1,7 +1,7 @@
 // The file system on POSIX. "Without sharing" is an exclusive, non-blocking advisory lock
 // (flock) taken on opening: an opening that cannot get it fails. Locks belong to the open file,
 // so a second opening of the same file fails in this process too.
-#include "file_system.h"
+#include "engine/io/file_system.h"
 
 #include <cerrno>
 #include <dirent.h>

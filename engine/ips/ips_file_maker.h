@@ -2,10 +2,10 @@
 // data records of a new IPS patch file.
 #pragma once
 
-#include "buffered_output.h"
-#include "ips_format.h"
-#include "make_result.h"
-#include "replacing_file.h"
+#include "engine/io/buffered_output.h"
+#include "engine/ips/ips_format.h"
+#include "engine/make_result.h"
+#include "engine/io/replacing_file.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,11 +2,11 @@
 // the smallest IPS patch that turns the one into the other.
 #pragma once
 
-#include "buffered_output.h"
-#include "compact_layout.h"
-#include "ips_format.h"
-#include "make_result.h"
-#include "replacing_file.h"
+#include "engine/io/buffered_output.h"
+#include "engine/ips/compact_layout.h"
+#include "engine/ips/ips_format.h"
+#include "engine/make_result.h"
+#include "engine/io/replacing_file.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "buffered_output.h"
+#include "engine/io/buffered_output.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 // a patch that changes every other byte) cost one system call per buffer, not one each.
 #pragma once
 
-#include "file_routines.h"
+#include "engine/io/file_routines.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "file_routines.h"
+#include "engine/io/file_routines.h"
 
 namespace fileio {
 
