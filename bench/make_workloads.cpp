@@ -27,6 +27,9 @@ constexpr std::size_t kTextSize = 4'000'000;
 constexpr std::uint64_t kSwapOneIn = 20; // each word swapped with this chance, so swaps may fall close
 constexpr std::size_t kAppended = 700'000;
 constexpr std::size_t kZeroTail = 4'096;
+// The spacing sweep: one changed byte in every n, and changes at random with a chance of 1 in 20.
+constexpr std::size_t kSpacings[] = {2, 3, 4, 8, 20, 64, 256};
+constexpr std::uint64_t kRandomChangeOneIn = 20;
 
 // Common English words, the most frequent first, so that a rank-weighted pick reads like text.
 constexpr std::string_view kWords[] = {
@@ -214,6 +217,26 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), file.name);
             return 1;
         }
+    }
+
+    for (const std::size_t spacing : kSpacings) {
+        Bytes spaced = original;
+        for (std::size_t at = spacing - 1; at < spaced.size(); at += spacing)
+            Invert(spaced, at);
+        const std::string name = "every" + std::to_string(spacing);
+        if (!Write(folder + "/" + name, spaced)) {
+            std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), name.c_str());
+            return 1;
+        }
+    }
+    Bytes scattered = original;
+    for (std::size_t at = 0; at < scattered.size(); ++at) {
+        if (random.Next() % kRandomChangeOneIn == 0)
+            Invert(scattered, at);
+    }
+    if (!Write(folder + "/random5", scattered)) {
+        std::fprintf(stderr, "cannot write %s/random5\n", folder.c_str());
+        return 1;
     }
     return 0;
 }
