@@ -21,7 +21,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build="$here/build"
 
 packages=(
-    cmake ninja-build g++ pkg-config zlib1g-dev
+    cmake ninja-build g++ pkg-config zlib1g-dev nettle-dev
     qt6-base-dev libsimpleini-dev fonts-thai-tlwg fonts-dejavu-core
     libgtest-dev libbenchmark-dev
     xvfb xauth

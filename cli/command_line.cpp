@@ -14,14 +14,15 @@ constexpr std::string_view kGeneralUsage =
     "  torvex2-cli apply [--backup] [--language NAME] TARGET PATCH\n"
     "  torvex2-cli make [--compact] [--language NAME] CURRENT ORIGINAL PATCH\n"
     "  torvex2-cli check [--language NAME] TARGET PATCH\n"
-    "  torvex2-cli info [--records] [--language NAME] PATCH\n"
+    "  torvex2-cli info [--records] [--language NAME] FILE\n"
     "  torvex2-cli [COMMAND] --help\n"
     "  torvex2-cli [COMMAND] --version\n"
     "\n"
     "apply  checks the IPS patch PATCH against TARGET, then patches TARGET in place\n"
     "make   writes PATCH, the IPS patch that turns ORIGINAL into CURRENT\n"
     "check  checks PATCH against TARGET as apply does, writing nothing\n"
-    "info   tells what PATCH holds, without a target\n"
+    "info   tells what the patch FILE holds, without a target; of any other file,\n"
+    "       its size, CRC32, MD5 and SHA-1\n"
     "\n"
     "Exit status: 0 done, 1 the operation failed, 2 bad command line.\n";
 
@@ -41,13 +42,16 @@ constexpr std::string_view kMakeUsage =
 
 constexpr std::string_view kCheckUsage =
     "Usage: torvex2-cli check [--language NAME] TARGET PATCH\n"
-    "Checks the IPS patch PATCH against TARGET as apply does, writing nothing.\n"
+    "Prints the CRC32 of TARGET and its copier header, if it has one; then checks the\n"
+    "IPS patch PATCH against TARGET as apply does, writing nothing.\n"
     "  --language NAME  Thai for Thai messages; any other name gives English\n"
     "  --version        show the version\n";
 
 constexpr std::string_view kInfoUsage =
-    "Usage: torvex2-cli info [--records] [--language NAME] PATCH\n"
-    "Tells what the IPS patch PATCH holds, without a target.\n"
+    "Usage: torvex2-cli info [--records] [--language NAME] FILE\n"
+    "Tells what the IPS patch FILE holds, without a target. Of a FILE that is not a\n"
+    "patch, prints its size, CRC32, MD5 and SHA-1, and its copier header, if it has one,\n"
+    "with the three checksums of the file without it.\n"
     "  --records        also list every record, one a line\n"
     "  --language NAME  Thai for Thai texts; any other name gives English\n"
     "  --version        show the version\n";
@@ -181,7 +185,7 @@ Request ParseCheck(const std::vector<std::string>& arguments)
 Request ParseInfo(const std::vector<std::string>& arguments)
 {
     const Words words = SortOut(arguments);
-    if (const auto mistake = MistakeIn(words, "info", {.records = true}, 1, "a PATCH"))
+    if (const auto mistake = MistakeIn(words, "info", {.records = true}, 1, "a FILE"))
         return Mistake(*mistake, kInfoUsage);
     InfoRequest request{words.files[0], words.records};
     request.language = LanguageOf(words);

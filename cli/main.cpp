@@ -5,6 +5,8 @@
 #include "cli/check_text.h"
 #include "cli/command_line.h"
 #include "cli/console.h"
+#include "cli/file_info.h"
+#include "engine/hashes/file_hashes.h"
 #include "engine/ips/describe_ips.h"
 #include "engine/language.h"
 #include "engine/ips/make_ips.h"
@@ -35,21 +37,25 @@ void PrintLine(std::FILE* stream, std::string_view text)
     std::fflush(stream);
 }
 
-// Runs one engine operation with the panel that suits standard error, and reports its outcome:
-// the failure's message, or doneText.
+// Runs one engine operation with the panel that suits standard error; its outcome.
+template <typename Operation>
+auto WithPanel(Operation operation)
+{
+    if (cli::StandardErrorIsConsole()) {
+        cli::TerminalPanel panel(cli::TerminalPanel::StandardError());
+        auto outcome = operation(panel);
+        panel.Erase();
+        return outcome;
+    }
+    cli::QuietPanel panel;
+    return operation(panel);
+}
+
+// Runs one engine operation and reports its outcome: the failure's message, or doneText.
 template <typename Operation>
 int Run(Operation operation, const Text& doneText, Language language)
 {
-    const auto result = [&] {
-        if (cli::StandardErrorIsConsole()) {
-            cli::TerminalPanel panel(cli::TerminalPanel::StandardError());
-            auto outcome = operation(panel);
-            panel.Erase();
-            return outcome;
-        }
-        cli::QuietPanel panel;
-        return operation(panel);
-    }();
+    const auto result = WithPanel(operation);
     if (result) {
         PrintLine(stderr, MessageOf(*result, language));
         return kFailed;
@@ -63,10 +69,40 @@ void Print(std::FILE* stream, const std::string& text)
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// The size and checksums of a file that is not a patch, on standard output.
+int PrintHashes(const cli::InfoRequest& request)
+{
+    hashes::FileHashes found;
+    const hashes::HashResult result = WithPanel([&](ProgressPanel& panel) {
+        return hashes::HashFile(request.patch, hashes::Sums::All, found, panel);
+    });
+    if (result) {
+        PrintLine(stderr, TextOf(hashes::kHashFailureTexts, *result, request.language));
+        return kFailed;
+    }
+    Print(stdout, cli::HashesText(found, request.language));
+    std::fflush(stdout);
+    return kDone;
+}
+
+// The target's CRC32 and copier header, on standard output, when the target can be read.
+void PrintTargetFigures(const std::string& target, Language language)
+{
+    hashes::FileHashes found;
+    const hashes::HashResult result = WithPanel([&](ProgressPanel& panel) {
+        return hashes::HashFile(target, hashes::Sums::Crc32Only, found, panel);
+    });
+    if (!result)
+        Print(stdout, cli::TargetText(found, language));
+    std::fflush(stdout);
+}
+
 // The summary, then with --records every record, on standard output. The records are listed
 // only once the whole patch has been read, so a broken patch prints nothing there.
 int Describe(const cli::InfoRequest& request)
 {
+    if (cli::PatchFormatOfFile(request.patch) == PatchFormat::None)
+        return PrintHashes(request);
     PatchSummary summary;
     bool summaryShown = false;
     const auto showSummary = [&] {
@@ -110,6 +146,7 @@ int main(int argc, char** argv)
                                    MakeOptions{.compact = request.compact});
                 }, app::kMakeTexts.done, request.language);
             } else if constexpr (std::is_same_v<Kind, cli::CheckRequest>) {
+                PrintTargetFigures(request.target, request.language);
                 return Run([&](ProgressPanel& panel) {
                     return CheckIPS(request.target, request.patch, panel, request.language);
                 }, cli::kPatchFitsText, request.language);

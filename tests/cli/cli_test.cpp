@@ -97,6 +97,9 @@ protected:
         WriteFile(dir.Path("current"), "ABXD");
         WriteFile(dir.Path("far.ips"), Patch().rle(4, 2, 'z').record(1, "xy").eof(5));
         WriteFile(dir.Path("broken.ips"), Patch().record(1, "xy").append("EO"));
+        WriteFile(dir.Path("digits"), "123456789");
+        WriteFile(dir.Path("empty"), "");
+        WriteFile(dir.Path("game.smc"), Bytes(512, '\0') + Bytes(1024, 'a'));
     }
     TempDir dir;
 };
@@ -105,6 +108,14 @@ const std::string kVersion = std::string("torvex2-cli ") + TORVEX2_VERSION + "\n
 const std::string kFarSummary = "Records: 2\nData records: 1\nRun-length records: 1\nLowest offset written: 1\n"
                                 "Highest offset written: 5\nTarget length afterwards, at least: 5\n"
                                 "Truncation length: 5\nRecord at 4542278 (offset reads EOF): no\n";
+
+// game.smc: a header of 512 zeros before an image of 1024 letters a.
+const std::string kGameCrc32 = "FFFCD9E9";
+const std::string kGameMd5 = "f7f51cab5a82688a00ec58b967c376a2";
+const std::string kGameSha1 = "15bb29a8a229bc2ea3b2970d35a5910c46c00234";
+const std::string kImageCrc32 = "7C5597B9";
+const std::string kImageMd5 = "c9a34cfc85d982698c6ac89f76071abd";
+const std::string kImageSha1 = "8eca554631df9ead14510e1a70ae48c70f9b9384";
 
 struct ExactCase {
     std::vector<std::string> arguments;
@@ -129,9 +140,14 @@ TEST_F(CliTest, OutcomesGoToTheirStreamsExactly)
         {{"apply", "--language", "Thai", "missing", "patch"}, 1, "", "ไม่พบแฟ้มที่จะถูกIPS\n"},
         {{"make", "current", "original", "no/such/folder/new.ips"}, 1, "",
          "IPS file creating error\nFile name may not valid.\n"},
-        {{"check", "target", "patch"}, 0, "The patch fits this file.\n", ""},
-        {{"check", "--language", "Thai", "target", "patch"}, 0, "ตัว IPS ใช้กับแฟ้มนี้ได้\n", ""},
-        {{"check", "original", "far.ips"}, 1, "", "IPS points beyond the end of target file (4-3)\n"},
+        {{"check", "target", "patch"}, 0, "CRC32 of the file: DB1720A5\nThe patch fits this file.\n", ""},
+        {{"check", "--language", "Thai", "target", "patch"}, 0, "CRC32 ของแฟ้ม: DB1720A5\nตัว IPS ใช้กับแฟ้มนี้ได้\n", ""},
+        {{"check", "original", "far.ips"}, 1, "CRC32 of the file: A3830348\n",
+         "IPS points beyond the end of target file (4-3)\n"},
+        {{"check", "game.smc", "patch"}, 0,
+         "CRC32 of the file: " + kGameCrc32 + "\nCopier header: 512 bytes\nCRC32 without the header: " + kImageCrc32
+             + "\nThe patch fits this file.\n",
+         ""},
         {{"check", "missing", "patch"}, 1, "", "Target file not found\n"},
         {{"info", "far.ips"}, 0, kFarSummary, ""},
         {{"info", "--records", "far.ips"}, 0, kFarSummary + "4 run 2 122\n1 data 2\n", ""},
@@ -142,6 +158,23 @@ TEST_F(CliTest, OutcomesGoToTheirStreamsExactly)
          ""},
         {{"info", "--records", "broken.ips"}, 1, "", "IPS file structture error\n"},
         {{"info", "missing"}, 1, "", "IPS file not found\n"},
+        {{"info", "digits"}, 0,
+         "Size: 9 bytes\nCRC32: CBF43926\nMD5: 25f9e794323b453885f5181f1b624d0b\n"
+         "SHA-1: f7c3bc1d808e04732adf679965ccc34ca7ae3441\nCopier header: none\n",
+         ""},
+        {{"info", "--language", "Thai", "digits"}, 0,
+         "ขนาด: 9 ไบต์\nCRC32: CBF43926\nMD5: 25f9e794323b453885f5181f1b624d0b\n"
+         "SHA-1: f7c3bc1d808e04732adf679965ccc34ca7ae3441\nส่วนหัวจากเครื่องก๊อปปี้: ไม่มี\n",
+         ""},
+        {{"info", "empty"}, 0,
+         "Size: 0 bytes\nCRC32: 00000000\nMD5: d41d8cd98f00b204e9800998ecf8427e\n"
+         "SHA-1: da39a3ee5e6b4b0d3255bfef95601890afd80709\nCopier header: none\n",
+         ""},
+        {{"info", "game.smc"}, 0,
+         "Size: 1536 bytes\nCRC32: " + kGameCrc32 + "\nMD5: " + kGameMd5 + "\nSHA-1: " + kGameSha1
+             + "\nCopier header: 512 bytes\nCRC32 without the header: " + kImageCrc32
+             + "\nMD5 without the header: " + kImageMd5 + "\nSHA-1 without the header: " + kImageSha1 + "\n",
+         ""},
         {{"--version"}, 0, kVersion, ""},
         {{"apply", "--version"}, 0, kVersion, ""},
         {{"make", "--version", "current"}, 0, kVersion, ""},

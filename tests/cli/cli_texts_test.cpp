@@ -1,4 +1,5 @@
 #include "cli/check_text.h"
+#include "cli/file_info.h"
 #include "cli/patch_info.h"
 #include "tests/support/text_tables.h"
 
@@ -13,6 +14,8 @@ TEST(CliTexts, EveryCodeHasATextInEveryLanguage)
 {
     EXPECT_EQ(testsupport::EmptyTexts(cli::kPatchFitsText, "check"), std::vector<std::string>{});
     EXPECT_EQ(testsupport::EmptyTexts(cli::kInfoTexts, "info"), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::EmptyTexts(cli::kFileTexts, "file"), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::EmptyTexts(hashes::kHashFailureTexts, "hashing"), std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,0 +1,65 @@
+#include "cli/file_info.h"
+
+#include "engine/io/file_routines.h"
+
+#include <cstdio>
+
+namespace cli {
+namespace {
+
+std::string TextIn(FileText text, Language language)
+{
+    return std::string(TextOf(kFileTexts, text, language));
+}
+
+std::string HeaderLine(const hashes::FileHashes& hashes, Language language)
+{
+    return TextIn(FileText::CopierHeader, language)
+        + TextIn(hashes.withoutHeader ? FileText::HeaderBytes : FileText::None, language) + "\n";
+}
+
+} // namespace
+
+std::optional<PatchFormat> PatchFormatOfFile(const std::string& path)
+{
+    fileio::File file = fileio::File::Open(path, fileio::Access::Read);
+    if (!file.IsOpen())
+        return std::nullopt;
+    unsigned char first[kPatchMagicSize] = {};
+    const std::int64_t read = file.ReadAt(first, sizeof first, 0);
+    if (read < 0)
+        return std::nullopt;
+    return PatchFormatOf(std::span<const unsigned char>(first, static_cast<std::size_t>(read)));
+}
+
+std::string Crc32Text(std::uint32_t crc32)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", crc32);
+    return text;
+}
+
+std::string HashesText(const hashes::FileHashes& hashes, Language language)
+{
+    const auto line = [&](FileText label, const std::string& value) {
+        return TextIn(label, language) + value + "\n";
+    };
+    std::string text = line(FileText::Size, std::to_string(hashes.size) + TextIn(FileText::Bytes, language))
+        + line(FileText::Crc32, Crc32Text(hashes.whole.crc32)) + line(FileText::Md5, hashes.whole.md5)
+        + line(FileText::Sha1, hashes.whole.sha1) + HeaderLine(hashes, language);
+    if (const auto& image = hashes.withoutHeader)
+        text += line(FileText::Crc32WithoutHeader, Crc32Text(image->crc32))
+            + line(FileText::Md5WithoutHeader, image->md5) + line(FileText::Sha1WithoutHeader, image->sha1);
+    return text;
+}
+
+std::string TargetText(const hashes::FileHashes& hashes, Language language)
+{
+    std::string text = TextIn(FileText::FileCrc32, language) + Crc32Text(hashes.whole.crc32) + "\n";
+    if (hashes.withoutHeader)
+        text += HeaderLine(hashes, language)
+            + TextIn(FileText::Crc32WithoutHeader, language) + Crc32Text(hashes.withoutHeader->crc32) + "\n";
+    return text;
+}
+
+} // namespace cli
