@@ -7,6 +7,7 @@
 #include "cli/console.h"
 #include "cli/file_info.h"
 #include "engine/hashes/file_hashes.h"
+#include "cli/output_text.h"
 #include "engine/ips/describe_ips.h"
 #include "engine/language.h"
 #include "engine/ips/make_ips.h"
@@ -127,13 +128,24 @@ int Describe(const cli::InfoRequest& request)
     return kDone;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The language a request asks for; English for the texts that have no other.
+Language LanguageOf(const cli::Request& request)
 {
-    cli::PrepareConsole();
-    const std::vector<std::string> arguments = cli::ProgramArguments(argc, argv);
     return std::visit(
+        [](const auto& asked) {
+            if constexpr (requires { asked.language; })
+                return asked.language;
+            else
+                return Language::English;
+        },
+        request);
+}
+
+// Runs the request and gives the exit status. Whatever it printed must have reached standard
+// output: a lost line (a full disk, /dev/full) fails the command, whatever else it did.
+int Carry(const cli::Request& request)
+{
+    int status = std::visit(
         [](const auto& request) -> int {
             using Kind = std::decay_t<decltype(request)>;
             if constexpr (std::is_same_v<Kind, cli::ApplyRequest>) {
@@ -160,5 +172,18 @@ int main(int argc, char** argv)
                 return kBadCommandLine;
             }
         },
-        cli::ParseCommandLine(arguments));
+        request);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        PrintLine(stderr, cli::kOutputWritingText.In(LanguageOf(request)));
+        status = kFailed;
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    cli::PrepareConsole();
+    return Carry(cli::ParseCommandLine(cli::ProgramArguments(argc, argv)));
 }

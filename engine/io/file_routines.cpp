@@ -12,6 +12,16 @@ bool IsNonRegular(const std::string& path)
     return CurrentFileSystem().KindOf(path) == EntryKind::Other;
 }
 
+bool IsRegularEntry(const std::string& path)
+{
+    return CurrentFileSystem().EntryKindOf(path) == EntryKind::Regular;
+}
+
+bool MayWrite(const std::string& path)
+{
+    return CurrentFileSystem().MayWrite(path);
+}
+
 std::string ResolvedPath(const std::string& path)
 {
     return CurrentFileSystem().ResolvedPath(path);
@@ -42,9 +52,9 @@ std::optional<Permissions> PermissionsOf(const std::string& path)
     return CurrentFileSystem().PermissionsOf(path);
 }
 
-File File::Open(const std::string& path, Access access)
+File File::Open(const std::string& path, Access access, Links links)
 {
-    return File(CurrentFileSystem().Open(path, access));
+    return File(CurrentFileSystem().Open(path, access, links));
 }
 
 File File::CreateNew(const std::string& path, CreateFailure& failure)

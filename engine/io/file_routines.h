@@ -1,5 +1,5 @@
 // The file operations the engine runs on: a small RAII handle and free functions, each going to
-// the current FileSystem (see file_system.h, which also says what "without sharing" means and
+// the current FileSystem (see file_system.h, which also says what sharing means and
 // how paths are spelled).
 #pragma once
 
@@ -18,6 +18,12 @@ bool FileExists(const std::string& path);
 // True when something stands at path that is not a regular file (links followed): a folder, a
 // device, a pipe, a socket. Nothing there, or a link to nothing, is false.
 bool IsNonRegular(const std::string& path);
+
+// True only for a regular file standing at path itself; a link, even to a regular file, is false.
+bool IsRegularEntry(const std::string& path);
+
+// Whether this process may open the file at path for writing, without opening it.
+bool MayWrite(const std::string& path);
 
 // path with every link in it followed, when it names something; otherwise path as it is.
 std::string ResolvedPath(const std::string& path);
@@ -40,10 +46,11 @@ std::optional<Permissions> PermissionsOf(const std::string& path);
 class File {
 public:
     File() = default;
-    // Opens an existing regular file, never truncating it, unshared; !IsOpen() on failure.
-    // Anything else found at path (a pipe or a device swapped in after a check) is refused
-    // without waiting on it.
-    static File Open(const std::string& path, Access access);
+    // Opens an existing regular file, never truncating it, shared with readers when only read,
+    // else unshared; !IsOpen() on failure. Anything else found at path (a pipe or a device
+    // swapped in after a check) is refused without waiting on it, and so is a link when links
+    // says so.
+    static File Open(const std::string& path, Access access, Links links = Links::Follow);
     // Creates path, which must not exist yet, empty, for reading and writing, unshared;
     // !IsOpen() on failure, with failure telling why.
     static File CreateNew(const std::string& path, CreateFailure& failure);

@@ -6,9 +6,10 @@
 // Paths are UTF-8 std::string everywhere here, whatever the platform spells them in; a folder and
 // a name are parted by '/' (and on Windows by '\\' too).
 //
-// "Without sharing": a file opened or created here cannot be opened here again, by this process
-// or any other, until it is closed. Its name can still be removed or renamed meanwhile, as its
-// holder does with the temporary files it writes.
+// Sharing: a file opened for reading is shared with other readers and no writer; one opened for
+// writing or created here is held without sharing: it cannot be opened here again, by this
+// process or any other, until it is closed. Its name can still be removed or renamed meanwhile,
+// as its holder does with the temporary files it writes.
 #pragma once
 
 #include <cstdint>
@@ -55,9 +56,13 @@ struct Permissions {
 // implementation's own: comparable with each other only.
 using FileTime = std::int64_t;
 
+// Read shares the file with other readers; ReadWrite holds it without sharing.
 enum class Access { Read, ReadWrite };
 
-// An open, unshared file. Closed, silently, when destroyed.
+// Whether an opening goes where a link at the path leads, or refuses a link.
+enum class Links { Follow, Refuse };
+
+// An open file, shared as it was opened. Closed, silently, when destroyed.
 class OpenFile {
 public:
     virtual ~OpenFile() = default;
@@ -103,6 +108,11 @@ public:
     virtual ~FileSystem() = default;
 
     virtual EntryKind KindOf(const std::string& path) = 0;
+    // What stands at path itself, a link not followed: a link of any kind is Other.
+    virtual EntryKind EntryKindOf(const std::string& path) = 0;
+    // Whether this process may open the file at path for writing, as far as its permissions and
+    // attributes tell, without opening it.
+    virtual bool MayWrite(const std::string& path) = 0;
     // path with every link in it followed, when it names something; otherwise path as it is.
     virtual std::string ResolvedPath(const std::string& path) = 0;
     // The identity of the file a path names, links followed; nothing when it cannot be looked up.
@@ -123,10 +133,10 @@ public:
     // Makes lasting on the disk the folder entry that names path, as after a rename.
     virtual bool SyncFolderOf(const std::string& path) = 0;
 
-    // Opens an existing regular file, never truncating it, unshared; nothing on failure. Anything
-    // else found at path (a pipe or a device swapped in after a check) is refused without waiting
-    // on it.
-    virtual std::unique_ptr<OpenFile> Open(const std::string& path, Access access) = 0;
+    // Opens an existing regular file, never truncating it, shared as access says; nothing on
+    // failure. Anything else found at path (a pipe or a device swapped in after a check) is
+    // refused without waiting on it, and so is a link when links says so.
+    virtual std::unique_ptr<OpenFile> Open(const std::string& path, Access access, Links links) = 0;
     // Creates path, which must not exist yet (not even as a link to nothing), empty, for reading
     // and writing, unshared. On failure nothing, and failure tells why.
     virtual std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure) = 0;

@@ -1,6 +1,6 @@
-// The file system on POSIX. "Without sharing" is an exclusive, non-blocking advisory lock
-// (flock) taken on opening: an opening that cannot get it fails. Locks belong to the open file,
-// so a second opening of the same file fails in this process too.
+// The file system on POSIX. Sharing is a non-blocking advisory lock (flock) taken on opening,
+// shared for reading and exclusive for writing: an opening that cannot get it fails. Locks belong
+// to the open file, so a conflicting opening of the same file fails in this process too.
 #include "engine/io/file_system.h"
 
 #include <cerrno>
@@ -18,13 +18,19 @@
 namespace fileio {
 namespace {
 
-int OpenFlags(Access access)
+int OpenFlags(Access access, Links links)
 {
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
     switch (access) {
-    case Access::Read: return O_RDONLY;
-    case Access::ReadWrite: return O_RDWR;
+    case Access::Read: return O_RDONLY | noFollow;
+    case Access::ReadWrite: return O_RDWR | noFollow;
     }
-    return O_RDONLY;
+    return O_RDONLY | noFollow;
+}
+
+int LockFor(Access access)
+{
+    return (access == Access::Read ? LOCK_SH : LOCK_EX) | LOCK_NB;
 }
 
 // A descriptor that closes itself, for the folder flushed after a rename.
@@ -212,6 +218,18 @@ public:
             return errno == ENOENT ? EntryKind::Missing : EntryKind::Unreadable;
         return S_ISREG(status.st_mode) ? EntryKind::Regular : EntryKind::Other;
     }
+    EntryKind EntryKindOf(const std::string& path) override
+    {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0)
+            return errno == ENOENT ? EntryKind::Missing : EntryKind::Unreadable;
+        return S_ISREG(status.st_mode) ? EntryKind::Regular : EntryKind::Other;
+    }
+    // As the opening would judge: the effective user and group, root's leave included.
+    bool MayWrite(const std::string& path) override
+    {
+        return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    }
     std::string ResolvedPath(const std::string& path) override
     {
         const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
@@ -261,17 +279,17 @@ public:
         Descriptor fd(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         return fd.get() >= 0 && ::fsync(fd.get()) == 0;
     }
-    std::unique_ptr<OpenFile> Open(const std::string& path, Access access) override
+    std::unique_ptr<OpenFile> Open(const std::string& path, Access access, Links links) override
     {
         // Without O_NONBLOCK, opening a pipe would wait for its other end, maybe for ever.
-        const int fd = ::open(path.c_str(), OpenFlags(access) | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::open(path.c_str(), OpenFlags(access, links) | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return nullptr;
         auto file = std::make_unique<PosixFile>(fd);
         struct stat status {};
         if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
             return nullptr;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        if (::flock(fd, LockFor(access)) != 0)
             return nullptr;
         return file;
     }

@@ -50,9 +50,13 @@ std::string RandomTail()
 
 // Removes the file at path when it is a regular file changed before moment that no one holds:
 // the temporary file of a run that is over. One that a running program still writes is locked.
+// Only a regular file is opened, and never through a link: anyone may put a name of our pattern
+// into a shared folder, and opening a device or a pipe it leads to can have effects of its own.
 void RemoveIfAbandoned(const std::string& path, FileTime moment)
 {
-    const File leftover = File::Open(path, Access::Read);
+    if (!IsRegularEntry(path))
+        return;
+    const File leftover = File::Open(path, Access::Read, Links::Refuse);
     if (!leftover.IsOpen() || !leftover.ChangedBefore(moment))
         return;
     // Still the file that was opened: a name swapped in meanwhile belongs to someone else.

@@ -1,8 +1,9 @@
 // The file system on Windows. Paths come in as UTF-8 and are widened to UTF-16; one too long
-// for the old limit gets the "\\?\" prefix. "Without sharing" is a share mode that lets no one
-// else read or write the file while it is open; only FILE_SHARE_DELETE is given, so that the
-// holder can still remove or rename the file's name, as it can on POSIX, where the lock does not
-// keep a name either. Windows has no permission bits: every file gets the default access of its
+// for the old limit gets the "\\?\" prefix. Sharing is the share mode: a file opened for
+// reading lets others read it too, one opened for writing or created lets no one else read or
+// write it while it is open; FILE_SHARE_DELETE is always given, so that the holder can still
+// remove or rename the file's name, as it can on POSIX, where the lock does not keep a name
+// either. Windows has no permission bits: every file gets the default access of its
 // folder, and Permissions are empty.
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -249,6 +250,25 @@ public:
             return EntryKind::Unreadable;
         return information->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::Other : EntryKind::Regular;
     }
+    EntryKind EntryKindOf(const std::string& path) override
+    {
+        const DWORD attributes = ::GetFileAttributesW(WindowsPath(path).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = ::GetLastError();
+            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? EntryKind::Missing
+                                                                                  : EntryKind::Unreadable;
+        }
+        if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
+            return EntryKind::Other;
+        return KindOf(path);
+    }
+    // The read-only attribute is what refuses writing here; the folder's access list would tell
+    // only by opening.
+    bool MayWrite(const std::string& path) override
+    {
+        const DWORD attributes = ::GetFileAttributesW(WindowsPath(path).c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
+    }
     // Only a link at the path itself is followed: that is what decides which file a replacement
     // takes the place of, and any other spelling of the path would do as well as it is.
     std::string ResolvedPath(const std::string& path) override
@@ -324,17 +344,25 @@ public:
     }
     // The rename was written through; a folder cannot be flushed on its own.
     bool SyncFolderOf(const std::string&) override { return true; }
-    std::unique_ptr<OpenFile> Open(const std::string& path, Access access) override
+    std::unique_ptr<OpenFile> Open(const std::string& path, Access access, Links links) override
     {
-        const DWORD rights = access == Access::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-        const HANDLE handle = ::CreateFileW(WindowsPath(path).c_str(), rights, FILE_SHARE_DELETE, nullptr,
-                                            OPEN_EXISTING, kPlainFile, nullptr);
+        const bool reading = access == Access::Read;
+        const DWORD rights = reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+        const DWORD sharing = reading ? FILE_SHARE_READ | FILE_SHARE_DELETE : FILE_SHARE_DELETE;
+        const DWORD flags = links == Links::Refuse ? kPlainFile | FILE_FLAG_OPEN_REPARSE_POINT : kPlainFile;
+        const HANDLE handle =
+            ::CreateFileW(WindowsPath(path).c_str(), rights, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
             return nullptr;
         auto file = std::make_unique<WindowsFile>(handle);
         // A device opens too (NUL, COM1): only a file on a disk is taken.
         if (::GetFileType(handle) != FILE_TYPE_DISK)
             return nullptr;
+        if (links == Links::Refuse) {
+            const auto information = InformationOf(handle);
+            if (!information || (information->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                return nullptr;
+        }
         return file;
     }
     std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure) override

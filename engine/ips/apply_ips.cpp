@@ -95,9 +95,12 @@ ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, b
     const std::int64_t patchLength = patch.SeekEnd();
     if (patchLength < 0)
         return ApplyError{ApplyFailure::PatchOpening};
-    // Read as well as written: records are applied through a window read from the target.
-    fileio::File target = fileio::File::Open(targetPath, fileio::Access::ReadWrite);
-    if (!target.IsOpen())
+    // Read as well as written: records are applied through a window read from the target. A
+    // check only reads it, and refuses a target that the apply could not open for writing.
+    const bool applying = passes == Passes::CheckAndApply;
+    fileio::File target =
+        fileio::File::Open(targetPath, applying ? fileio::Access::ReadWrite : fileio::Access::Read);
+    if (!target.IsOpen() || (!applying && !fileio::MayWrite(targetPath)))
         return ApplyError{ApplyFailure::TargetOpening};
     const std::int64_t targetLength = target.SeekEnd();
     if (targetLength < 0)

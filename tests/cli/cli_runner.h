@@ -33,6 +33,10 @@ bool RunCliAndKill(const testsupport::TempDir& folder, std::vector<std::string> 
 Outcome RunCliUnderFileSizeLimit(const testsupport::TempDir& folder, std::vector<std::string> arguments,
                                  std::int64_t fileSizeLimit);
 
+// As RunCli, with standard output going to output (a device such as /dev/full); out stays empty.
+Outcome RunCliWithOutputTo(const testsupport::TempDir& folder, std::vector<std::string> arguments,
+                           const std::string& output);
+
 // Standard output and error both on one terminal; returns everything the terminal received, or
 // nothing when this machine gives no pseudo-terminal (a container without /dev/pts).
 std::optional<Outcome> RunCliOnTerminal(const testsupport::TempDir& folder, std::vector<std::string> arguments);

@@ -32,9 +32,9 @@ int ExitStatus(pid_t child)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-Outcome Run(const TempDir& folder, std::vector<std::string> arguments, rlim_t fileSizeLimit)
+Outcome Run(const TempDir& folder, std::vector<std::string> arguments, rlim_t fileSizeLimit,
+            const std::string& outPath)
 {
-    const std::string outPath = folder.Path(".stdout");
     const std::string errPath = folder.Path(".stderr");
     std::vector<char*> argv = ArgumentVector(arguments);
     const pid_t child = ::fork();
@@ -52,7 +52,8 @@ Outcome Run(const TempDir& folder, std::vector<std::string> arguments, rlim_t fi
     }
     Outcome outcome;
     outcome.status = ExitStatus(child);
-    outcome.out = testsupport::ReadFile(outPath);
+    if (outPath == folder.Path(".stdout"))
+        outcome.out = testsupport::ReadFile(outPath);
     outcome.err = testsupport::ReadFile(errPath);
     return outcome;
 }
@@ -61,12 +62,17 @@ Outcome Run(const TempDir& folder, std::vector<std::string> arguments, rlim_t fi
 
 Outcome RunCli(const TempDir& folder, std::vector<std::string> arguments)
 {
-    return Run(folder, std::move(arguments), RLIM_INFINITY);
+    return Run(folder, std::move(arguments), RLIM_INFINITY, folder.Path(".stdout"));
+}
+
+Outcome RunCliWithOutputTo(const TempDir& folder, std::vector<std::string> arguments, const std::string& output)
+{
+    return Run(folder, std::move(arguments), RLIM_INFINITY, output);
 }
 
 Outcome RunCliUnderFileSizeLimit(const TempDir& folder, std::vector<std::string> arguments, std::int64_t fileSizeLimit)
 {
-    return Run(folder, std::move(arguments), static_cast<rlim_t>(fileSizeLimit));
+    return Run(folder, std::move(arguments), static_cast<rlim_t>(fileSizeLimit), folder.Path(".stdout"));
 }
 
 bool RunCliAndKill(const TempDir& folder, std::vector<std::string> arguments, std::chrono::microseconds delay)

@@ -312,6 +312,33 @@ TEST_F(CliTest, CompactMakeBridgesShortGapsAndWritesRepeatsAsRuns)
     EXPECT_EQ(ReadFile(dir.Path("new.ips")), Patch().record(1, "XCY").rle(5, 20, '!').eof().bytes());
 }
 
+// A done text or a summary that never reached standard output is a failure, for every command.
+TEST_F(CliTest, AnOutputThatCannotBeWrittenFailsTheCommand)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no device that refuses every write on Windows";
+#else
+    const struct {
+        std::vector<std::string> arguments;
+        Bytes err;
+    } cases[] = {
+        {{"info", "far.ips"}, "Standard output writing error\n"},
+        {{"info", "--records", "--language", "Thai", "far.ips"}, "ไม่สามารถเขียนผลลัพธ์ออกทางเอาต์พุตมาตรฐาน\n"},
+        {{"check", "target", "patch"}, "Standard output writing error\n"},
+        {{"apply", "target", "patch"}, "Standard output writing error\n"},
+        {{"make", "current", "original", "new.ips"}, "Standard output writing error\n"},
+        {{"--help"}, "Standard output writing error\n"},
+        {{"info", "missing"}, "IPS file not found\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = clirunner::RunCliWithOutputTo(dir, c.arguments, "/dev/full");
+        const std::string name = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(outcome.status, 1) << name;
+        EXPECT_EQ(outcome.err, c.err) << name;
+    }
+#endif
+}
+
 // Past a file-size limit the program reports the failed write instead of being ended by the
 // signal, and leaves the older files as they were with nothing beside them.
 TEST_F(CliTest, AFileSizeLimitIsReportedAndLeavesNoHalfFile)

@@ -1,5 +1,6 @@
 #include "cli/check_text.h"
 #include "cli/file_info.h"
+#include "cli/output_text.h"
 #include "cli/patch_info.h"
 #include "tests/support/text_tables.h"
 
@@ -16,6 +17,7 @@ TEST(CliTexts, EveryCodeHasATextInEveryLanguage)
     EXPECT_EQ(testsupport::EmptyTexts(cli::kInfoTexts, "info"), std::vector<std::string>{});
     EXPECT_EQ(testsupport::EmptyTexts(cli::kFileTexts, "file"), std::vector<std::string>{});
     EXPECT_EQ(testsupport::EmptyTexts(hashes::kHashFailureTexts, "hashing"), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::EmptyTexts(cli::kOutputWritingText, "output"), std::vector<std::string>{});
 }
 
 } // namespace

@@ -178,31 +178,60 @@ TEST(ApplyIPS, RefusesWhatCannotBeAppliedAndLeavesTheTargetAsItWas)
     }
 }
 
-TEST(ApplyIPS, FilesHeldByAnotherCannotBeOpened)
+// The patch is shared with other readers; the target is shared with no one while it is
+// written, and with readers while it is checked. A refused target is refused before the patch's
+// header is looked at.
+TEST(ApplyIPS, OnlyTheFileWrittenIsHeldAlone)
 {
     TempDir dir;
     const std::string target = dir.Path("game.bin");
     const std::string patch = dir.Path("fix.ips");
     const Bytes original = Pattern(100);
-    WriteFile(target, original);
-    WriteFile(patch, "not a patch at all");
-    {
-        // A locked target is refused before the patch's header is looked at.
-        const auto holder = fileio::File::Open(target, fileio::Access::Read);
-        ASSERT_TRUE(holder.IsOpen());
-        EXPECT_EQ(Apply(target, patch).message, "Target file opening error");
-        EXPECT_EQ(Apply(target, patch, false, "Thai").message, "ไม่สามารถเปิดแฟ้มที่จะถูก IPS");
+    const struct {
+        const char* name;
+        bool heldIsTarget;
+        fileio::Access held;
+        const char* apply;
+        const char* check;
+    } cases[] = {
+        {"target read by another", true, fileio::Access::Read, "Target file opening error", "IPS header error"},
+        {"target written by another", true, fileio::Access::ReadWrite, "Target file opening error",
+         "Target file opening error"},
+        {"patch read by another", false, fileio::Access::Read, "IPS header error", "IPS header error"},
+        {"patch written by another", false, fileio::Access::ReadWrite, "IPS file opening error",
+         "IPS file opening error"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(target, original);
+        WriteFile(patch, "not a patch at all");
+        const auto holder = fileio::File::Open(c.heldIsTarget ? target : patch, c.held);
+        ASSERT_TRUE(holder.IsOpen()) << c.name;
+        EXPECT_EQ(Apply(target, patch).message, c.apply) << c.name;
+        EXPECT_EQ(Check(target, patch).message, c.check) << c.name;
     }
-    {
-        const auto holder = fileio::File::Open(patch, fileio::Access::Read);
-        ASSERT_TRUE(holder.IsOpen());
-        EXPECT_EQ(Apply(target, patch).message, "IPS file opening error");
-        EXPECT_EQ(Apply(target, patch, false, "Thai").message, "ไม่สามารถเปิดตัว IPS");
-    }
-    // The patch, opened first, holds the one file that both paths name.
+    // The patch, opened first, is read by the call itself when it is the target too.
     WriteFile(patch, Patch().eof());
     EXPECT_EQ(Apply(patch, patch).message, "Target file opening error");
+    EXPECT_EQ(Check(patch, patch).message, "");
     EXPECT_EQ(ReadFile(target), original);
+}
+
+// The check reads the target only, yet tells of a target the apply could not open for writing
+// (for root every target is writable, and both go ahead).
+TEST(ApplyIPS, CheckAgreesWithApplyOnAReadOnlyTarget)
+{
+    TempDir dir;
+    const std::string target = dir.Path("game.bin");
+    WriteFile(target, "ABCD");
+    WriteFile(dir.Path("fix.ips"), Patch().record(1, "x").eof());
+    std::filesystem::permissions(testsupport::PathOf(target), std::filesystem::perms::owner_read |
+                                                                  std::filesystem::perms::group_read |
+                                                                  std::filesystem::perms::others_read);
+    const std::string checked = Check(target, dir.Path("fix.ips")).message;
+    EXPECT_EQ(Apply(target, dir.Path("fix.ips")).message, checked);
+    EXPECT_TRUE(checked.empty() || checked == "Target file opening error") << checked;
+    std::filesystem::permissions(testsupport::PathOf(target), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
 }
 
 TEST(ApplyIPS, WritesRecordsInFileOrder)

@@ -27,7 +27,7 @@ TEST(FileSystem, ReadsAndWritesAtOffsetsAndChangesTheLength)
     TempDir dir;
     const std::string path = dir.Path("data.bin");
     WriteFile(path, "0123456789");
-    const auto file = Files().Open(path, Access::ReadWrite);
+    const auto file = Files().Open(path, Access::ReadWrite, fileio::Links::Follow);
     ASSERT_TRUE(file);
     char bytes[8] = {};
     EXPECT_EQ(file->ReadAt(bytes, 4, 3), 4);
@@ -47,21 +47,30 @@ TEST(FileSystem, ReadsAndWritesAtOffsetsAndChangesTheLength)
     EXPECT_EQ(ReadFile(path), std::string("0123456789\0\0a", 13));
 }
 
-TEST(FileSystem, AnOpenFileIsNotShared)
+// Readers share a file; a writer shares it with no one.
+TEST(FileSystem, ReadersShareAFileAndAWriterHoldsItAlone)
 {
     TempDir dir;
     const std::string path = dir.Path("held.bin");
     WriteFile(path, "x");
-    for (const Access access : {Access::Read, Access::ReadWrite}) {
-        auto holder = Files().Open(path, access);
+    const struct {
+        Access held;
+        bool readable;
+        bool writable;
+    } cases[] = {
+        {Access::Read, true, false},
+        {Access::ReadWrite, false, false},
+    };
+    for (const auto& c : cases) {
+        auto holder = Files().Open(path, c.held, fileio::Links::Follow);
         ASSERT_TRUE(holder);
-        EXPECT_FALSE(Files().Open(path, Access::Read));
-        EXPECT_FALSE(Files().Open(path, Access::ReadWrite));
+        EXPECT_EQ(Files().Open(path, Access::Read, fileio::Links::Follow) != nullptr, c.readable);
+        EXPECT_EQ(Files().Open(path, Access::ReadWrite, fileio::Links::Follow) != nullptr, c.writable);
         // What it is and which file it is can still be asked.
         EXPECT_EQ(Files().KindOf(path), EntryKind::Regular);
         EXPECT_EQ(Files().IdOf(path), holder->Id());
         holder.reset();
-        EXPECT_TRUE(Files().Open(path, Access::Read));
+        EXPECT_TRUE(Files().Open(path, Access::ReadWrite, fileio::Links::Follow));
     }
 }
 
@@ -100,7 +109,7 @@ TEST(FileSystem, TellsEntriesAndFilesApart)
     EXPECT_EQ(Files().KindOf(dir.Path("a.bin")), EntryKind::Regular);
     EXPECT_EQ(Files().KindOf(dir.Path("folder")), EntryKind::Other);
     EXPECT_EQ(Files().KindOf(dir.Path("missing")), EntryKind::Missing);
-    EXPECT_FALSE(Files().Open(dir.Path("folder"), Access::Read));
+    EXPECT_FALSE(Files().Open(dir.Path("folder"), Access::Read, fileio::Links::Follow));
     EXPECT_TRUE(Files().IdOf(dir.Path("a.bin")));
     EXPECT_EQ(Files().IdOf(dir.Path("a.bin")), Files().IdOf(dir.Path("folder/../a.bin")));
     EXPECT_NE(Files().IdOf(dir.Path("a.bin")), Files().IdOf(dir.Path("b.bin")));
@@ -130,7 +139,7 @@ TEST(FileSystem, LongAndThaiPathsWork)
         ASSERT_TRUE(file->WriteAt("long", 4, 0));
         ASSERT_TRUE(file->Close());
         EXPECT_EQ(Files().KindOf(path), EntryKind::Regular) << name;
-        EXPECT_TRUE(Files().Open(path, Access::Read)) << name;
+        EXPECT_TRUE(Files().Open(path, Access::Read, fileio::Links::Follow)) << name;
         ASSERT_TRUE(Files().RenameOver(path, path + ".moved")) << name;
         EXPECT_TRUE(Files().Remove(path + ".moved")) << name;
     }

@@ -220,15 +220,12 @@ TEST_P(MakeIPSRuleTest, AFailedMakeLeavesThePatchPathAsItWas)
 {
     const struct {
         const char* name;
-        const char* held; // "current", "original" or none
-        bool sameFile;    // the current file given as the original too
+        const char* held; // "current" or "original", held by a writer
         const char* english;
         const char* thai;
     } cases[] = {
-        {"the current file held", "current", false, "New file open error", "เปิดแฟ้มที่แก้แล้วไม่ได้"},
-        {"the original file held", "original", false, "Old file open error", "เปิดแฟ้มต้นฉบับไม่ได้"},
-        // The first opening holds the file without sharing, so the second one fails.
-        {"one file as both sources", nullptr, true, "Old file open error", "เปิดแฟ้มต้นฉบับไม่ได้"},
+        {"the current file held", "current", "New file open error", "เปิดแฟ้มที่แก้แล้วไม่ได้"},
+        {"the original file held", "original", "Old file open error", "เปิดแฟ้มต้นฉบับไม่ได้"},
     };
     for (const auto& c : cases) {
         for (const bool olderPatch : {true, false}) {
@@ -239,9 +236,9 @@ TEST_P(MakeIPSRuleTest, AFailedMakeLeavesThePatchPathAsItWas)
                 if (olderPatch)
                     WriteFile(patch, "an older patch");
                 const std::string where = std::string(c.name) + (olderPatch ? ", older patch, " : ", no patch, ") + language;
-                const std::string held = c.held == nullptr ? "" : std::string(c.held) == "current" ? current : original;
-                const auto holder = fileio::File::Open(held.empty() ? folder.Path("none") : held, fileio::Access::Read);
-                EXPECT_EQ(MadeMessage(current, c.sameFile ? current : original, patch, panel, language, options), expected) << where;
+                const std::string held = std::string(c.held) == "current" ? current : original;
+                const auto holder = fileio::File::Open(held, fileio::Access::ReadWrite);
+                EXPECT_EQ(MadeMessage(current, original, patch, panel, language, options), expected) << where;
                 EXPECT_EQ(Exists(patch), olderPatch) << where;
                 if (olderPatch) {
                     EXPECT_EQ(ReadFile(patch), "an older patch") << where;
@@ -252,6 +249,19 @@ TEST_P(MakeIPSRuleTest, AFailedMakeLeavesThePatchPathAsItWas)
         }
     }
     EXPECT_TRUE(fileio::File::Open(current, fileio::Access::Read).IsOpen()) << "left open";
+}
+
+// Sources are only read, so they are shared: with each other and with any other reader.
+TEST_P(MakeIPSRuleTest, SourcesAreSharedWithOtherReaders)
+{
+    WriteFile(current, "same");
+    WriteFile(original, "same");
+    EXPECT_EQ(MadeMessage(current, current, patch, panel, "English", options), "") << "one file as both sources";
+    EXPECT_EQ(ReadFile(patch), Bytes(Patch().eof()));
+    const auto reader = fileio::File::Open(original, fileio::Access::Read);
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_EQ(MadeMessage(current, original, patch, panel, "English", options), "") << "a source another reads";
+    EXPECT_EQ(ReadFile(patch), Bytes(Patch().eof()));
 }
 
 TEST_P(MakeIPSRuleTest, ReportsAPatchThatCannotBeCreated)

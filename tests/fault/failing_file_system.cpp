@@ -138,6 +138,16 @@ public:
         return Through(Kind::Stat, "KindOf", path, EntryKind::Unreadable,
                        [](EntryKind kind) { return kind == EntryKind::Unreadable; }, [&] { return real().KindOf(path); });
     }
+    EntryKind EntryKindOf(const std::string& path) override
+    {
+        return Through(Kind::Stat, "EntryKindOf", path, EntryKind::Unreadable,
+                       [](EntryKind kind) { return kind == EntryKind::Unreadable; },
+                       [&] { return real().EntryKindOf(path); });
+    }
+    bool MayWrite(const std::string& path) override
+    {
+        return Through(Kind::Stat, "MayWrite", path, false, kFalse, [&] { return real().MayWrite(path); });
+    }
     std::string ResolvedPath(const std::string& path) override { return real().ResolvedPath(path); }
     std::optional<FileId> IdOf(const std::string& path) override
     {
@@ -168,11 +178,11 @@ public:
         return Through(Kind::Sync, "SyncFolderOf", std::filesystem::path(path).parent_path().string(), false, kFalse,
                        [&] { return real().SyncFolderOf(path); });
     }
-    std::unique_ptr<OpenFile> Open(const std::string& path, Access access) override
+    std::unique_ptr<OpenFile> Open(const std::string& path, Access access, fileio::Links links) override
     {
         if (Fails(Kind::Open, "Open", path))
             return nullptr;
-        return Settled(Wrapped(real().Open(path, access), path));
+        return Settled(Wrapped(real().Open(path, access, links), path));
     }
     std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure) override
     {

@@ -9,6 +9,7 @@
 #include "tests/support/both_readers.h"
 #include "tests/fault/fault_seam.h"
 #include "engine/io/file_routines.h"
+#include "engine/io/replacing_file.h"
 #include "engine/ips/make_ips.h"
 #include "tests/support/test_support.h"
 
@@ -38,7 +39,7 @@ const std::string kLanguages[] = {"English", "Thai"};
 // Whether the file can be opened unshared again, as the next run of the program would.
 bool Unlocked(const std::string& path)
 {
-    return fileio::File::Open(path, fileio::Access::Read).IsOpen();
+    return fileio::File::Open(path, fileio::Access::ReadWrite).IsOpen();
 }
 
 std::set<std::string> NamesIn(const std::filesystem::path& folder)
@@ -319,6 +320,42 @@ TEST(ApplyUnderFaults, EveryFailureIsReportedOrHarmlessAndDamagesNothing)
             });
     EXPECT_TRUE(findings.Empty()) << findings.Report();
     EXPECT_GT(runs, 100) << "the seam saw too few calls: is the seam in place?";
+}
+
+// Anyone may put a name of the temporary files' pattern into a shared folder: the clean-up of
+// leftovers looks at each without following links and opens nothing but a regular file, so a
+// device, a pipe or a link to anything is neither opened nor removed.
+TEST(Leftovers, OnlyRegularFilesAreOpenedAndNoLinkIsFollowed)
+{
+    testsupport::TempDir folder;
+    std::vector<std::string> planted;
+    for (const testsupport::Node node : testsupport::Nodes()) {
+        planted.push_back(".torvex2-out.ips.Node0" + std::to_string(planted.size()));
+        ASSERT_TRUE(testsupport::MakeNode(folder, planted.back(), node)) << testsupport::NameOf(node);
+    }
+#ifndef _WIN32
+    testsupport::WriteFile(folder.Path("elsewhere.bin"), "someone's");
+    testsupport::DateFromNow(folder.Path("elsewhere.bin"), -std::chrono::hours(1));
+    planted.push_back(".torvex2-out.ips.Link00");
+    std::filesystem::create_symlink("elsewhere.bin", folder.Path(planted.back()));
+#endif
+    std::vector<Call> journal;
+    {
+        const Injection journalOnly(Kind::Open, 0);
+        fileio::ReplacingFile file(folder.Path("out.ips"));
+        ASSERT_TRUE(file.IsOpen());
+        journal = journalOnly.Journal();
+    }
+    for (const std::string& name : planted) {
+        const std::string path = folder.Path(name);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << name;
+        EXPECT_TRUE(std::none_of(journal.begin(), journal.end(),
+                                 [&](const Call& call) { return call.kind == Kind::Open && call.path == path; }))
+            << name << "\n" << Describe(journal);
+    }
+#ifndef _WIN32
+    EXPECT_EQ(testsupport::ReadFile(folder.Path("elsewhere.bin")), "someone's");
+#endif
 }
 
 struct MakeFixture {

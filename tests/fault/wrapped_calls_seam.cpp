@@ -124,6 +124,9 @@ int __real_unlink(const char* path);
 int __real_close(int fd);
 int __real_stat(const char* path, struct stat* status);
 int __real_stat64(const char* path, struct stat64* status);
+int __real_lstat(const char* path, struct stat* status);
+int __real_lstat64(const char* path, struct stat64* status);
+int __real_faccessat(int folder, const char* path, int mode, int flags);
 int __real_fstat(int fd, struct stat* status);
 int __real_fstat64(int fd, struct stat64* status);
 
@@ -358,6 +361,30 @@ int __wrap_close(int fd)
     if (inject)
         errno = EIO;
     return inject ? -1 : Settle(result, result != 0);
+}
+
+int __wrap_lstat(const char* path, struct stat* status)
+{
+    if (FailsWithErrno(Kind::Stat, "lstat", path))
+        return -1;
+    const int result = __real_lstat(path, status);
+    return Settle(result, result != 0);
+}
+
+int __wrap_lstat64(const char* path, struct stat64* status)
+{
+    if (FailsWithErrno(Kind::Stat, "lstat64", path))
+        return -1;
+    const int result = __real_lstat64(path, status);
+    return Settle(result, result != 0);
+}
+
+int __wrap_faccessat(int folder, const char* path, int mode, int flags)
+{
+    if (FailsWithErrno(Kind::Stat, "faccessat", path))
+        return -1;
+    const int result = __real_faccessat(folder, path, mode, flags);
+    return Settle(result, result != 0);
 }
 
 int __wrap_stat(const char* path, struct stat* status)
