@@ -262,8 +262,8 @@ public:
             return EntryKind::Other;
         return KindOf(path);
     }
-    // The read-only attribute is what refuses writing here; the folder's access list would tell
-    // only by opening.
+    // The read-only attribute is what refuses writing a file here that its folder's access list
+    // lets be written; an opening for writing to find out would conflict with readers.
     bool MayWrite(const std::string& path) override
     {
         const DWORD attributes = ::GetFileAttributesW(WindowsPath(path).c_str());

@@ -98,9 +98,11 @@ ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, b
     // Read as well as written: records are applied through a window read from the target. A
     // check only reads it, and refuses a target that the apply could not open for writing.
     const bool applying = passes == Passes::CheckAndApply;
+    if (!applying && !fileio::MayWrite(targetPath))
+        return ApplyError{ApplyFailure::TargetOpening};
     fileio::File target =
         fileio::File::Open(targetPath, applying ? fileio::Access::ReadWrite : fileio::Access::Read);
-    if (!target.IsOpen() || (!applying && !fileio::MayWrite(targetPath)))
+    if (!target.IsOpen())
         return ApplyError{ApplyFailure::TargetOpening};
     const std::int64_t targetLength = target.SeekEnd();
     if (targetLength < 0)

@@ -220,6 +220,9 @@ TEST(ApplyIPS, OnlyTheFileWrittenIsHeldAlone)
 // (for root every target is writable, and both go ahead).
 TEST(ApplyIPS, CheckAgreesWithApplyOnAReadOnlyTarget)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "wine lets its user write a file of the read-only attribute, which Windows refuses";
+#endif
     TempDir dir;
     const std::string target = dir.Path("game.bin");
     WriteFile(target, "ABCD");
