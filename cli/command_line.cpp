@@ -56,8 +56,13 @@ constexpr std::string_view kInfoUsage =
     "  --language NAME  Thai for Thai texts; any other name gives English\n"
     "  --version        show the version\n";
 
+// On Windows "/?" asks for help, as it does of the system's own programs; on POSIX it is a path.
 bool IsHelp(std::string_view argument)
 {
+#ifdef _WIN32
+    if (argument == "/?")
+        return true;
+#endif
     return argument == "--help" || argument == "-h";
 }
 

@@ -6,6 +6,8 @@
 
 namespace cli {
 
+const bool kConsoleClearsWithEscapes = true;
+
 void PrepareConsole()
 {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -14,6 +16,11 @@ void PrepareConsole()
 std::vector<std::string> ProgramArguments(int argc, char** argv)
 {
     return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void Write(std::FILE* stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 bool StandardErrorIsConsole()

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace cli {
@@ -23,18 +22,31 @@ std::string Narrowed(const wchar_t* wide)
     return text;
 }
 
+std::wstring Widened(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
+
+bool IsConsole(HANDLE handle)
+{
+    DWORD mode = 0;
+    return ::GetConsoleMode(handle, &mode);
+}
+
 } // namespace
 
-// The bytes printed are the same as on POSIX: UTF-8, lines ending in "\n" alone.
+const bool kConsoleClearsWithEscapes = false;
+
+// The bytes printed to a file or pipe are the same as on POSIX: UTF-8, lines ending in "\n" alone.
 void PrepareConsole()
 {
-    ::SetConsoleOutputCP(CP_UTF8);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
-    DWORD mode = 0;
-    if (::GetConsoleMode(error, &mode))
-        ::SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
 std::vector<std::string> ProgramArguments(int, char**)
@@ -48,11 +60,31 @@ std::vector<std::string> ProgramArguments(int, char**)
     return arguments;
 }
 
+// A console shown UTF-8 bytes in pieces draws a box for every byte of a Thai letter, whatever
+// code page it is given; in UTF-16 it draws the letters.
+void Write(std::FILE* stream, std::string_view text)
+{
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    if (!IsConsole(handle)) {
+        std::fwrite(text.data(), 1, text.size(), stream);
+        return;
+    }
+    std::fflush(stream);
+    const std::wstring wide = Widened(text);
+    for (std::size_t start = 0; start < wide.size();) {
+        DWORD written = 0;
+        if (!::WriteConsoleW(handle, wide.data() + start, static_cast<DWORD>(wide.size() - start), &written,
+                             nullptr) ||
+            written == 0)
+            return;
+        start += written;
+    }
+}
+
 // Not _isatty, which the NUL device passes too.
 bool StandardErrorIsConsole()
 {
-    DWORD mode = 0;
-    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode);
+    return IsConsole(::GetStdHandle(STD_ERROR_HANDLE));
 }
 
 } // namespace cli

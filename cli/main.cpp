@@ -33,8 +33,7 @@ enum ExitStatus { kDone = 0, kFailed = 1, kBadCommandLine = 2 };
 
 void PrintLine(std::FILE* stream, std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fputc('\n', stream);
+    cli::Write(stream, std::string(text) + "\n");
     std::fflush(stream);
 }
 
@@ -65,11 +64,6 @@ int Run(Operation operation, const Text& doneText, Language language)
     return kDone;
 }
 
-void Print(std::FILE* stream, const std::string& text)
-{
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
-
 // The size and checksums of a file that is not a patch, on standard output.
 int PrintHashes(const cli::InfoRequest& request)
 {
@@ -81,7 +75,7 @@ int PrintHashes(const cli::InfoRequest& request)
         PrintLine(stderr, TextOf(hashes::kHashFailureTexts, *result, request.language));
         return kFailed;
     }
-    Print(stdout, cli::HashesText(found, request.language));
+    cli::Write(stdout, cli::HashesText(found, request.language));
     std::fflush(stdout);
     return kDone;
 }
@@ -94,7 +88,7 @@ void PrintTargetFigures(const std::string& target, Language language)
         return hashes::HashFile(target, hashes::Sums::Crc32Only, found, panel);
     });
     if (!result)
-        Print(stdout, cli::TargetText(found, language));
+        cli::Write(stdout, cli::TargetText(found, language));
     std::fflush(stdout);
 }
 
@@ -108,12 +102,12 @@ int Describe(const cli::InfoRequest& request)
     bool summaryShown = false;
     const auto showSummary = [&] {
         if (!summaryShown)
-            Print(stdout, cli::SummaryText(summary, request.language));
+            cli::Write(stdout, cli::SummaryText(summary, request.language));
         summaryShown = true;
     };
     const auto listRecord = [&](const patchrecords::Record& record) {
         showSummary();
-        Print(stdout, cli::RecordLine(record, request.language));
+        cli::Write(stdout, cli::RecordLine(record, request.language));
     };
     const ApplyResult result =
         DescribeIPS(request.patch, summary,
@@ -165,10 +159,10 @@ int Carry(const cli::Request& request)
             } else if constexpr (std::is_same_v<Kind, cli::InfoRequest>) {
                 return Describe(request);
             } else if constexpr (std::is_same_v<Kind, cli::HelpRequest>) {
-                std::fputs(request.text.c_str(), stdout);
+                cli::Write(stdout, request.text);
                 return kDone;
             } else {
-                std::fputs(request.text.c_str(), stderr);
+                cli::Write(stderr, request.text);
                 return kBadCommandLine;
             }
         },

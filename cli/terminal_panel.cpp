@@ -1,8 +1,9 @@
 #include "cli/terminal_panel.h"
 
-#include <unistd.h>
+#include "cli/console.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace cli {
@@ -13,23 +14,26 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(1000 / TerminalPanel:
 constexpr std::string_view kReturn = "\r";
 constexpr std::string_view kClearToEnd = "\x1b[K";
 
+// A terminal that cannot take the progress line is no reason to stop the work: what it refuses
+// is dropped.
 void WriteToStandardError(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(STDERR_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return; // a terminal that cannot take the progress line is no reason to stop the work
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    Write(stderr, bytes);
+}
+
+// The columns text takes: one for every character, marks above and below letters included, so
+// the spaces that blank it are never too few.
+std::size_t Columns(std::string_view text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 } // namespace
 
 TerminalPanel::Device TerminalPanel::StandardError()
 {
-    return Device{[] { return Clock::now(); }, WriteToStandardError};
+    return Device{[] { return Clock::now(); }, WriteToStandardError, kConsoleClearsWithEscapes};
 }
 
 TerminalPanel::TerminalPanel(Device device)
@@ -61,8 +65,11 @@ void TerminalPanel::Erase()
 {
     if (!lineDrawn_)
         return;
-    device_.write(std::string(kReturn) + std::string(kClearToEnd));
+    std::string line(kReturn);
+    line += ClearedRest(0);
+    device_.write(line);
     lineDrawn_ = false;
+    drawnColumns_ = 0;
 }
 
 void TerminalPanel::Report()
@@ -80,8 +87,25 @@ void TerminalPanel::Draw()
         Erase();
         return;
     }
-    device_.write(std::string(kReturn) + text + std::string(kClearToEnd));
+    const std::size_t columns = Columns(text);
+    std::string line(kReturn);
+    line += text;
+    line += ClearedRest(columns);
+    device_.write(line);
     lineDrawn_ = true;
+    drawnColumns_ = columns;
+}
+
+// Without escape codes: spaces over what is left of the older line; a line erased whole is
+// returned to its start, where the outcome is printed.
+std::string TerminalPanel::ClearedRest(std::size_t columns) const
+{
+    if (device_.clearsWithEscapes)
+        return std::string(kClearToEnd);
+    std::string rest(drawnColumns_ > columns ? drawnColumns_ - columns : 0, ' ');
+    if (columns == 0)
+        rest += kReturn;
+    return rest;
 }
 
 } // namespace cli

@@ -21,6 +21,9 @@ public:
     struct Device {
         app::ProgressThrottle::Now now;
         std::function<void(std::string_view)> write;
+        // false: the terminal shows escape codes as they are, so the rest of an older, longer
+        // line is overwritten with spaces.
+        bool clearsWithEscapes = true;
     };
     // The real clock and standard error.
     static Device StandardError();
@@ -40,6 +43,8 @@ public:
 private:
     void Report();
     void Draw();
+    // What follows a drawn text to leave nothing of the line drawn before it.
+    std::string ClearedRest(std::size_t columns) const;
 
     Device device_;
     std::string text_;
@@ -47,6 +52,7 @@ private:
     std::int64_t total_ = 0;
     bool showsNumbers_ = false;
     bool lineDrawn_ = false;
+    std::size_t drawnColumns_ = 0;
     app::ProgressThrottle throttle_;
 };
 

@@ -252,6 +252,11 @@ TEST_F(CliTest, HelpAndBadCommandLinesShowTheUsageAndTouchNoFile)
         {{"info", "--version", "--help"}, 0, "--records"},
         {{"--help"}, 0, "check"},
         {{"--help"}, 0, "info"},
+#ifdef _WIN32
+        {{"/?"}, 0, "make"},
+        {{"apply", "/?"}, 0, "--backup"},
+        {{"info", "patch", "/?"}, 0, "--records"},
+#endif
     };
     for (const UsageCase& c : cases) {
         SetUp();

@@ -67,6 +67,32 @@ TEST(TerminalPanel, ErasesOnlyWhatItDrew)
     EXPECT_EQ(erasedTwice.screen, "\rPreparing...\x1b[K\r\x1b[K");
 }
 
+// A console that shows escape codes as they are: an older, longer line is blanked with spaces,
+// counted in characters (a Thai letter is three bytes), and the erased line ends at its start.
+TEST(TerminalPanel, WithoutEscapeCodesTheRestOfALongerLineIsBlankedWithSpaces)
+{
+    struct Case {
+        std::string first;
+        std::size_t firstColumns;
+    } cases[] = {{"Checking for error(s)...", 24}, {"ตรวจ IPS", 8}};
+    for (const Case& c : cases) {
+        FakeTerminal terminal;
+        {
+            TerminalPanel::Device device = terminal.Device();
+            device.clearsWithEscapes = false;
+            TerminalPanel panel(device);
+            panel.SetText(c.first);
+            terminal.now += 50ms;
+            panel.SetProgress(21, 1234);
+            terminal.now += 50ms;
+            panel.SetProgress(999, 1234);
+        }
+        EXPECT_EQ(terminal.screen, "\r" + c.first + "\r21/1234" + std::string(c.firstColumns - 7, ' ') +
+                                       "\r999/1234\r" + std::string(8, ' ') + "\r")
+            << c.first;
+    }
+}
+
 // A dense patch reports once per record, a microsecond apart: the clock must be read far less
 // often than that, and the line still redrawn about twenty times a second.
 TEST(TerminalPanel, AFloodOfReportsReadsTheClockRarelyAndKeepsTheRedrawRate)
