@@ -336,9 +336,16 @@ public:
         return Nanoseconds(now) - kTimeSlack;
     }
     bool Remove(const std::string& path) override { return ::DeleteFileW(WindowsPath(path).c_str()); }
-    // Written through: the new name is on the disk when the call returns.
+    // Written through: the new name is on the disk when the call returns. A file marked read-only
+    // is not replaced, as Windows refuses (wine replaces it, and the mark is lost with it): the
+    // user has asked that it stay as it is.
     bool RenameOver(const std::string& from, const std::string& to) override
     {
+        const DWORD attributes = ::GetFileAttributesW(WindowsPath(to).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+            ::SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        }
         return ::MoveFileExW(WindowsPath(from).c_str(), WindowsPath(to).c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     }
