@@ -2,7 +2,8 @@
 # Checks the Windows release files under wine, in the wine prefix of tests/windows/with_wine.sh:
 # the zip's contents, then the installer installed silently, its files, shortcut and registry
 # entries, the installed torvex2-cli.exe run, and two silent uninstalls, the first keeping the
-# user's settings and the second, asked to, removing them.
+# user's settings and the second, asked to, removing them; the first install puts the folder on
+# the user's PATH, which the uninstall takes off again. Last, an older Windows is refused.
 #   with_wine.sh installer_test.sh SETUP_EXE ZIP VERSION WINDOW_EXPECTED(0|1)
 set -euo pipefail
 
@@ -33,7 +34,20 @@ for text in LICENSE.txt README.txt; do
         fail "$text does not start with the UTF-8 byte-order mark"
     unzip -p "$zip" "$text" | grep -q $'[^\r]$' && fail "$text has lines that do not end in CR LF"
 done
+# The README is Windows' own: where the settings are there, nothing of Debian's.
+readme=$(unzip -p "$zip" README.txt)
+[[ $readme == *'%APPDATA%\Torvex2\torvex2.ini'* && $readme == *"setup.exe"* ]] ||
+    fail "README.txt does not tell of the Windows settings and installer"
+for linux in apt xdg-mime .config '.png'; do
+    [[ $readme == *"$linux"* ]] && fail "README.txt speaks of $linux"
+done
 step "zip checked"
+
+# A new wine prefix says it is Windows 7, which the installer refuses: it is told it is Windows 10.
+windows_version() {
+    wine reg add 'HKCU\Software\Wine' /v Version /d "$1" /f </dev/null >/dev/null 2>&1
+}
+windows_version win10
 
 drive_c=$WINEPREFIX/drive_c
 folder='C:\Torvex2'
@@ -66,7 +80,7 @@ expect_absent() {
 }
 
 install() {
-    wine "$setup" /S "/D=$folder" </dev/null >/dev/null 2>&1 || fail "setup.exe /S exited with $?"
+    wine "$setup" /S "$@" "/D=$folder" </dev/null >/dev/null 2>&1 || fail "setup.exe /S $* exited with $?"
 }
 
 # The uninstaller copies itself away and runs from there, so the first process returns at once:
@@ -118,9 +132,13 @@ check_uninstalled() {
     return 0
 }
 
-install
+# The user's PATH before: another tool's folder, which stays.
+user_environment='HKCU\Environment'
+wine reg add "$user_environment" /v Path /t REG_EXPAND_SZ /d 'C:\Tools' /f </dev/null >/dev/null 2>&1
+install /ADDTOPATH
 step "installed silently"
 check_installed Torvex2.IpsPatch
+expect_value "$user_environment" Path "C:\Tools;$folder"
 step "installed files and registry checked"
 
 # --- The installed command line: its version, and a patch applied to a file with a Thai name.
@@ -142,17 +160,25 @@ printf '[Language]\r\n' >"$installed/torvex2.ini"
 uninstall "$installed/uninstall.exe"
 step "uninstalled silently, keeping the settings"
 check_uninstalled 'torvex2.ini '
+expect_value "$user_environment" Path 'C:\Tools'
 [ "$(cat "$settings")" = $'[Language]\r\nName=Thai\r' ] || fail "the settings file was not kept as it was"
 
 added=$(wine reg add "$classes\\.ips" /ve /d OtherTool.Patch /f </dev/null 2>&1) ||
     fail "reg add of another program's .ips association failed: $added"
 install
 check_installed OtherTool.Patch
+expect_value "$user_environment" Path 'C:\Tools'
 uninstall "$installed" /REMOVESETTINGS
 step "installed again and uninstalled with /REMOVESETTINGS"
 check_uninstalled ''
 [ -e "$(dirname "$settings")" ] && fail "the settings folder is still there"
 expect_value "$classes\\.ips" '' OtherTool.Patch
+
+# --- An older Windows than the programs run on: refused, with nothing installed.
+windows_version win81
+wine "$setup" /S '/D=C:\Refused' </dev/null >/dev/null 2>&1 && fail "setup.exe installed on Windows 8.1"
+[ -e "$drive_c/Refused" ] && fail "setup.exe left C:\Refused on Windows 8.1"
+step "refused on Windows 8.1"
 
 [ $failures -eq 0 ] || exit 1
 echo "The Windows release files install, run and uninstall as they should."

@@ -3,8 +3,9 @@
 ;   -DVERSION=1.0.0 -DSTAGE=<folder holding the release files> -DICON=<.ico> -DOUTFILE=<setup.exe>
 ; and -DWINDOW when the build has the window, torvex2.exe.
 ;
-; Silent use: setup.exe /S [/D=FOLDER] installs; uninstall.exe /S removes the programs and keeps the
-; user's settings, uninstall.exe /S /REMOVESETTINGS removes them too.
+; Silent use: setup.exe /S [/ADDTOPATH] [/D=FOLDER] installs, with /ADDTOPATH putting the folder on
+; the user's PATH; uninstall.exe /S removes the programs and keeps the user's settings,
+; uninstall.exe /S /REMOVESETTINGS removes them too.
 
 Unicode true
 ; 64-bit programs only: Debian's nsis has the amd64 stubs, and the programs are 64-bit too.
@@ -17,6 +18,12 @@ RequestExecutionLevel admin
 !include FileFunc.nsh
 !include LogicLib.nsh
 !include Sections.nsh
+!include StrFunc.nsh
+!include WinMessages.nsh
+!include WinVer.nsh
+
+${StrStr}
+${UnStrRep}
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Torvex2"
 !define PROG_ID "Torvex2.IpsPatch"
@@ -43,14 +50,14 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "MIT License, the Torvex2 developers"
 !define MUI_LANGDLL_REGISTRY_ROOT HKLM
 !define MUI_LANGDLL_REGISTRY_KEY "${UNINSTALL_KEY}"
 !define MUI_LANGDLL_REGISTRY_VALUENAME "Installer Language"
-!define MUI_COMPONENTSPAGE_NODESC
+!define MUI_COMPONENTSPAGE_SMALLDESC
 
+; The finish page offers no "Run Torvex2": started from here, the window would run with the
+; installer's administrator rights, and files it saved would belong to the administrator.
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
+!insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!ifdef WINDOW
-  !define MUI_FINISHPAGE_RUN "$INSTDIR\torvex2.exe"
-!endif
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -62,16 +69,45 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "MIT License, the Torvex2 developers"
 
 LangString ProgramsSection ${LANG_ENGLISH} "Torvex2"
 LangString ProgramsSection ${LANG_THAI} "ทอร์เว็กซ์ 2"
-LangString SettingsSection ${LANG_ENGLISH} "Remove my settings (recent files, language, backup option)"
-LangString SettingsSection ${LANG_THAI} "ลบการตั้งค่าของฉัน (แฟ้มที่ใช้ล่าสุด ภาษา ตัวเลือกการสำรองแฟ้ม)"
+LangString ProgramsDescription ${LANG_ENGLISH} "The window, torvex2.exe, and the command line, torvex2-cli.exe"
+LangString ProgramsDescription ${LANG_THAI} "หน้าต่าง torvex2.exe และบรรทัดคำสั่ง torvex2-cli.exe"
+LangString PathSection ${LANG_ENGLISH} "Add torvex2-cli to my PATH"
+LangString PathSection ${LANG_THAI} "เพิ่ม torvex2-cli ลงใน PATH ของฉัน"
+LangString PathDescription ${LANG_ENGLISH} "New command prompts find torvex2-cli without its folder"
+LangString PathDescription ${LANG_THAI} "พรอมต์คำสั่งที่เปิดใหม่จะพบ torvex2-cli โดยไม่ต้องระบุโฟลเดอร์"
+LangString PathTooLong ${LANG_ENGLISH} "Your PATH is too long for the installer to change it safely; torvex2-cli was not added to it."
+LangString PathTooLong ${LANG_THAI} "PATH ของคุณยาวเกินกว่าที่ตัวติดตั้งจะแก้ไขได้อย่างปลอดภัย จึงไม่ได้เพิ่ม torvex2-cli ลงไป"
+LangString SettingsSection ${LANG_ENGLISH} "Remove my settings"
+LangString SettingsSection ${LANG_THAI} "ลบการตั้งค่าของฉัน"
+LangString SettingsDescription ${LANG_ENGLISH} "Recent files, language and backup option"
+LangString SettingsDescription ${LANG_THAI} "แฟ้มที่ใช้ล่าสุด ภาษา และตัวเลือกการสำรองแฟ้ม"
+LangString NeedsWindows10 ${LANG_ENGLISH} "Torvex2 needs 64-bit Windows 10, version 1607 or later, or Windows 11."
+LangString NeedsWindows10 ${LANG_THAI} "ทอร์เว็กซ์ 2 ต้องใช้ Windows 10 แบบ 64 บิต รุ่น 1607 ขึ้นไป หรือ Windows 11"
 LangString PatchFileType ${LANG_ENGLISH} "IPS patch"
 LangString PatchFileType ${LANG_THAI} "แพตช์ IPS"
 LangString OpenWithTorvex2 ${LANG_ENGLISH} "Open with Torvex2"
 LangString OpenWithTorvex2 ${LANG_THAI} "เปิดด้วยทอร์เว็กซ์ 2"
 
-Function .onInit
-  SetRegView 64
-  !insertmacro MUI_LANGDLL_DISPLAY
+; The PATH of the user who runs the installer, as it stands in the registry; the folder is added
+; once, at the end. A PATH longer than the installer's strings is not touched: written back, it
+; would come out cut short.
+Function AddToPath
+  ReadRegStr $0 HKCU "Environment" "Path"
+  StrLen $1 ";$0;$INSTDIR;"
+  ${If} $1 >= ${NSIS_MAX_STRLEN}
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$(PathTooLong)" /SD IDOK
+    Return
+  ${EndIf}
+  ${StrStr} $1 ";$0;" ";$INSTDIR;"
+  ${If} $1 != ""
+    Return
+  ${EndIf}
+  ${If} $0 == ""
+    WriteRegExpandStr HKCU "Environment" "Path" "$INSTDIR"
+  ${Else}
+    WriteRegExpandStr HKCU "Environment" "Path" "$0;$INSTDIR"
+  ${EndIf}
+  SendMessage ${HWND_BROADCAST} ${WM_WININICHANGE} 0 "STR:Environment" /TIMEOUT=5000
 FunctionEnd
 
 Section "$(ProgramsSection)" ProgramsSection
@@ -120,6 +156,10 @@ Section "$(ProgramsSection)" ProgramsSection
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+Section /o "$(PathSection)" PathSection
+  Call AddToPath
+SectionEnd
+
 Section "un.$(ProgramsSection)" un.ProgramsSection
   SectionIn RO
 !ifdef WINDOW
@@ -145,6 +185,23 @@ Section "un.$(ProgramsSection)" un.ProgramsSection
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 !endif
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+  ; The folder leaves the user's PATH, wherever it stood in it; the rest of the PATH stays.
+  ReadRegStr $0 HKCU "Environment" "Path"
+  StrLen $1 ";$0;"
+  ${If} $0 != ""
+  ${AndIf} $1 < ${NSIS_MAX_STRLEN}
+    ${UnStrRep} $1 ";$0;" ";$INSTDIR;" ";"
+    StrCpy $1 $1 -1 1
+    ${If} $1 != $0
+      ${If} $1 == ""
+        DeleteRegValue HKCU "Environment" "Path"
+      ${Else}
+        WriteRegExpandStr HKCU "Environment" "Path" $1
+      ${EndIf}
+      SendMessage ${HWND_BROADCAST} ${WM_WININICHANGE} 0 "STR:Environment" /TIMEOUT=5000
+    ${EndIf}
+  ${EndIf}
 SectionEnd
 
 ; Off unless the user ticks it or passes /REMOVESETTINGS: the settings belong to the user, and a
@@ -163,7 +220,31 @@ Section "-un.Folder"
   RMDir "$INSTDIR"
 SectionEnd
 
-; After the sections, whose numbers it needs.
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${ProgramsSection} "$(ProgramsDescription)"
+  !insertmacro MUI_DESCRIPTION_TEXT ${PathSection} "$(PathDescription)"
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${un.SettingsSection} "$(SettingsDescription)"
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_END
+
+; After the sections, whose numbers they need.
+Function .onInit
+  SetRegView 64
+  !insertmacro MUI_LANGDLL_DISPLAY
+  ; The programs call what Windows 10 has only from version 1607 (build 14393) on.
+  ${IfNot} ${AtLeastBuild} 14393
+    MessageBox MB_OK|MB_ICONSTOP "$(NeedsWindows10)" /SD IDOK
+    Abort
+  ${EndIf}
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/ADDTOPATH" $1
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${PathSection}
+  ${EndIf}
+FunctionEnd
+
 Function un.onInit
   SetRegView 64
   !insertmacro MUI_UNGETLANGUAGE
