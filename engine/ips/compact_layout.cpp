@@ -39,35 +39,79 @@ std::int64_t NextChanged(const unsigned char* current, std::int64_t count, const
     return std::min(i, count);
 }
 
-// Eight bytes at a time for CarryData. Its rule per byte, with slack the open record's cost over
-// the free state's before the byte: an unchanged byte is carried while the slack stays below 4
-// and adds 1 to it; a changed one while the slack is 0, or 1 with the next byte unchanged, and
-// brings it to 0. Anything else is left to Step.
-struct EightBytes {
-    bool carried;
-    std::int8_t slack;       // after the eight bytes
-    std::int8_t lastChanged; // the last changed byte among them, or -1
+// CarryData's rule per byte. s is the open record's cost over the free state's before the byte
+// (the unchanged bytes since its last changed one), y the younger record's, 0 when there is
+// none. An unchanged byte is carried while s stays below 4 and adds 1 to both; the younger
+// record goes at 5. A changed byte brings s to 0 and starts a younger record when s is above
+// 1, or above 0 with the next byte changed; one already there is replaced unless it would be
+// the cheaper, when Step has to keep both. Anything else is left to Step.
+struct CarryState {
+    int s;
+    int y;
 };
 
-// By the slack before the eight bytes and the changed bytes among them and the one after them,
-// bit k for byte k.
+struct ByteOutcome {
+    bool carried;
+    CarryState next;
+    bool started; // a younger record starts on the byte
+};
+
+constexpr int kCarriedSlack = 5; // s and y stay below it
+
+constexpr ByteOutcome CarryByte(CarryState state, bool changed, bool nextChanged)
+{
+    if (!changed) {
+        if (state.s + 1 >= kCarriedSlack)
+            return {false, state, false};
+        const int y = state.y > 0 && state.y + 1 < kCarriedSlack ? state.y + 1 : 0;
+        return {true, {state.s + 1, y}, false};
+    }
+    // Relative to the free state after the byte, the open record's closing on it.
+    const int kept = state.y > 0 ? state.y - state.s : 0;
+    const int ahead = nextChanged ? 0 : 1;
+    if (state.s > ahead) {
+        const int started = static_cast<int>(kDataHeader) - state.s;
+        if (kept > 0 && kept < started)
+            return {false, state, false};
+        return {true, {0, started}, true};
+    }
+    return {true, {0, kept}, false};
+}
+
+// Eight bytes at a time: CarryByte's outcome over them, by the state before them and the changed
+// bytes among them and the one after them, bit k for byte k.
+struct EightBytes {
+    bool carried;
+    std::int8_t s;           // the state after the eight bytes
+    std::int8_t y;
+    std::int8_t lastChanged; // the last changed byte among them, or -1
+    std::int8_t started;     // the last byte a younger record starts on, or -1
+    std::int8_t changedBeforeStart; // the last changed byte before that one, or -1
+};
+
 const auto kEightBytes = [] {
-    std::array<std::array<EightBytes, 512>, 4> table{};
-    for (int start = 0; start < 4; ++start) {
-        for (int changed = 0; changed < 512; ++changed) {
-            EightBytes outcome{true, static_cast<std::int8_t>(start), -1};
-            for (int k = 0; k < 8 && outcome.carried; ++k) {
-                if ((changed >> k & 1) == 0) {
-                    outcome.carried = outcome.slack < 4;
-                    ++outcome.slack;
-                } else {
-                    const int ahead = (changed >> (k + 1) & 1) == 0 ? 1 : 0;
-                    outcome.carried = outcome.slack <= ahead;
-                    outcome.slack = 0;
-                    outcome.lastChanged = static_cast<std::int8_t>(k);
+    std::array<std::array<std::array<EightBytes, 512>, kCarriedSlack>, kCarriedSlack> table{};
+    for (int s = 0; s < kCarriedSlack; ++s) {
+        for (int y = 0; y < kCarriedSlack; ++y) {
+            for (int changed = 0; changed < 512; ++changed) {
+                EightBytes outcome{true, 0, 0, -1, -1, -1};
+                CarryState state{s, y};
+                for (int k = 0; k < 8 && outcome.carried; ++k) {
+                    const bool isChanged = (changed >> k & 1) != 0;
+                    const ByteOutcome byte = CarryByte(state, isChanged, (changed >> (k + 1) & 1) != 0);
+                    outcome.carried = byte.carried;
+                    state = byte.next;
+                    if (byte.started) {
+                        outcome.started = static_cast<std::int8_t>(k);
+                        outcome.changedBeforeStart = outcome.lastChanged;
+                    }
+                    if (isChanged)
+                        outcome.lastChanged = static_cast<std::int8_t>(k);
                 }
+                outcome.s = static_cast<std::int8_t>(state.s);
+                outcome.y = static_cast<std::int8_t>(state.y);
+                table[static_cast<std::size_t>(s)][static_cast<std::size_t>(y)][static_cast<std::size_t>(changed)] = outcome;
             }
-            table[static_cast<std::size_t>(start)][static_cast<std::size_t>(changed)] = outcome;
         }
     }
     return table;
@@ -302,14 +346,18 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
 }
 
 // Step's outcome, byte after byte, for the usual state of a patch with dense changes: one data
-// record open, the free state its closing, no value repeating, no limit near. It stops at the
-// first byte where anything else could happen, for Step to take. The fields it changes are kept
-// in locals: a store of a byte may alias any of them, as far as the compiler knows.
+// record open, the free state its closing, no value repeating, no limit near, and at most one
+// younger data record beside it, started on a changed byte after a gap, which Step would keep
+// for the day the older one reaches its longest. That younger one is held here as three numbers
+// and becomes a node only when the carry stops. It stops at the first byte where anything else
+// could happen, for Step to take. The fields it changes are kept in locals: a store of a byte
+// may alias any of them, as far as the compiler knows.
 std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t count,
                                       const unsigned char* original, std::int64_t originalCount, std::int64_t i)
 {
     const Open open = data_.Oldest();
-    if (!fPending_ || fNode_ != open.node || pendingStart_ != open.start || pendingValue_ >= 0)
+    if (!fPending_ || fNode_ != open.node || pendingStart_ != open.start || pendingValue_ >= 0
+        || usedNodes_ + 1 >= limits_.nodes - kMargin)
         return i;
     std::int64_t stop = std::min({count - 1, open.start + limits_.longestRecord - position_,
                                   keepFrom_ + limits_.window - kMargin - position_});
@@ -317,68 +365,92 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
     if (forbidden >= i && forbidden < stop + 3)
         stop = std::min(stop, forbidden - 2);
     const std::int64_t from = i;
-    const std::int64_t endAt0 = position_ + 1; // the end of a record that takes byte 0
-    std::int64_t cost = fCost_;
+    const std::int64_t at0 = position_; // the offset of byte 0
+    // The free state is the open record's closing at end, so its cost is open.key + end.
     std::int64_t end = pendingEnd_;
     int last = lastValue_;
+    // The younger record: its key, its start, and the end of the open record's closing that was
+    // the free state it started from.
+    bool young = false;
+    std::int64_t youngKey = 0;
+    std::int64_t youngStart = 0;
+    std::int64_t youngAfter = 0;
+    const auto stateAt = [&](std::int64_t at) {
+        return CarryState{static_cast<int>(std::min<std::int64_t>(at - end, kCarriedSlack)),
+                          young ? static_cast<int>(youngKey + at - open.key - end) : 0};
+    };
     // Within the original, a changed byte after a gap must not give a new record a chance that
     // the open one would not beat, and a gap must not cost the open record its lead.
     const std::int64_t common = std::min(stop, originalCount - 1);
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= common; i += 8) {
-            const std::uint64_t bytes = LoadWord(current + i);
-            if (current[i] == last || HasZeroByte(bytes ^ LoadWord(current + i + 1)))
-                break;
-            const unsigned changed = NonZeroBytes(bytes ^ LoadWord(original + i))
-                | (current[i + 8] != original[i + 8] ? 0x100u : 0u);
-            const std::int64_t slack = open.key + endAt0 + i - 1 - cost;
-            if (slack >= 4)
-                break;
-            const EightBytes outcome = kEightBytes[static_cast<std::size_t>(slack)][changed];
-            if (!outcome.carried)
-                break;
-            if (outcome.lastChanged >= 0) {
-                end = endAt0 + i + outcome.lastChanged;
-                cost = open.key + end;
+    while (i < common) {
+        const std::int64_t at = at0 + i;
+        const CarryState state = stateAt(at);
+        if (state.s >= kCarriedSlack || state.y >= kCarriedSlack)
+            break;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (i + 8 <= common) {
+                const std::uint64_t bytes = LoadWord(current + i);
+                if (current[i] != last && !HasZeroByte(bytes ^ LoadWord(current + i + 1))) {
+                    const unsigned changed = NonZeroBytes(bytes ^ LoadWord(original + i))
+                        | (current[i + 8] != original[i + 8] ? 0x100u : 0u);
+                    const EightBytes& outcome = kEightBytes[static_cast<std::size_t>(state.s)]
+                                                           [static_cast<std::size_t>(state.y)][changed];
+                    if (outcome.carried) {
+                        if (outcome.started >= 0) {
+                            youngStart = at + outcome.started;
+                            youngAfter = outcome.changedBeforeStart >= 0 ? at + outcome.changedBeforeStart + 1 : end;
+                            youngKey = open.key + youngAfter + kDataHeader - youngStart;
+                        }
+                        young = outcome.y > 0;
+                        if (outcome.lastChanged >= 0)
+                            end = at + outcome.lastChanged + 1;
+                        last = current[i + 7];
+                        i += 8;
+                        continue;
+                    }
+                }
             }
-            last = current[i + 7];
         }
-    }
-    for (; i < common; ++i) {
         const unsigned char value = current[i];
         const unsigned char next = current[i + 1];
         if (value == last || next == value)
             break;
-        const std::int64_t carried = open.key + endAt0 + i;
-        if (value != original[i]) {
-            const std::int64_t ahead = next == original[i + 1] ? 1 : 0;
-            if (carried - cost >= kDataHeader + 1 || cost + 1 + ahead < carried)
-                break;
-            cost = carried;
-            end = endAt0 + i;
-        } else if (carried - cost >= kDataHeader) {
+        const bool changed = value != original[i];
+        const ByteOutcome outcome = CarryByte(state, changed, next != original[i + 1]);
+        if (!outcome.carried)
             break;
+        if (outcome.started) {
+            youngStart = at;
+            youngAfter = end;
+            youngKey = open.key + end + kDataHeader - at;
         }
+        young = outcome.next.y > 0;
+        if (changed)
+            end = at + 1;
         last = value;
+        ++i;
     }
     // Beyond the original every byte is changed, so the open record takes them all.
     const std::int64_t beyond = i;
-    if (i >= originalCount && cost == open.key + endAt0 + i - 1) {
+    if (!young && i >= originalCount && end == at0 + i) {
         for (; i < stop; ++i) {
             const unsigned char value = current[i];
             if (value == last || current[i + 1] == value)
                 break;
             last = value;
         }
-        if (i > beyond) {
-            end = endAt0 + i - 1;
-            cost = open.key + end;
-        }
+        if (i > beyond)
+            end = at0 + i;
     }
-    fCost_ = cost;
+    fCost_ = open.key + end;
     pendingEnd_ = end;
     lastValue_ = last;
     Keep(current + from, position_ + from, i - from);
+    if (young) {
+        const std::int32_t node = NewNode(open.start, youngAfter, -1, open.node);
+        nodes_[node].refs = 1;
+        data_.Push({youngKey, youngStart, node});
+    }
     return i;
 }
 
@@ -408,6 +480,41 @@ std::int64_t CompactLayout::CarryRun(const unsigned char* current, std::int64_t 
         pendingEnd_ = position_ + lastChanged + 1;
     Keep(current + from, position_ + from, i - from);
     return i;
+}
+
+// With nothing open, the changed bytes from first on that unchanged gaps of at most 4 bytes
+// join, when a gap of 5 or more follows, no two neighbours among them and the bytes around them
+// are equal and no limit is near: their one data record is the cheapest and is written at once.
+// Any other record there costs more: a gap of g bridged costs g, a second record 5; a run-length
+// record over bytes of which no two in a row are equal pays nothing. Returns where the search
+// goes on, first when these bytes are left to Step.
+std::int64_t CompactLayout::LoneStretch(const unsigned char* current, std::int64_t count,
+                                        const unsigned char* original, std::int64_t originalCount,
+                                        std::int64_t first)
+{
+    constexpr std::int64_t kLongest = 256; // a longer stretch is Step's and CarryData's
+    constexpr std::int64_t kGap = 5;
+    const std::int64_t bound = std::min({count, originalCount, first + kLongest}) - kGap - 2;
+    if (first < 1 || fPending_ || root_ != fNode_ || first >= bound)
+        return first;
+    std::int64_t last = first;
+    for (std::int64_t j = first + 1; j <= last + kGap; ++j) {
+        if (j >= bound)
+            return first;
+        if (current[j] != original[j])
+            last = j;
+    }
+    const std::int64_t length = last - first + 1;
+    const std::int64_t start = position_ + first;
+    if (length >= limits_.longestRecord || (limits_.forbiddenStart >= start - 2 && limits_.forbiddenStart <= start + length + kGap + 3))
+        return first;
+    for (std::int64_t j = first - 1; j <= last + kGap; ++j) {
+        if (current[j] == current[j + 1])
+            return first;
+    }
+    sink_.DataRecord(start, {current + first, static_cast<std::size_t>(length)}, {});
+    fCost_ += kDataHeader + length;
+    return last + 1;
 }
 
 // Copies count bytes of the current file, from offset on, into the ring.
@@ -442,6 +549,11 @@ void CompactLayout::Feed(const unsigned char* current, std::int64_t count, const
                 lastSkipped_ = true;
                 skippedValue_ = current[count - 1];
                 break;
+            }
+            if (const std::int64_t after = LoneStretch(current, count, original, originalCount, changed);
+                after > changed) {
+                i = after;
+                continue;
             }
             lastValue_ = -1;
             if (changed > i) {
