@@ -1,6 +1,7 @@
 #include "engine/ips/compact_ips_file_maker.h"
 
 #include "engine/ips/ips_format.h"
+#include "engine/ips/record_output.h"
 
 namespace {
 
@@ -31,30 +32,12 @@ void CompactIPSFileMaker::AddChunk(const unsigned char* current, std::int64_t co
 void CompactIPSFileMaker::DataRecord(std::int64_t offset, std::span<const unsigned char> first,
                                      std::span<const unsigned char> second)
 {
-    const auto start = static_cast<std::uint32_t>(offset);
-    const auto length = static_cast<std::uint32_t>(first.size() + second.size());
-    const unsigned char header[ips::kRecordHeaderSize] = {
-        static_cast<unsigned char>(start >> 16), static_cast<unsigned char>(start >> 8),
-        static_cast<unsigned char>(start),       static_cast<unsigned char>(length >> 8),
-        static_cast<unsigned char>(length),
-    };
-    output_.Write(header, ips::kRecordHeaderSize);
-    output_.Write(first.data(), static_cast<std::int64_t>(first.size()));
-    if (!second.empty())
-        output_.Write(second.data(), static_cast<std::int64_t>(second.size()));
+    ips::WriteDataRecord(output_, offset, first, second);
 }
 
 void CompactIPSFileMaker::RunRecord(std::int64_t offset, std::int64_t length, unsigned char value)
 {
-    const auto start = static_cast<std::uint32_t>(offset);
-    const auto run = static_cast<std::uint32_t>(length);
-    const unsigned char record[ips::kRunLengthRecordSize] = {
-        static_cast<unsigned char>(start >> 16), static_cast<unsigned char>(start >> 8),
-        static_cast<unsigned char>(start),       0,
-        0,                                       static_cast<unsigned char>(run >> 8),
-        static_cast<unsigned char>(run),         value,
-    };
-    output_.Write(record, ips::kRunLengthRecordSize);
+    ips::WriteRunRecord(output_, offset, length, value);
 }
 
 bool CompactIPSFileMaker::End(std::string_view footer)

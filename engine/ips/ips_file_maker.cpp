@@ -1,6 +1,7 @@
 #include "engine/ips/ips_file_maker.h"
 
 #include "engine/ips/ips_format.h"
+#include "engine/ips/record_output.h"
 
 #include <new>
 
@@ -77,21 +78,7 @@ void IPSFileMaker::ReleaseHeldRecord(std::int64_t nextOffset)
 
 void IPSFileMaker::WriteRecord()
 {
-    // The two big-endian numbers spelled out here rather than through WriteNumber: a patch that
-    // changes every other byte has millions of records, and the calls would cost more than the
-    // rest of the record.
-    const auto start = static_cast<std::uint32_t>(recordStart_);
-    const auto length = static_cast<std::uint32_t>(pendingLength_);
-    const unsigned char header[ips::kRecordHeaderSize] = {
-        static_cast<unsigned char>(start >> 16), static_cast<unsigned char>(start >> 8),
-        static_cast<unsigned char>(start),       static_cast<unsigned char>(length >> 8),
-        static_cast<unsigned char>(length),
-    };
-    output_.Write(header, ips::kRecordHeaderSize);
-    if (pendingLength_ == 1)
-        output_.Put(recordBuffer_[0]);
-    else
-        output_.Write(recordBuffer_.get(), pendingLength_);
+    ips::WriteDataRecord(output_, recordStart_, {recordBuffer_.get(), static_cast<std::size_t>(pendingLength_)});
     pendingLength_ = 0;
 }
 
