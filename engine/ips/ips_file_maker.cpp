@@ -3,6 +3,8 @@
 #include "engine/ips/ips_format.h"
 #include "engine/ips/record_output.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -50,6 +52,44 @@ void IPSFileMaker::StartRecord(std::uint8_t value, std::int64_t offset)
     }
     recordBuffer_[pendingLength_++] = value;
     lastOffset_ = offset;
+}
+
+void IPSFileMaker::AddBytes(const unsigned char* bytes, std::int64_t offset, std::int64_t count, bool moreMayFollow)
+{
+    // Near kEofOffset and the offset limit the bytes take AddByte's way, which knows their rules.
+    const std::int64_t reach = offset + count;
+    if (fullRecordHeld_ || reach >= ips::kOffsetLimit
+        || (reach + kCapacity >= ips::kEofOffset && offset - kCapacity <= ips::kEofOffset)) {
+        for (std::int64_t i = 0; i < count; ++i)
+            AddByte(bytes[i], offset + i);
+        return;
+    }
+    if (pendingLength_ > 0 && offset == lastOffset_ + 1) {
+        const std::int64_t joined = std::min<std::int64_t>(count, kCapacity - pendingLength_);
+        std::memcpy(recordBuffer_.get() + pendingLength_, bytes, static_cast<std::size_t>(joined));
+        pendingLength_ += static_cast<std::int32_t>(joined);
+        lastOffset_ += joined;
+        bytes += joined;
+        offset += joined;
+        count -= joined;
+        if (pendingLength_ < kCapacity)
+            return;
+    }
+    if (pendingLength_ > 0)
+        WriteRecord();
+    while (count >= kCapacity || (count > 0 && !moreMayFollow)) {
+        const std::int64_t length = std::min<std::int64_t>(count, kCapacity);
+        ips::WriteDataRecord(output_, offset, {bytes, static_cast<std::size_t>(length)});
+        bytes += length;
+        offset += length;
+        count -= length;
+    }
+    if (count > 0) {
+        std::memcpy(recordBuffer_.get(), bytes, static_cast<std::size_t>(count));
+        recordStart_ = offset;
+        pendingLength_ = static_cast<std::int32_t>(count);
+        lastOffset_ = offset + count - 1;
+    }
 }
 
 void IPSFileMaker::RecordFilled()

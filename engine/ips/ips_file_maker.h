@@ -53,6 +53,12 @@ public:
         StartRecord(value, offset);
     }
 
+    // The bytes at offset, offset + 1, ..., offset + count - 1, as AddByte takes them one by one.
+    // With more to follow at offset + count (the stretch reaches the end of what the caller has
+    // read), the last record waits for them; else every record goes out at once, written from
+    // bytes without a copy of its own.
+    void AddBytes(const unsigned char* bytes, std::int64_t offset, std::int64_t count, bool moreMayFollow);
+
     // The current file's byte at ips::kEofOffset - 1, changed or not, for a record that would
     // start at kEofOffset to start with. Handed over before any byte at kEofOffset; without it
     // such a byte is refused.

@@ -45,6 +45,42 @@ std::uint64_t LoadWord(const unsigned char* bytes)
     return word;
 }
 
+bool HasZeroByte(std::uint64_t word)
+{
+    return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
+}
+
+// The first place in [from, to) where current and original differ; to when there is none.
+// Equal stretches go 32 bytes a step.
+std::int64_t FirstDifference(const unsigned char* current, const unsigned char* original, std::int64_t from,
+                             std::int64_t to)
+{
+    std::int64_t i = from;
+    while (i + 32 <= to
+           && ((LoadWord(current + i) ^ LoadWord(original + i)) | (LoadWord(current + i + 8) ^ LoadWord(original + i + 8))
+               | (LoadWord(current + i + 16) ^ LoadWord(original + i + 16))
+               | (LoadWord(current + i + 24) ^ LoadWord(original + i + 24)))
+                  == 0)
+        i += 32;
+    while (i + 8 <= to && LoadWord(current + i) == LoadWord(original + i))
+        i += 8;
+    while (i < to && current[i] == original[i])
+        ++i;
+    return i;
+}
+
+// The first place in [from, to) where current and original are equal; to when there is none.
+std::int64_t FirstEqual(const unsigned char* current, const unsigned char* original, std::int64_t from,
+                        std::int64_t to)
+{
+    std::int64_t i = from;
+    while (i + 8 <= to && !HasZeroByte(LoadWord(current + i) ^ LoadWord(original + i)))
+        i += 8;
+    while (i < to && current[i] != original[i])
+        ++i;
+    return i;
+}
+
 // The place, 0 to 7, of the first byte in memory order that a non-zero difference of two
 // loaded words marks, and the difference with that byte cleared.
 int TakeFirstByte(std::uint64_t& difference)
@@ -62,9 +98,9 @@ int TakeFirstByte(std::uint64_t& difference)
 
 // Hands the writer every byte of current[0, count) that differs from the original's byte at the
 // same place or lies beyond the original's originalCount bytes, and the byte before
-// ips::kEofOffset whatever it holds; base is the chunk's offset. The common part goes a word at
-// a time, so equal stretches cost one comparison per 8 bytes, and the changed bytes of a word
-// still reach the writer one by one, in rising order.
+// ips::kEofOffset whatever it holds; base is the chunk's offset. Equal stretches go 32 bytes a
+// step; a word whose bytes all differ starts a stretch handed over whole, written from the
+// chunk; the changed bytes of other words reach the writer one by one, in rising order.
 void AddChunk(const unsigned char* current, std::int64_t count, const unsigned char* original,
               std::int64_t originalCount, std::int64_t base, IPSFileMaker& writer)
 {
@@ -72,18 +108,30 @@ void AddChunk(const unsigned char* current, std::int64_t count, const unsigned c
         writer.SetByteBeforeEofOffset(current[beforeEof]);
     const std::int64_t common = std::min(count, originalCount);
     std::int64_t i = 0;
-    for (; i + 8 <= common; i += 8) {
-        for (std::uint64_t difference = LoadWord(current + i) ^ LoadWord(original + i); difference != 0;) {
+    while (i + 8 <= common) {
+        std::uint64_t difference = LoadWord(current + i) ^ LoadWord(original + i);
+        if (difference == 0) {
+            i = FirstDifference(current, original, i + 8, common);
+            continue;
+        }
+        if (!HasZeroByte(difference)) {
+            const std::int64_t end = FirstEqual(current, original, i + 8, common);
+            writer.AddBytes(current + i, base + i, end - i, end == common);
+            i = end;
+            continue;
+        }
+        while (difference != 0) {
             const std::int64_t at = i + TakeFirstByte(difference);
             writer.AddByte(current[at], base + at);
         }
+        i += 8;
     }
     for (; i < common; ++i) {
         if (current[i] != original[i])
             writer.AddByte(current[i], base + i);
     }
-    for (; i < count; ++i)
-        writer.AddByte(current[i], base + i);
+    if (common < count)
+        writer.AddBytes(current + common, base + common, count - common, true);
 }
 
 void AddChunk(const unsigned char* current, std::int64_t count, const unsigned char* original,
