@@ -1,5 +1,5 @@
-// What applying, checking or describing a patch ends with: success, or the failure that stopped
-// it with the numbers its message needs. The texts are the callers' to choose (apply_texts.h).
+// What applying, checking or describing a patch of any format ends with: success, or the failure
+// that stopped it with the numbers its message needs. The texts are the callers' to choose (apply_texts.h).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,21 @@ enum class ApplyFailure {
     BackupCreating,
     TargetWriting,
     OutOfRange,
+    // BPS and UPS patches, which carry the sizes and CRC-32s of both files and of themselves.
+    PatchTruncated,      // the patch ends before its header, a number, its literal bytes or its actions do
+    PatchNumberBad,      // a number too large for any file
+    ActionOutOfRange,    // an action reads or writes outside the files the patch gives sizes for
+    PatchChecksumWrong,  // the patch's own CRC-32 does not match its bytes
+    WrongFile,           // the file is not the one the patch is for
+    ResultChecksumWrong, // the result built is not the file the patch makes; nothing was replaced
+};
+
+// A file as a BPS or UPS patch knows it.
+struct FileFacts {
+    std::uint64_t size = 0;
+    std::uint32_t crc32 = 0;
+
+    friend bool operator==(const FileFacts&, const FileFacts&) = default;
 };
 
 struct ApplyError {
@@ -30,6 +45,9 @@ struct ApplyError {
     // For OutOfRange: the record's offset and the effective target length it was tested against.
     std::int64_t offset = 0;
     std::int64_t effectiveLength = 0;
+    // For WrongFile: the file the patch is for, and the file it was given.
+    FileFacts expected{};
+    FileFacts found{};
 
     friend bool operator==(const ApplyError&, const ApplyError&) = default;
 };

@@ -11,7 +11,7 @@ inline constexpr Text kCheckingText{"Checking for error(s)...", "Checking for er
 
 // The two English spellings of the structure message are each used where users have always seen
 // them.
-inline constexpr TextTable<ApplyFailure, 17> kApplyFailureTexts{{
+inline constexpr TextTable<ApplyFailure, 23> kApplyFailureTexts{{
     {ApplyFailure::BothMissing, {"Target file and IPS file not found", "ไม่พบทั้ง2แฟ้ม"}},
     {ApplyFailure::TargetMissing, {"Target file not found", "ไม่พบแฟ้มที่จะถูกIPS"}},
     {ApplyFailure::PatchMissing, {"IPS file not found", "ไม่พบตัว IPS"}},
@@ -30,8 +30,22 @@ inline constexpr TextTable<ApplyFailure, 17> kApplyFailureTexts{{
     {ApplyFailure::TargetWriting, {"Target file writing error", "ไม่สามารถเขียนแฟ้มที่จะถูก IPS"}},
     // Followed by " (offset-effectiveLength)".
     {ApplyFailure::OutOfRange, {"IPS points beyond the end of target file", "ตัว IPS ชี้ไปเกินสิ้นสุดแฟ้ม"}},
+    {ApplyFailure::PatchTruncated, {"The patch is damaged: it ends too early", "ตัวแพตช์เสีย: แฟ้มจบก่อนกำหนด"}},
+    {ApplyFailure::PatchNumberBad,
+     {"The patch is damaged: it holds a number too large to be read", "ตัวแพตช์เสีย: มีตัวเลขที่ใหญ่เกินกว่าจะอ่านได้"}},
+    {ApplyFailure::ActionOutOfRange,
+     {"The patch is damaged: an action points outside the file", "ตัวแพตช์เสีย: มีคำสั่งที่ชี้ไปนอกแฟ้ม"}},
+    {ApplyFailure::PatchChecksumWrong,
+     {"The patch is damaged: its CRC32 does not match its contents", "ตัวแพตช์เสีย: CRC32 ของตัวแพตช์ไม่ตรงกับเนื้อหา"}},
+    // %u and %08X stand for the expected size and CRC-32, then the file's, in that order.
+    {ApplyFailure::WrongFile,
+     {"This patch is for another file: it expects %u bytes with CRC32 %08X; this file has %u bytes with CRC32 %08X",
+      "ตัวแพตช์นี้ใช้กับแฟ้มอื่น: ต้องการแฟ้มขนาด %u ไบต์ CRC32 %08X แต่แฟ้มนี้ขนาด %u ไบต์ CRC32 %08X"}},
+    {ApplyFailure::ResultChecksumWrong,
+     {"The patched result does not match the patch's target CRC32; the file was not changed",
+      "ผลลัพธ์ไม่ตรงกับ CRC32 ที่ตัวแพตช์กำหนด จึงไม่ได้แก้ไขแฟ้ม"}},
 }};
-static_assert(OneRowPerCode(kApplyFailureTexts, ApplyFailure::OutOfRange));
+static_assert(OneRowPerCode(kApplyFailureTexts, ApplyFailure::ResultChecksumWrong));
 
 // The message to show for error, with its numbers in plain decimal.
 std::string MessageOf(const ApplyError& error, Language language);

@@ -54,27 +54,27 @@ public:
     // Sets refusal when the number cannot be read.
     std::uint64_t Number(Refusal& refusal)
     {
+        // Read to its last byte first: a number cut short by the end is truncated, however large.
         UnsignedWide value = 0;
         UnsignedWide shift = 1;
-        for (;;) {
+        bool tooLarge = false;
+        for (int i = 0;; ++i) {
             if (at_ >= bytes_.size()) {
                 refusal = Refusal::Truncated;
                 return 0;
             }
             const unsigned char byte = static_cast<unsigned char>(bytes_[at_++]);
             value += (byte & 0x7F) * shift;
-            if (value > UINT64_MAX) {
-                refusal = Refusal::BadNumber;
-                return 0;
-            }
-            if (byte & 0x80)
+            tooLarge = tooLarge || value > UINT64_MAX;
+            if (byte & 0x80 || i == 9) {
+                if (tooLarge || !(byte & 0x80)) {
+                    refusal = Refusal::BadNumber;
+                    return 0;
+                }
                 return static_cast<std::uint64_t>(value);
+            }
             shift <<= 7;
             value += shift;
-            if (value > UINT64_MAX) {
-                refusal = Refusal::BadNumber;
-                return 0;
-            }
         }
     }
     bool Bytes(std::uint64_t n, std::string_view& out)

@@ -63,27 +63,27 @@ inline Outcome Apply(std::string_view file, std::string_view patch, bool ignoreC
     const std::size_t footer = patch.size() - 12;
     std::size_t at = 4;
     const auto number = [&](Refusal& refusal) -> std::uint64_t {
+        // Read to its last byte first: a number cut short by the end is truncated, however large.
         UnsignedWide value = 0;
         UnsignedWide shift = 1;
-        for (;;) {
+        bool tooLarge = false;
+        for (int i = 0;; ++i) {
             if (at >= footer) {
                 refusal = Refusal::Truncated;
                 return 0;
             }
             const unsigned char byte = static_cast<unsigned char>(patch[at++]);
             value += (byte & 0x7F) * shift;
-            if (value > UINT64_MAX) {
-                refusal = Refusal::BadNumber;
-                return 0;
-            }
-            if (byte & 0x80)
+            tooLarge = tooLarge || value > UINT64_MAX;
+            if (byte & 0x80 || i == 9) {
+                if (tooLarge || !(byte & 0x80)) {
+                    refusal = Refusal::BadNumber;
+                    return 0;
+                }
                 return static_cast<std::uint64_t>(value);
+            }
             shift <<= 7;
             value += shift;
-            if (value > UINT64_MAX) {
-                refusal = Refusal::BadNumber;
-                return 0;
-            }
         }
     };
     Refusal refusal = Refusal::None;
@@ -106,12 +106,14 @@ inline Outcome Apply(std::string_view file, std::string_view patch, bool ignoreC
         if (position > longer)
             return refuse(Refusal::OutOfRange);
         const std::size_t start = at;
-        while (at < footer && patch[at] != 0)
-            ++at;
-        if (at == footer)
-            return refuse(Refusal::Truncated);
-        if (position + (at - start) > longer)
-            return refuse(Refusal::OutOfRange);
+        for (;; ++at) {
+            if (at == footer)
+                return refuse(Refusal::Truncated);
+            if (patch[at] == 0)
+                break;
+            if (position + (at - start) >= longer)
+                return refuse(Refusal::OutOfRange);
+        }
         hunks.emplace_back(static_cast<std::uint64_t>(position), patch.substr(start, at - start));
         position += at - start + 1;
         ++at;

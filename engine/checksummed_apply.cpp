@@ -1,0 +1,63 @@
+#include "engine/checksummed_apply.h"
+
+#include "engine/backup_copy.h"
+#include "engine/file_checksum.h"
+#include "engine/io/replacing_file.h"
+
+#include <algorithm>
+
+ApplyResult CheckPatchChecksum(fileio::File& patch, std::int64_t patchLength, std::uint32_t patchCrc)
+{
+    const std::optional<std::uint32_t> crc = Crc32OfFile(patch, 0, patchLength - 4);
+    if (!crc)
+        return ApplyError{ApplyFailure::PatchOpening};
+    if (*crc != patchCrc)
+        return ApplyError{ApplyFailure::PatchChecksumWrong};
+    return std::nullopt;
+}
+
+std::optional<FileFacts> FactsOf(fileio::File& file, std::int64_t length)
+{
+    const std::optional<std::uint32_t> crc = Crc32OfFile(file, 0, length);
+    if (!crc)
+        return std::nullopt;
+    return FileFacts{static_cast<std::uint64_t>(length), *crc};
+}
+
+ApplyResult BuildAndReplace(const ChecksummedRun& run, std::uint64_t resultSize, std::uint32_t resultCrc,
+                            const std::function<ApplyResult(ResultOutput&)>& build)
+{
+    fileio::ReplacingFile result(run.outputPath);
+    if (!result.IsOpen())
+        return ApplyError{ApplyFailure::TargetOpening};
+    ResultOutput output(result.Contents(), static_cast<std::int64_t>(resultSize), run.panel);
+    if (ApplyResult failed = build(output))
+        return failed;
+    if (!output.Finish())
+        return ApplyError{ApplyFailure::TargetWriting};
+    if (static_cast<std::uint64_t>(output.Position()) != resultSize)
+        return ApplyError{ApplyFailure::PatchTruncated};
+    if (!run.ignoreChecksums && output.Crc32() != resultCrc)
+        return ApplyError{ApplyFailure::ResultChecksumWrong};
+    if (run.makeBackup) {
+        if (ApplyResult failed = MakeBackupCopy(run.outputPath, run.patch, run.source))
+            return failed;
+    }
+    if (!result.Commit())
+        return ApplyError{ApplyFailure::TargetWriting};
+    return std::nullopt;
+}
+
+bool CopyFromFile(fileio::File& file, std::uint64_t position, std::uint64_t length, ResultOutput& output)
+{
+    while (length > 0) {
+        std::int64_t count = 0;
+        unsigned char* place = output.Room(static_cast<std::int64_t>(std::min<std::uint64_t>(length, INT64_MAX)), count);
+        if (file.ReadAt(place, count, static_cast<std::int64_t>(position)) != count)
+            return false;
+        output.Advance(count);
+        position += static_cast<std::uint64_t>(count);
+        length -= static_cast<std::uint64_t>(count);
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+// What applying a BPS or a UPS patch shares once the patch has been read: its own CRC-32, the
+// size and CRC-32 of the file it is given, and building the result aside and putting it in the
+// file's place only once it is whole, on the disk and has the CRC-32 the patch gives for it.
+#pragma once
+
+#include "engine/apply_result.h"
+#include "engine/io/file_routines.h"
+#include "engine/progress_panel.h"
+#include "engine/result_output.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// One run of a BPS or UPS patch, with its files open.
+struct ChecksummedRun {
+    fileio::File& patch;
+    std::int64_t patchLength;
+    fileio::File& source; // the file the patch is applied to
+    std::int64_t sourceLength;
+    const std::string& sourcePath;
+    const std::string& outputPath; // where the result goes: sourcePath itself to patch in place
+    bool makeBackup;               // a copy of the source at outputPath + ".bak" first
+    bool ignoreChecksums;
+    ProgressPanel& panel;
+};
+
+// PatchChecksumWrong unless the CRC-32 of the patch's bytes up to its last 4 is patchCrc.
+ApplyResult CheckPatchChecksum(fileio::File& patch, std::int64_t patchLength, std::uint32_t patchCrc);
+
+// The size and CRC-32 of the first length bytes of file; nothing when reading it failed.
+std::optional<FileFacts> FactsOf(fileio::File& file, std::int64_t length);
+
+// Builds the result with build into a new file beside run.outputPath; checks that it holds
+// resultSize bytes with CRC-32 resultCrc (the CRC-32 unless run.ignoreChecksums), makes the
+// backup when asked, and renames the new file over run.outputPath. Every failure leaves the
+// file at outputPath as it was and no new file behind.
+ApplyResult BuildAndReplace(const ChecksummedRun& run, std::uint64_t resultSize, std::uint32_t resultCrc,
+                            const std::function<ApplyResult(ResultOutput&)>& build);
+
+// Copies length bytes of file from position into output; false when a read fell short.
+bool CopyFromFile(fileio::File& file, std::uint64_t position, std::uint64_t length, ResultOutput& output);

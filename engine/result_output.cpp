@@ -1,0 +1,61 @@
+#include "engine/result_output.h"
+
+#include <algorithm>
+#include <cstring>
+
+ResultOutput::ResultOutput(fileio::File& file, std::int64_t total, ProgressPanel& panel)
+    : file_(file), total_(total), panel_(panel), buffer_(new unsigned char[kBufferSize])
+{
+}
+
+void ResultOutput::Flush()
+{
+    if (used_ == 0)
+        return;
+    // The file starts empty, so zeros need no writing: they stay holes, and a sparse result stays
+    // as sparse as its source.
+    const unsigned char* bytes = buffer_.get();
+    skippedLast_ = std::all_of(bytes, bytes + used_, [](unsigned char byte) { return byte == 0; });
+    if (!failed_ && !skippedLast_ && !file_.WriteAt(bytes, used_, base_))
+        failed_ = true;
+    crc_.Update({buffer_.get(), static_cast<std::size_t>(used_)});
+    base_ += used_;
+    used_ = 0;
+    panel_.SetProgress(base_, total_);
+    panel_.ProcessMessages();
+}
+
+bool ResultOutput::CopyWritten(std::int64_t from, std::int64_t length)
+{
+    while (length > 0) {
+        if (used_ == kBufferSize)
+            Flush();
+        std::int64_t count = std::min(length, kBufferSize - used_);
+        unsigned char* place = buffer_.get() + used_;
+        if (from >= base_) {
+            // Byte by byte, front to back: an overlapping copy repeats what it has just written.
+            const unsigned char* source = buffer_.get() + (from - base_);
+            if (from + count <= Position())
+                std::memcpy(place, source, static_cast<std::size_t>(count));
+            else
+                for (std::int64_t i = 0; i < count; ++i)
+                    place[i] = source[i];
+        } else {
+            count = std::min(count, base_ - from);
+            if (failed_ || file_.ReadAt(place, count, from) != count)
+                return false;
+        }
+        used_ += count;
+        from += count;
+        length -= count;
+    }
+    return true;
+}
+
+bool ResultOutput::Finish()
+{
+    Flush();
+    if (!failed_ && skippedLast_ && !file_.Truncate(base_))
+        failed_ = true;
+    return !failed_;
+}

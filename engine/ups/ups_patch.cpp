@@ -1,0 +1,73 @@
+#include "engine/ups/ups_patch.h"
+
+#include "engine/codec/little_endian.h"
+
+#include <algorithm>
+
+namespace ups {
+namespace {
+
+constexpr std::int64_t kMagicSize = 4;
+constexpr std::int64_t kFooterSize = 12;
+
+} // namespace
+
+ApplyResult HunkReader::Start(std::uint64_t& skip)
+{
+    if (ApplyResult failed = numbers_.Number(skip))
+        return failed;
+    // Past the longer file's end only the zero that closes a hunk ending right there may lie.
+    if (position_ > longer_ || skip > longer_ - position_)
+        return ApplyError{ApplyFailure::ActionOutOfRange};
+    position_ += skip;
+    return std::nullopt;
+}
+
+ApplyResult HunkReader::NextByte(unsigned char& byte, bool& ended)
+{
+    if (!numbers_.Byte(byte))
+        return ApplyError{ApplyFailure::PatchTruncated};
+    ended = byte == 0;
+    if (!ended && position_ >= longer_)
+        return ApplyError{ApplyFailure::ActionOutOfRange};
+    ++position_;
+    return std::nullopt;
+}
+
+ApplyResult ReadStructure(PatchReader& reader, std::int64_t patchLength, Structure& structure)
+{
+    if (patchLength < kMagicSize + kFooterSize)
+        return ApplyError{ApplyFailure::PatchTruncated};
+    structure.hunksEnd = patchLength - kFooterSize;
+    reader.Rewind(kMagicSize);
+    NumberReader numbers(reader, kMagicSize, structure.hunksEnd);
+    if (ApplyResult failed = numbers.Number(structure.inputSize))
+        return failed;
+    if (ApplyResult failed = numbers.Number(structure.outputSize))
+        return failed;
+    structure.hunksPosition = numbers.Position();
+
+    HunkReader hunks(numbers, std::max(structure.inputSize, structure.outputSize));
+    structure.hunks = 0;
+    while (!hunks.Done()) {
+        std::uint64_t skip = 0;
+        if (ApplyResult failed = hunks.Start(skip))
+            return failed;
+        ++structure.hunks;
+        for (bool ended = false; !ended;) {
+            unsigned char byte = 0;
+            if (ApplyResult failed = hunks.NextByte(byte, ended))
+                return failed;
+        }
+    }
+
+    unsigned char footer[kFooterSize];
+    if (reader.Read(footer, kFooterSize) != kFooterSize)
+        return ApplyError{ApplyFailure::PatchTruncated};
+    structure.inputCrc = codec::LittleEndian32At(footer);
+    structure.outputCrc = codec::LittleEndian32At(footer + 4);
+    structure.patchCrc = codec::LittleEndian32At(footer + 8);
+    return std::nullopt;
+}
+
+} // namespace ups

@@ -1,0 +1,57 @@
+// Reading a UPS patch: "UPS1", the input size, the output size, then hunks (a count of bytes to
+// pass over, then bytes to XOR with the file's, up to and including a zero byte), and a footer of
+// three little-endian CRC-32s (the input's, the output's, and the patch's own up to them). XOR
+// undoes itself, so the same hunks turn the output back into the input. One reader of the hunks
+// serves checking, describing and applying, and keeps every hunk within the longer file.
+#pragma once
+
+#include "engine/apply_result.h"
+#include "engine/ips/patch_reader.h"
+#include "engine/number_reader.h"
+
+#include <cstdint>
+
+namespace ups {
+
+struct Structure {
+    std::uint64_t inputSize = 0;
+    std::uint64_t outputSize = 0;
+    std::uint32_t inputCrc = 0;
+    std::uint32_t outputCrc = 0;
+    std::uint32_t patchCrc = 0;
+    std::int64_t hunksPosition = 0; // the first hunk's place in the patch
+    std::int64_t hunksEnd = 0;      // the footer's
+    std::uint64_t hunks = 0;
+};
+
+class HunkReader {
+public:
+    // numbers stands at the first hunk; its stretch ends at the footer. longer: the size of the
+    // longer of the two files, which no hunk reaches past.
+    HunkReader(NumberReader& numbers, std::uint64_t longer) : numbers_(numbers), longer_(longer) {}
+
+    bool Done() const { return numbers_.AtEnd(); }
+
+    // Starts the next hunk: the count of bytes it passes over, which end at most at the longer
+    // file's end (else ActionOutOfRange).
+    ApplyResult Start(std::uint64_t& skip);
+
+    // The hunk's next byte, at Position(); the zero that ends the hunk comes last and
+    // ended says so. PatchTruncated when the footer comes first, ActionOutOfRange when a byte
+    // other than that zero lies past the longer file's end.
+    ApplyResult NextByte(unsigned char& byte, bool& ended);
+
+    // The file position the next byte applies to.
+    std::uint64_t Position() const { return position_; }
+
+private:
+    NumberReader& numbers_;
+    std::uint64_t longer_;
+    std::uint64_t position_ = 0;
+};
+
+// Reads the patch of patchLength bytes through reader: the header, every hunk checked and
+// counted, and the footer. The patch's own CRC-32 is not checked here.
+ApplyResult ReadStructure(PatchReader& reader, std::int64_t patchLength, Structure& structure);
+
+} // namespace ups
