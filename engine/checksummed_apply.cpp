@@ -43,6 +43,8 @@ ApplyResult BuildAndReplace(const ChecksummedRun& run, std::uint64_t resultSize,
         if (ApplyResult failed = MakeBackupCopy(run.outputPath, run.patch, run.source))
             return failed;
     }
+    // Windows renames nothing over a file that is open, even by the one renaming.
+    run.source.Close();
     if (!result.Commit())
         return ApplyError{ApplyFailure::TargetWriting};
     return std::nullopt;
