@@ -35,10 +35,13 @@ void CommandFlow::Run(const Command& command)
     const CommandOptions options = view_.Options();
     view_.SetStatusText(command.texts.process.In(view_.CurrentLanguage()));
     std::optional<std::string> failure;
+    std::vector<std::string> notices;
     {
         const std::unique_ptr<ProgressPanel> panel = view_.NewProgressPanel();
-        failure = command.engine(paths, options, *panel, view_.CurrentLanguage());
+        failure = command.engine(paths, options, *panel, view_.CurrentLanguage(), notices);
     }
+    for (const std::string& notice : notices)
+        view_.ShowMessage(notice);
     if (failure) {
         view_.ShowMessage(*failure);
     } else {

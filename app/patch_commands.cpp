@@ -13,8 +13,12 @@ const Command& ApplyPatchCommand()
         kApplyTexts,
         {PathField::FileToPatch, PathField::PatchToApply},
         [](const std::vector<std::string>& paths, const CommandOptions& options, ProgressPanel& panel,
-           Language language) -> std::optional<std::string> {
-            if (const ApplyResult failed = ApplyIPS(paths[0], paths[1], options.makeBackup, panel, language))
+           Language language, std::vector<std::string>& notices) -> std::optional<std::string> {
+            Notices told;
+            const ApplyResult failed = ApplyIPS(paths[0], paths[1], options.makeBackup, panel, language, &told);
+            for (const Notice notice : told)
+                notices.emplace_back(TextOf(kNoticeTexts, notice, language));
+            if (failed)
                 return MessageOf(*failed, language);
             return std::nullopt;
         },
@@ -28,7 +32,7 @@ const Command& CreatePatchCommand()
         kMakeTexts,
         {PathField::CurrentFile, PathField::OriginalFile, PathField::PatchToWrite},
         [](const std::vector<std::string>& paths, const CommandOptions& options, ProgressPanel& panel,
-           Language language) -> std::optional<std::string> {
+           Language language, std::vector<std::string>&) -> std::optional<std::string> {
             if (const MakeResult failed = MakeIPS(paths[0], paths[1], paths[2], panel, language,
                                                   MakeOptions{.compact = options.compactPatch}))
                 return MessageOf(*failed, language);

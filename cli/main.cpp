@@ -51,11 +51,15 @@ auto WithPanel(Operation operation)
     return operation(panel);
 }
 
-// Runs one engine operation and reports its outcome: the failure's message, or doneText.
+// Runs one engine operation and reports its outcome: its notices on standard error, then the
+// failure's message, or doneText. operation(panel, notices) fills notices.
 template <typename Operation>
 int Run(Operation operation, const Text& doneText, Language language)
 {
-    const auto result = WithPanel(operation);
+    Notices notices;
+    const auto result = WithPanel([&](ProgressPanel& panel) { return operation(panel, notices); });
+    for (const Notice notice : notices)
+        PrintLine(stderr, TextOf(kNoticeTexts, notice, language));
     if (result) {
         PrintLine(stderr, MessageOf(*result, language));
         return kFailed;
@@ -143,18 +147,18 @@ int Carry(const cli::Request& request)
         [](const auto& request) -> int {
             using Kind = std::decay_t<decltype(request)>;
             if constexpr (std::is_same_v<Kind, cli::ApplyRequest>) {
-                return Run([&](ProgressPanel& panel) {
-                    return ApplyIPS(request.target, request.patch, request.backup, panel, request.language);
+                return Run([&](ProgressPanel& panel, Notices& notices) {
+                    return ApplyIPS(request.target, request.patch, request.backup, panel, request.language, &notices);
                 }, app::kApplyTexts.done, request.language);
             } else if constexpr (std::is_same_v<Kind, cli::MakeRequest>) {
-                return Run([&](ProgressPanel& panel) {
+                return Run([&](ProgressPanel& panel, Notices&) {
                     return MakeIPS(request.current, request.original, request.patch, panel, request.language,
                                    MakeOptions{.compact = request.compact});
                 }, app::kMakeTexts.done, request.language);
             } else if constexpr (std::is_same_v<Kind, cli::CheckRequest>) {
                 PrintTargetFigures(request.target, request.language);
-                return Run([&](ProgressPanel& panel) {
-                    return CheckIPS(request.target, request.patch, panel, request.language);
+                return Run([&](ProgressPanel& panel, Notices& notices) {
+                    return CheckIPS(request.target, request.patch, panel, request.language, &notices);
                 }, cli::kPatchFitsText, request.language);
             } else if constexpr (std::is_same_v<Kind, cli::InfoRequest>) {
                 return Describe(request);

@@ -29,11 +29,11 @@ ApplyOutcome ApplyIpsPatch(const std::string& sourcePath, const std::string& pat
 {
     ApplyOutcome outcome{.format = format};
     if (passes == Passes::CheckOnly)
-        outcome.failure = CheckIPS(sourcePath, patchPath, panel, language);
+        outcome.failure = CheckIPS(sourcePath, patchPath, panel, language, &outcome.notices);
     else if (fileio::ResolvedPath(outputPath) != fileio::ResolvedPath(sourcePath))
         outcome.failure = ApplyError{ApplyFailure::TargetOpening};
     else
-        outcome.failure = ApplyIPS(sourcePath, patchPath, options.makeBackup, panel, language);
+        outcome.failure = ApplyIPS(sourcePath, patchPath, options.makeBackup, panel, language, &outcome.notices);
     return outcome;
 }
 

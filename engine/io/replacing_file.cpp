@@ -1,41 +1,21 @@
 #include "engine/io/replacing_file.h"
 
+#include "engine/io/side_names.h"
+
 #include <random>
 #include <string_view>
 
 namespace fileio {
 namespace {
 
-constexpr std::string_view kPrefix = ".torvex2-";
 constexpr std::string_view kTailLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t kTailLength = 6;
-// The longest name, in bytes, that every file system the program runs on takes: 255 bytes on
-// Linux, 255 UTF-16 units on Windows, and no UTF-8 character has more bytes than UTF-16 units.
-constexpr std::size_t kMaxNameBytes = 255;
 constexpr int kNameAttempts = 100;
 
-// The path up to and including its last slash, and the name after it.
-std::string_view FolderPart(std::string_view path)
+// What every temporary name for a destination begins with: then comes the random tail.
+std::string StemFor(std::string_view destination)
 {
-    const auto slash = path.find_last_of(kSeparators);
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-}
-
-std::string_view NamePart(std::string_view path)
-{
-    return path.substr(FolderPart(path).size());
-}
-
-// What every temporary name for a destination called name begins with. A long name is cut so
-// that the whole temporary name still fits the file system's limit on one name, and never inside
-// a UTF-8 character, which Windows could not spell.
-std::string StemFor(std::string_view name)
-{
-    std::size_t room = kMaxNameBytes - kPrefix.size() - 1 - kTailLength;
-    if (name.size() > room)
-        while (room > 0 && (static_cast<unsigned char>(name[room]) & 0xC0) == 0x80)
-            --room;
-    return std::string(kPrefix) + std::string(name.substr(0, room)) + ".";
+    return SideStem(destination, 1 + kTailLength) + ".";
 }
 
 std::string RandomTail()
@@ -103,7 +83,7 @@ ReplacingFile::ReplacingFile(const std::string& destination, const File& model)
 void ReplacingFile::Open(const std::optional<Permissions>& permissions)
 {
     RemoveLeftovers(destination_);
-    const std::string stem = std::string(FolderPart(destination_)) + StemFor(NamePart(destination_));
+    const std::string stem = std::string(FolderPart(destination_)) + StemFor(destination_);
     for (int attempt = 0; attempt < kNameAttempts && !file_.IsOpen(); ++attempt) {
         temporary_ = stem + RandomTail();
         CreateFailure failure = CreateFailure::Other;
@@ -141,7 +121,7 @@ bool ReplacingFile::Commit()
 
 bool ReplacingFile::IsTemporaryNameFor(const std::string& name, const std::string& destination)
 {
-    const std::string stem = StemFor(NamePart(destination));
+    const std::string stem = StemFor(destination);
     return name.size() == stem.size() + kTailLength && name.starts_with(stem)
         && name.find_first_not_of(kTailLetters, stem.size()) == std::string::npos;
 }

@@ -7,6 +7,10 @@
 #include "engine/ips/patch_records.h"
 #include "engine/io/replacing_file.h"
 #include "engine/ips/target_window.h"
+#include "engine/io/undo_journal.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <cstdint>
 #include <cstring>
@@ -76,9 +80,70 @@ ApplyResult MakeBackup(const std::string& targetPath, const fileio::File& patch,
 // Whether a call stops once the patch has passed against the target, or goes on to apply it.
 enum class Passes { CheckOnly, CheckAndApply };
 
-// Every file this opens is closed when it returns.
+// Two ranges closer than this are journaled as one: the bytes between cost less than the
+// offset and length of another range.
+constexpr std::int64_t kJoinedGap = 16;
+
+// The ranges of the target's old bytes that applying the patch changes, in order and apart: what
+// the records write and what the cut at the end removes, within the target's length.
+class ChangedRanges {
+public:
+    explicit ChangedRanges(std::int64_t targetLength) : targetLength_(targetLength) {}
+
+    void Add(std::int64_t begin, std::int64_t end)
+    {
+        end = std::min(end, targetLength_);
+        if (begin >= end)
+            return;
+        // Records mostly come in rising order: joining them here keeps the list short.
+        if (!ranges_.empty() && begin >= ranges_.back().offset &&
+            begin <= ranges_.back().offset + ranges_.back().length + kJoinedGap) {
+            fileio::ByteRange& last = ranges_.back();
+            last.length = std::max(last.length, end - last.offset);
+            return;
+        }
+        ranges_.push_back({begin, end - begin});
+        sorted_ = sorted_ && (ranges_.size() < 2 || ranges_[ranges_.size() - 2].offset <= begin);
+    }
+
+    std::vector<fileio::ByteRange> Take()
+    {
+        if (!sorted_)
+            std::sort(ranges_.begin(), ranges_.end(),
+                      [](const fileio::ByteRange& a, const fileio::ByteRange& b) { return a.offset < b.offset; });
+        std::vector<fileio::ByteRange> joined;
+        for (const fileio::ByteRange& range : ranges_) {
+            if (!joined.empty() && range.offset <= joined.back().offset + joined.back().length + kJoinedGap)
+                joined.back().length =
+                    std::max(joined.back().length, range.offset + range.length - joined.back().offset);
+            else
+                joined.push_back(range);
+        }
+        return joined;
+    }
+
+private:
+    std::int64_t targetLength_;
+    std::vector<fileio::ByteRange> ranges_;
+    bool sorted_ = true;
+};
+
+// Room for every byte the records write is taken before the first of them, so a full disk (or a
+// copy-on-write file system that needs new room for overwritten bytes) stops the call before
+// the target changes. Holes of a sparse target that no record reaches stay holes.
+bool ReserveRoom(fileio::File& target, const std::vector<fileio::ByteRange>& ranges, std::int64_t targetLength,
+                 std::int64_t patchedLength)
+{
+    for (const fileio::ByteRange& range : ranges)
+        if (!target.Reserve(range.offset, range.length))
+            return false;
+    return patchedLength <= targetLength || target.Reserve(targetLength, patchedLength - targetLength);
+}
+
+// Every file this opens is closed when it returns. A journal left beside the target by a call
+// that was stopped is undone first, by a check too.
 ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, bool makeBackup, Passes passes,
-                  ProgressPanel& progressPanel)
+                  ProgressPanel& progressPanel, Notices& notices)
 {
     const bool targetExists = fileio::FileExists(targetPath);
     const bool patchExists = fileio::FileExists(patchPath);
@@ -100,10 +165,19 @@ ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, b
     const bool applying = passes == Passes::CheckAndApply;
     if (!applying && !fileio::MayWrite(targetPath))
         return ApplyError{ApplyFailure::TargetOpening};
-    fileio::File target =
-        fileio::File::Open(targetPath, applying ? fileio::Access::ReadWrite : fileio::Access::Read);
+    const std::string journaledPath = fileio::ResolvedPath(targetPath);
+    const bool undoPending = fileio::UndoPending(journaledPath);
+    fileio::File target = fileio::File::Open(
+        targetPath, applying || undoPending ? fileio::Access::ReadWrite : fileio::Access::Read);
     if (!target.IsOpen())
         return ApplyError{ApplyFailure::TargetOpening};
+    if (undoPending) {
+        const fileio::Recovery recovery = fileio::UndoInterrupted(journaledPath, target);
+        if (recovery == fileio::Recovery::Failed)
+            return ApplyError{ApplyFailure::TargetWriting};
+        if (recovery == fileio::Recovery::Undone)
+            notices.push_back(Notice::InterruptedPatchUndone);
+    }
     const std::int64_t targetLength = target.SeekEnd();
     if (targetLength < 0)
         return ApplyError{ApplyFailure::TargetOpening};
@@ -113,51 +187,69 @@ ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, b
         return failed;
     std::int64_t patchedLength = targetLength;
     patchrecords::Ending ending;
-    if (ApplyResult failed =
-            patchrecords::ReadRecords(reader, patchLength, patchedLength, ending, [](const patchrecords::Record&) {}))
+    ChangedRanges changed(targetLength);
+    if (ApplyResult failed = patchrecords::ReadRecords(
+            reader, patchLength, patchedLength, ending, [&](const patchrecords::Record& record) {
+                changed.Add(record.offset, std::int64_t{record.offset} + (record.size > 0 ? record.size : record.runLength));
+            }))
         return failed;
-    if (passes == Passes::CheckOnly)
+    if (!applying)
         return std::nullopt;
 
     if (makeBackup) {
         if (ApplyResult failed = MakeBackup(targetPath, patch, target))
             return failed;
     }
-    // Room for the growth is taken before the first write, so a full disk stops the call while
-    // the target is still as it was. Only the growth: holes of a sparse target stay holes.
-    if (patchedLength > targetLength && !target.Reserve(targetLength, patchedLength - targetLength)) {
-        target.Truncate(targetLength);
+    const bool cut = ending.truncation && *ending.truncation < patchedLength;
+    if (cut)
+        changed.Add(*ending.truncation, targetLength);
+    const std::vector<fileio::ByteRange> ranges = changed.Take();
+    // Undoes every change to the target when this returns before its Commit().
+    fileio::UndoJournal journal(journaledPath, target, ranges);
+    if (!journal.IsOpen() || !ReserveRoom(target, ranges, targetLength, patchedLength))
         return ApplyError{ApplyFailure::TargetWriting};
-    }
 
-    TargetWindow window(target, targetLength);
-    if (ApplyResult failed = WriteRecords(reader, window, patchLength, ending.recordsEnd, progressPanel))
-        return failed;
-    if (ending.truncation && *ending.truncation < patchedLength && !target.Truncate(*ending.truncation))
+    {
+        TargetWindow window(target, targetLength);
+        if (ApplyResult failed = WriteRecords(reader, window, patchLength, ending.recordsEnd, progressPanel))
+            return failed;
+    }
+    if (cut && !target.Truncate(*ending.truncation))
         return ApplyError{ApplyFailure::TargetWriting};
-    if (!target.SyncData() || !target.Close())
+    if (!target.SyncData())
         return ApplyError{ApplyFailure::TargetWriting};
+    switch (journal.Commit()) {
+    case fileio::UndoJournal::Outcome::Committed: break;
+    case fileio::UndoJournal::Outcome::Unflushed: notices.push_back(Notice::MayNotBeOnDisk); break;
+    case fileio::UndoJournal::Outcome::Undone: return ApplyError{ApplyFailure::TargetWriting};
+    }
+    // Its bytes are on the disk already, so a failing close loses nothing.
+    target.Close();
     return std::nullopt;
 }
 
 } // namespace
 
 ApplyResult ApplyIPS(const std::string& targetPath, const std::string& patchPath, bool makeBackup,
-                     ProgressPanel& progressPanel, Language language)
+                     ProgressPanel& progressPanel, Language language, Notices* notices)
 {
     progressPanel.SetText(kCheckingText.In(language));
     progressPanel.ProcessMessages();
-    const ApplyResult result = Apply(targetPath, patchPath, makeBackup, Passes::CheckAndApply, progressPanel);
+    Notices told;
+    const ApplyResult result =
+        Apply(targetPath, patchPath, makeBackup, Passes::CheckAndApply, progressPanel, notices ? *notices : told);
     progressPanel.SetText("");
     return result;
 }
 
 ApplyResult CheckIPS(const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
-                     Language language)
+                     Language language, Notices* notices)
 {
     progressPanel.SetText(kCheckingText.In(language));
     progressPanel.ProcessMessages();
-    const ApplyResult result = Apply(targetPath, patchPath, false, Passes::CheckOnly, progressPanel);
+    Notices told;
+    const ApplyResult result =
+        Apply(targetPath, patchPath, false, Passes::CheckOnly, progressPanel, notices ? *notices : told);
     progressPanel.SetText("");
     return result;
 }

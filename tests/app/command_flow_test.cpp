@@ -22,9 +22,10 @@ struct EngineCall {
 };
 
 // A command over the apply page's two fields whose engine records its call, runs during() as if
-// the window handled its events meanwhile, and returns failure.
+// the window handled its events meanwhile, and returns failure with notices.
 struct TestCommand {
     std::optional<std::string> failure;
+    std::vector<std::string> notices;
     std::function<void()> during;
     std::vector<EngineCall> calls;
 
@@ -33,7 +34,8 @@ struct TestCommand {
     {
         return {texts, std::move(fields),
                 [this](const std::vector<std::string>& paths, const app::CommandOptions& options, ProgressPanel& panel,
-                       Language language) {
+                       Language language, std::vector<std::string>& told) {
+                    told = notices;
                     calls.push_back({paths, options, language});
                     panel.SetText("Checking for error(s)...");
                     if (during)

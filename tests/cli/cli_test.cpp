@@ -457,6 +457,52 @@ TEST_F(CliTest, AKilledApplyHasTheWholeBackupWheneverTheTargetWasTouched)
     EXPECT_EQ(FileNames(dir), withBackup);
 }
 
+// Killed at any moment, an apply leaves a journal of what it was about to change: the next run
+// on the target puts the old bytes back and says so, so every kill ends in the old file or the
+// new one, never between.
+TEST_F(CliTest, AKilledApplyIsUndoneByTheNextRun)
+{
+    const Bytes original = testsupport::Pattern(8 << 20, 5);
+    Patch patch;
+    for (std::uint32_t at = 0; at < original.size(); at += 4 << 10)
+        patch.record(at, testsupport::Pattern(1000, at + 1));
+    patch.rle(static_cast<std::uint32_t>(original.size()), 60000, 'u');
+    WriteFile(dir.Path("big target"), original);
+    WriteFile(dir.Path("big patch"), patch.eof());
+    const std::vector<std::string> apply{"apply", "big target", "big patch"};
+    const std::vector<std::string> check{"check", "big target", "big patch"};
+    const auto whole = TimeOf([&] {
+        WriteFile(dir.Path("big target"), original);
+        ASSERT_EQ(RunCli(dir, apply).status, 0);
+    });
+    const Bytes patched = ReadFile(dir.Path("big target"));
+    WriteFile(dir.Path("big target"), original);
+    const auto names = FileNames(dir);
+
+    KillMoments moments(whole, 13);
+    int undone = 0;
+    int killedMidway = 0;
+    while (moments.More(killedMidway >= 4 && undone >= 1)) {
+        const std::chrono::microseconds delay = moments.Next();
+        const bool killed = RunCliAndKill(dir, apply, delay);
+        killedMidway += killed;
+        if (!killed)
+            moments.RunEnded(delay);
+        const Outcome next = RunCli(dir, check);
+        const Bytes after = ReadFile(dir.Path("big target"));
+        const bool told = next.err.find("An interrupted patch was undone.\n") != std::string::npos;
+        undone += told;
+        EXPECT_TRUE(after == original || after == patched) << "killed after " << delay.count() << " us";
+        if (told) {
+            EXPECT_TRUE(after == original) << "killed after " << delay.count() << " us";
+        }
+        EXPECT_EQ(FileNames(dir), names) << "killed after " << delay.count() << " us";
+        WriteFile(dir.Path("big target"), original);
+    }
+    EXPECT_GE(killedMidway, 4) << "too few kills came before the end to show anything";
+    EXPECT_GE(undone, 1) << "no kill came while the target was being written";
+}
+
 TEST_F(CliTest, OnATerminalTheProgressLineIsErasedBeforeTheOutcome)
 {
 #ifdef _WIN32

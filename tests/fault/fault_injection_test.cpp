@@ -135,18 +135,6 @@ bool Changes(const Call& call)
            call.kind == Kind::Copy || call.kind == Kind::Rename;
 }
 
-// Whether a call before the injected one changed the file at path.
-bool ChangedBeforeFailure(const std::vector<Call>& journal, const std::string& path)
-{
-    for (const Call& call : journal) {
-        if (call.injected)
-            return false;
-        if (!call.failed && Changes(call) && call.path == path)
-            return true;
-    }
-    return false;
-}
-
 // Failures that must be reported even when the files look right afterwards: a failed write,
 // flush or close of a file written through may lose bytes that only the page cache holds, and
 // a failed copy, rename, permission change, growth or cut leaves a file other than the one
@@ -232,13 +220,16 @@ Run ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int nt
     testsupport::WriteFile(patch, c.patch);
     const std::size_t descriptors = faultseam::OpenFiles();
 
+    const std::string undo = folder.Path(".torvex2-game.bin.undo");
     testsupport::RecordingPanel panel;
     Run result;
     std::vector<Call> journal;
+    Notices notices;
     {
         const Injection injection(kind, nth, then);
-        result.message = ShownMessage(ApplyIPS(target, patch, c.makeBackup, panel, LanguageFromName(language)),
-                                      LanguageFromName(language));
+        result.message = ShownMessage(
+            ApplyIPS(target, patch, c.makeBackup, panel, LanguageFromName(language), &notices),
+            LanguageFromName(language));
         journal = injection.Journal();
         result.fired = injection.Fired();
         result.thenFired = injection.ThenFired();
@@ -258,7 +249,10 @@ Run ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int nt
     expect(Unlocked(target) && Unlocked(patch), "no file stays locked");
     expect(testsupport::ReadFile(patch) == c.patch, "the patch is only read");
     std::vector<std::string> leftovers;
-    expect(StrayNames(folder.Root(), {"game.bin", "fix.ips", "game.bin.bak"}, journal, leftovers).empty(),
+    const bool undoLeft = testsupport::Exists(undo);
+    expect(StrayNames(folder.Root(), {"game.bin", "fix.ips", "game.bin.bak", ".torvex2-game.bin.undo"}, journal,
+                      leftovers)
+               .empty(),
            "no stray file is left");
     const bool backedUp = testsupport::Exists(backup);
     if (backedUp)
@@ -266,15 +260,21 @@ Run ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int nt
     if (!message.empty()) {
         expect(result.fired, "a run without a failure succeeds");
         expect(InLanguage(message, language), "the message is in the caller's language");
-        if (!ChangedBeforeFailure(journal, target))
-            expect(testsupport::ReadFile(target) == kTarget, "a failure before the first write leaves the target as it was");
-        else if (c.makeBackup)
-            expect(backedUp, "a target that was written into has its backup");
+        if (undoLeft) {
+            // The undoing failed as well: the next run that opens the target undoes it.
+            testsupport::RecordingPanel quiet;
+            expect(!CheckIPS(target, patch, quiet, Language::English), "the next check after a failed undoing passes");
+            expect(!testsupport::Exists(undo), "the next check removes the journal");
+        }
+        expect(testsupport::ReadFile(target) == kTarget, "a failed apply leaves the target as it was");
     } else {
+        const bool toldUnflushed =
+            std::find(notices.begin(), notices.end(), Notice::MayNotBeOnDisk) != notices.end();
         for (const Call* call : AllInjected(journal))
-            expect(!HidesDamage(journal, *call), "a failure the bytes cannot show is reported");
+            expect(toldUnflushed || !HidesDamage(journal, *call), "a failure the bytes cannot show is reported");
         expect(testsupport::ReadFile(target) == c.patched, "success leaves the patched bytes");
         expect(backedUp == c.makeBackup, "success makes a backup exactly when asked");
+        expect(!undoLeft, "success leaves no journal");
     }
     if (!leftovers.empty()) {
         AgeFiles(leftovers);
