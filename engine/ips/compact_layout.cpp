@@ -11,6 +11,7 @@ namespace {
 constexpr std::int64_t kDataHeader = 5; // offset and size
 constexpr std::int64_t kRunRecord = 8;  // offset, size 0, run length, value
 constexpr std::int64_t kNever = std::int64_t{1} << 62;
+constexpr int kFreeNode = -2; // the value of a node not in use
 
 // Room kept below the limits: a byte may have to wait one step for its cut, the cut itself
 // makes a node, and so may the step after it.
@@ -138,12 +139,15 @@ CompactLayout::CompactLayout(RecordSink& sink, const LayoutLimits& limits)
     : sink_(sink),
       limits_(limits),
       ring_(new (std::nothrow) unsigned char[static_cast<std::size_t>(limits.window)]),
-      nodes_(new (std::nothrow) Node[static_cast<std::size_t>(limits.nodes)])
+      nodes_(new (std::nothrow) Node[static_cast<std::size_t>(limits.nodes)]),
+      aside_(new (std::nothrow) unsigned char[static_cast<std::size_t>(limits.aside)])
 {
     if (!HasMemory())
         return;
-    for (std::int32_t i = 0; i < limits_.nodes; ++i)
+    for (std::int32_t i = 0; i < limits_.nodes; ++i) {
         nodes_[i].parent = i + 1 < limits_.nodes ? i + 1 : -1;
+        nodes_[i].value = kFreeNode;
+    }
     freeNode_ = 0;
     root_ = NewNode(0, 0, -1, -1); // the patch before any record
     fNode_ = root_;
@@ -155,7 +159,7 @@ std::int32_t CompactLayout::NewNode(std::int64_t start, std::int64_t end, int va
     const std::int32_t index = freeNode_;
     Node& node = nodes_[index];
     freeNode_ = node.parent;
-    node = Node{start, end, value, parent, 0, 0, 0};
+    node = Node{start, end, value, parent, 0, 0, 0, -1};
     if (parent >= 0) {
         ++nodes_[parent].children;
         nodes_[parent].childXor ^= index;
@@ -173,6 +177,7 @@ void CompactLayout::Release(std::int32_t index)
         --nodes_[parent].children;
         nodes_[parent].childXor ^= index;
         nodes_[index].parent = freeNode_;
+        nodes_[index].value = kFreeNode;
         freeNode_ = index;
         --usedNodes_;
         index = parent;
@@ -187,6 +192,7 @@ void CompactLayout::Commit()
         const std::int32_t child = nodes_[root_].childXor;
         Emit(nodes_[child]);
         nodes_[root_].parent = freeNode_;
+        nodes_[root_].value = kFreeNode;
         freeNode_ = root_;
         --usedNodes_;
         root_ = child;
@@ -200,6 +206,10 @@ void CompactLayout::Emit(const Node& node)
     const std::int64_t length = node.end - node.start;
     if (node.value >= 0) {
         sink_.RunRecord(node.start, length, static_cast<unsigned char>(node.value));
+        return;
+    }
+    if (node.aside >= 0) {
+        sink_.DataRecord(node.start, {aside_.get() + node.aside, static_cast<std::size_t>(length)}, {});
         return;
     }
     const std::int64_t from = node.start & (limits_.window - 1);
@@ -242,12 +252,49 @@ void CompactLayout::Clear(OpenList& list)
         Release(list.PopOldest().node);
 }
 
+// The first byte of the current file that a data record not yet sent to the sink, open or
+// chosen, may still hold; at when there is none. Run-length records need no bytes.
+std::int64_t CompactLayout::EarliestHeldByte(std::int64_t at) const
+{
+    std::int64_t earliest = at;
+    for (std::int32_t i = 0; i < limits_.nodes; ++i) {
+        if (i != root_ && nodes_[i].value == -1 && nodes_[i].aside < 0)
+            earliest = std::min(earliest, nodes_[i].start);
+    }
+    if (!data_.Empty())
+        earliest = std::min(earliest, data_.Oldest().start);
+    if (fPending_ && pendingValue_ < 0)
+        earliest = std::min(earliest, pendingStart_);
+    return earliest;
+}
+
+// Copies the bytes of every chosen data record not sent yet that starts before `before` out of
+// the ring into the side store, while there is room.
+void CompactLayout::PutAside(std::int64_t before)
+{
+    for (std::int32_t i = 0; i < limits_.nodes; ++i) {
+        Node& node = nodes_[i];
+        const std::int64_t length = node.end - node.start;
+        if (i == root_ || node.value != -1 || node.aside >= 0 || node.start >= before
+            || length > limits_.aside - asideUsed_)
+            continue;
+        const std::int64_t from = node.start & (limits_.window - 1);
+        const std::int64_t firstLength = std::min(length, limits_.window - from);
+        std::memcpy(aside_.get() + asideUsed_, ring_.get() + from, static_cast<std::size_t>(firstLength));
+        std::memcpy(aside_.get() + asideUsed_ + firstLength, ring_.get(), static_cast<std::size_t>(length - firstLength));
+        node.aside = static_cast<std::int32_t>(asideUsed_);
+        asideUsed_ += length;
+    }
+}
+
 // With no record open, everything before at is decided.
 void CompactLayout::Settle(std::int64_t at)
 {
     MaterializeFree();
     Commit();
     keepFrom_ = at;
+    if (usedNodes_ == 1)
+        asideUsed_ = 0; // nothing but the root, whose record has gone out
 }
 
 void CompactLayout::ForceCut(std::int64_t at)
@@ -531,9 +578,20 @@ void CompactLayout::Feed(const unsigned char* current, std::int64_t count, const
 {
     const std::int64_t mask = limits_.window - 1;
     const auto step = [&](std::int64_t at, unsigned char value, bool changed, int next, bool nextUnchanged) {
-        if ((at - keepFrom_ >= limits_.window - kMargin || usedNodes_ >= limits_.nodes - kMargin)
-            && at != limits_.forbiddenStart)
-            ForceCut(at);
+        const auto full = [&] {
+            return at - keepFrom_ >= limits_.window - kMargin || usedNodes_ >= limits_.nodes - kMargin;
+        };
+        // What every open record agrees on goes out first, and only data records need their
+        // bytes kept; only a choice still open over data records as long as the window costs
+        // a cut.
+        if (full()) {
+            MaterializeFree();
+            Commit();
+            PutAside(at - limits_.window / 2);
+            keepFrom_ = std::max(keepFrom_, EarliestHeldByte(at));
+            if (full() && at != limits_.forbiddenStart)
+                ForceCut(at);
+        }
         ring_[at & mask] = value;
         Step(at, value, changed, next, nextUnchanged);
     };

@@ -28,6 +28,7 @@ struct LayoutLimits {
     std::int64_t forbiddenStart = ips::kEofOffset;    // an offset field spelling "EOF" ends some readers' loop
     std::int64_t window = std::int64_t{1} << 20; // bytes held for records not settled yet; a power of two
     std::int32_t nodes = 1 << 14;            // undecided record choices held at most
+    std::int64_t aside = 256 * 1024;         // bytes of undecided data records held beyond the window
 };
 
 // A streaming shortest path over the bytes of the current file. A data record costs 5 bytes
@@ -37,10 +38,12 @@ struct LayoutLimits {
 // The search keeps, at each position, the cheapest way to have covered everything before it and
 // the few open records not beaten by a cheaper, shorter one (at most 5 data and 8 run-length),
 // each tied to the choices that led to it. Choices all open records agree on are settled and sent
-// to the sink at once, so memory stays fixed. The result is the exact minimum unless those
-// choices stay apart for more than `window` bytes or `nodes` records; the search then closes
-// every open record at that position (a forced cut), which costs at most 8 bytes over the
-// minimum per cut: the minimum's one record across the cut, split there, costs that much more.
+// to the sink at once, so memory stays fixed. Run-length records need no bytes held, and the
+// bytes of chosen data records that the ring lets go move to a side store. The result is the
+// exact minimum unless the undecided data records' bytes outgrow `window` and `aside`, or the
+// choices `nodes`; the search then closes every open record at that position (a forced cut),
+// which costs at most 8 bytes over the minimum per cut: the minimum's one record across the
+// cut, split there, costs that much more.
 class CompactLayout {
 public:
     explicit CompactLayout(RecordSink& sink, const LayoutLimits& limits = {});
@@ -49,7 +52,7 @@ public:
     ~CompactLayout() = default;
 
     // False when the layout could not obtain its memory; it must not be fed then.
-    bool HasMemory() const { return ring_ && nodes_; }
+    bool HasMemory() const { return ring_ && nodes_ && aside_; }
 
     // The next count bytes of the current file, and the original's bytes at the same offsets, of
     // which only the first originalCount exist: bytes from there on count as changed.
@@ -72,6 +75,7 @@ private:
         std::int32_t children = 0;
         std::int32_t childXor = 0; // with one child left, its index
         std::int32_t refs = 0;     // open records and the free state that start here
+        std::int32_t aside = -1;   // a data record's bytes: where they are in the side store, or -1 in the ring
     };
 
     // An open record: it covers the bytes from start to the position. Its cost at the position
@@ -112,6 +116,8 @@ private:
     std::int64_t LoneStretch(const unsigned char* current, std::int64_t count, const unsigned char* original,
                              std::int64_t originalCount, std::int64_t first);
     void Keep(const unsigned char* bytes, std::int64_t offset, std::int64_t count);
+    std::int64_t EarliestHeldByte(std::int64_t at) const;
+    void PutAside(std::int64_t before);
     void ForceCut(std::int64_t at);
     void Settle(std::int64_t at);
     void MaterializeFree();
@@ -125,6 +131,10 @@ private:
     RecordSink& sink_;
     LayoutLimits limits_;
     std::unique_ptr<unsigned char[]> ring_; // the current file's bytes, at offset & (window - 1)
+    // The bytes of chosen data records that the ring had to let go while the choice between
+    // them and others stayed open.
+    std::unique_ptr<unsigned char[]> aside_;
+    std::int64_t asideUsed_ = 0;
     std::unique_ptr<Node[]> nodes_;
     std::int32_t freeNode_ = -1;
     std::int32_t usedNodes_ = 0;

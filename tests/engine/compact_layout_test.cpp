@@ -201,6 +201,7 @@ TEST(CompactLayoutTest, AForcedCutCostsAtMostEightBytes)
         SmallCase c = RandomCase(random);
         c.limits.window = std::int64_t{4} << (random() % 3);
         c.limits.nodes = 4 + static_cast<std::int32_t>(random() % 4);
+        c.limits.aside = static_cast<std::int64_t>(random() % 12);
         const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
         SCOPED_TRACE("run " + std::to_string(run));
         ExpectValid(laid, c.current, c.original, c.limits);
@@ -270,12 +271,17 @@ TEST(CompactLayoutTest, TableCases)
     const Bytes full = Distinct(0x1000000, 2);
     cases.push_back({"last byte of 16 MiB", Changing(full, 0xFFFFFF, 1), full, 6, 1});
     cases.push_back({"last bytes of 16 MiB", Changing(full, 0xFFFFFF - 70'000, 70'001), full, 70'001 + 10, 2});
+    // Choices that stay open over the whole file: where the records of 65,535 bytes split.
+    constexpr std::int64_t kFull = 0x1000000;
+    cases.push_back({"every byte of 16 MiB", Changing(full, 0, kFull), full, kFull + 5 * ((kFull + 0xFFFE) / 0xFFFF), 0});
+    cases.push_back({"16 MiB of one value", Changing(full, 0, kFull, 0), full, 8 * ((kFull + 0xFFFE) / 0xFFFF), 0});
 
     for (const TableCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Laid laid = Lay(c.current, c.original);
         ExpectValid(laid, c.current, c.original, {});
         EXPECT_EQ(laid.recordBytes, c.recordBytes);
+        EXPECT_EQ(laid.forcedCuts, 0);
         if (c.records > 0) {
             EXPECT_EQ(laid.records.size(), c.records);
         }
