@@ -1,4 +1,5 @@
-// The window's own texts in every language. The engine's messages are the engine's own.
+// The window's own texts in every language besides its captions (window_controls.h); the
+// engine's messages are the engine's own.
 #pragma once
 
 #include "engine/text.h"
@@ -11,26 +12,6 @@
 #include <string_view>
 
 namespace app {
-
-// The captions a language switch sets, named after the controls that show them, in the order
-// they are set.
-namespace captions {
-inline constexpr Text Options1{"Options", "ตัวเลือก"};
-inline constexpr Text Compactpatch1{"Compact patch", "ตัว IPS ขนาดเล็กที่สุด"};
-inline constexpr Text About1{"About", "เกี่ยวกับ..."};
-inline constexpr Text TabSheet1{"Use IPS", "ใช้ IPS"};
-inline constexpr Text TabSheet2{"Make IPS", "สร้าง IPS"};
-inline constexpr Text GroupBox1{"File to patch : ", "แฟ้มที่จะถูก IPS : "};
-inline constexpr Text GroupBox2{"IPS patch : ", "ตัว IPS ที่จะใช้ : "};
-inline constexpr Text GroupBox6{"Option : ", "เพิ่มเติม : "};
-inline constexpr Text CheckBox1{"Make backup", "สร้างแฟ้มสำรอง"};
-inline constexpr Text BitBtn1{"Apply patch", "รวมร่าง!!!"};
-inline constexpr Text GroupBox3{"Current file : ", "แฟ้มอันที่แก้แล้ว : "};
-inline constexpr Text GroupBox4{"Original file : ", "แฟ้มต้นฉบับ : "};
-inline constexpr Text GroupBox5{"IPS file : ", "ตัว IPS ผลลัพธ์ : "};
-inline constexpr Text BitBtn2{"Create patch", "ไปดีนะลูก"};
-inline constexpr Text StatusLabel{"Status :", "สถานะ :"};
-} // namespace captions
 
 // "Ready" stands twice on purpose: it comes up twice as often as each other English entry.
 inline constexpr std::array<std::string_view, 4> kEnglishReadyTexts{"Ready", "Ready", "ready", "I'm ready"};

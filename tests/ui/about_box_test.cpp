@@ -23,22 +23,6 @@ class AboutBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void CentresOverTheOwnerClampingAtZero_data()
-    {
-        QTest::addColumn<QRect>("owner");
-        QTest::addColumn<QPoint>("expected");
-        QTest::newRow("inside the screen") << QRect(314, 224, 300, 250) << QPoint(360, 258);
-        QTest::newRow("left below 0") << QRect(-200, 224, 300, 250) << QPoint(0, 258);
-        QTest::newRow("top below 0") << QRect(314, -300, 300, 250) << QPoint(360, 0);
-        QTest::newRow("both below 0") << QRect(-50, -50, 100, 100) << QPoint(0, 0);
-    }
-    void CentresOverTheOwnerClampingAtZero()
-    {
-        QFETCH(QRect, owner);
-        QFETCH(QPoint, expected);
-        QCOMPARE(CentredOver(owner, QSize(207, 182)), expected);
-    }
-
     void FirstShowingCentresLaterShowingsKeepThePlace()
     {
         WindowFixture fixture;
@@ -52,7 +36,11 @@ private slots:
         WhileShown(box, [&] { first = box.pos(); }, [&] { box.BitBtn1->click(); });
         window.Torvex1->trigger();
         QVERIFY(!box.isVisible());
-        QCOMPARE(first, CentredOver(window.frameGeometry(), box.frameGeometry().size()));
+        const QRect owner = window.frameGeometry();
+        const QSize size = box.frameGeometry().size();
+        const app::Point centred = app::CentredOver({owner.left(), owner.top(), owner.width(), owner.height()},
+                                                    {size.width(), size.height()});
+        QCOMPARE(first, QPoint(centred.left, centred.top));
 
         window.move(20, 30);
         QPoint second;

@@ -40,8 +40,8 @@ private slots:
     void init();
     void cleanup();
 
-    void takesExactlyOneExistingLocalFile_data();
-    void takesExactlyOneExistingLocalFile();
+    void takesLocalFilesOnly_data();
+    void takesLocalFilesOnly();
     void neverLetsTheSourceMoveTheFile_data();
     void neverLetsTheSourceMoveTheFile();
 
@@ -64,14 +64,16 @@ void FileDropTest::init()
         QFile file(InFolder(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("folder")));
 
     box_ = std::make_unique<QGroupBox>();
     field_ = new QComboBox(box_.get());
     field_->setEditable(true);
     field_->addItems(kRecent);
     field_->setEditText(kTyped);
-    AcceptFileDrops(box_.get(), field_);
+    // The window's rule stands in the application layer; here every local file is taken.
+    AcceptFileDrops(box_.get(), field_,
+                    {[](const std::vector<std::string>&) { return true; },
+                     [this](const std::vector<std::string>& paths) { field_->setEditText(QString::fromStdString(paths.front())); }});
 }
 
 void FileDropTest::cleanup()
@@ -102,7 +104,7 @@ void FileDropTest::CheckListUntouched() const
         QCOMPARE(field_->itemText(i), kRecent.at(i));
 }
 
-void FileDropTest::takesExactlyOneExistingLocalFile_data()
+void FileDropTest::takesLocalFilesOnly_data()
 {
     QTest::addColumn<Payload>("payload");
     QTest::addColumn<QString>("expected"); // "@name" in the fixture's folder; empty: refused
@@ -111,9 +113,6 @@ void FileDropTest::takesExactlyOneExistingLocalFile_data()
     QTest::newRow("one file, name needing escapes") << Payload{{thai}, {}, {}} << thai;
     QTest::newRow("several files: the first") << Payload{{"@game.bin", thai}, {}, {}} << "@game.bin";
     QTest::newRow("a URL with text beside it") << Payload{{"@game.bin"}, {}, "game.bin"} << "@game.bin";
-    QTest::newRow("folder") << Payload{{"@folder"}, {}, {}} << QString();
-    QTest::newRow("folder first, then a file") << Payload{{"@folder", thai}, {}, {}} << QString();
-    QTest::newRow("file that is gone") << Payload{{"@gone.ips"}, {}, {}} << QString();
     QTest::newRow("web address") << Payload{{}, {"http://example.org/a.ips"}, {}} << QString();
     QTest::newRow("path as plain text") << Payload{{}, {}, "/etc/hostname"} << QString();
     QTest::newRow("nothing we know") << Payload{} << QString();
@@ -121,7 +120,7 @@ void FileDropTest::takesExactlyOneExistingLocalFile_data()
 
 // The group box, the combo box and its line edit must all behave alike, or a drop lands or not
 // depending on the pixel the user lets go over.
-void FileDropTest::takesExactlyOneExistingLocalFile()
+void FileDropTest::takesLocalFilesOnly()
 {
     QFETCH(Payload, payload);
     QFETCH(QString, expected);

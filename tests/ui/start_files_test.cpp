@@ -52,9 +52,9 @@ private slots:
             }
             paths.append(inFolder(name));
         }
-        const StartFiles files = StartFilesFromArguments(paths);
-        QCOMPARE(files.target, inFolder(target));
-        QCOMPARE(files.patch, inFolder(patch));
+        const app::StartFiles files = StartFilesFromArguments(paths);
+        QCOMPARE(QString::fromStdString(files.target), inFolder(target));
+        QCOMPARE(QString::fromStdString(files.patch), inFolder(patch));
     }
 
     void OpensOnUseIpsWithTheFieldsFilledAndTheListsUntouched()
@@ -64,7 +64,7 @@ private slots:
         TForm1& window = fixture.Open();
         window.PageControl1->setCurrentIndex(1);
         const QString patch = fixture.Path("missing.ips");
-        ShowStartFiles(window, StartFilesFromArguments({patch}));
+        window.ShowStartFiles(StartFilesFromArguments({patch}));
         QCOMPARE(window.PageControl1->currentIndex(), 0);
         QCOMPARE(window.ComboBox2->currentText(), patch);
         QCOMPARE(window.ComboBox1->currentText(), QString());

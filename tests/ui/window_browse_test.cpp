@@ -56,9 +56,17 @@ private slots:
         QCOMPARE(window.OpenDialog1.kind(), platform::FileDialog::Kind::Open);
         QCOMPARE(window.OpenDialog1.filters(), QStringList{"All files (*)"});
         QCOMPARE(window.OpenDialog2.kind(), platform::FileDialog::Kind::Open);
-        QCOMPARE(window.OpenDialog2.filters(), (QStringList{"IPS patch files (*.ips)", "All files (*)"}));
+        QCOMPARE(window.OpenDialog2.filters(),
+                 (QStringList{"Patches (*.ips *.bps *.ups)", "IPS patch files (*.ips)", "BPS patch files (*.bps)",
+                              "UPS patch files (*.ups)", "All files (*)"}));
         QCOMPARE(window.SaveDialog1.kind(), platform::FileDialog::Kind::Save);
-        QCOMPARE(window.SaveDialog1.filters(), (QStringList{"IPS patch files (*.ips)", "All files (*)"}));
+        QCOMPARE(window.SaveDialog1.filters(),
+                 (QStringList{"IPS patch files (*.ips)", "BPS patch files (*.bps)", "UPS patch files (*.ups)"}));
+        QCOMPARE(window.SaveDialog1.defaultSuffix(), QString("ips"));
+
+        window.Thai1->trigger(); // the file types' names follow the language
+        QTest::mouseClick(window.SpeedButton1, Qt::LeftButton);
+        QCOMPARE(window.OpenDialog1.filters(), QStringList{"แฟ้มทั้งหมด (*)"});
     }
 
     void TheSharedDialogOffersTheNameLastChosenThroughIt()

@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     QFile(started.filePath(QStringLiteral("some.ips"))).open(QIODevice::WriteOnly);
     QDir::setCurrent(started.path());
     TForm1 opened(started.filePath(QStringLiteral("torvex2.ini")));
-    ShowStartFiles(opened, StartFilesFromArguments({QStringLiteral("some.ips")}));
+    opened.ShowStartFiles(StartFilesFromArguments({QStringLiteral("some.ips")}));
     opened.show();
     if (!QTest::qWaitForWindowExposed(&opened) || opened.ComboBox2->currentText() != QStringLiteral("some.ips")) {
         std::fprintf(stderr, "the patch given at the start did not reach its field\n");

@@ -166,9 +166,9 @@ private slots:
         TForm1& window = fixture.Open();
         for (int i = 0; i < 5; ++i) {
             for (const QString& path : awkward.mid(0, 7))
-                window.UpdateHistory(Field(window, i), path + QString::number(i));
+                window.UpdateHistory(app::PathField(i), (path + QString::number(i)).toStdString());
         }
-        window.UpdateHistory(window.ComboBox5, awkward.last());
+        window.UpdateHistory(app::PathField::PatchToWrite, awkward.last().toStdString());
         window.CheckBox1->setChecked(true);
         window.Thai1Click();
         QStringList expected[5];

@@ -2,14 +2,11 @@
 
 #include "ui/qt/Unit2.h"
 #include "ui/qt/file_drop.h"
-#include "app/patch_commands.h"
+#include "ui/qt/pictures.h"
 #include "ui/qt/platform/message_box.h"
 #include "ui/qt/platform/status_panel_progress.h"
-#include "app/recent_files.h"
-#include "app/settings.h"
 #include "ui/qt/window_font.h"
 #include "ui/qt/window_style.h"
-#include "app/window_texts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,7 +14,6 @@
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,30 +23,93 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include <array>
-#include <ctime>
 #include <utility>
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-const QStringList kAllFiles{QStringLiteral("All files (*)")};
-const QStringList kPatchFiles{QStringLiteral("IPS patch files (*.ips)"), QStringLiteral("All files (*)")};
+namespace form1 = app::form1;
 
-// The combo box of each path field, in the order of app::PathField.
-constexpr std::array<QComboBox* TForm1::*, app::kPathFieldCount> kPathComboBoxes{
-    &TForm1::ComboBox1, &TForm1::ComboBox2, &TForm1::ComboBox3, &TForm1::ComboBox4, &TForm1::ComboBox5,
+// The controls of each path field, in the order of app::PathField.
+struct PathControls {
+    QGroupBox* TForm1::*groupBox;
+    QComboBox* TForm1::*comboBox;
+    QToolButton* TForm1::*speedButton;
+    void (TForm1::*click)();
 };
+constexpr std::array<PathControls, app::kPathFieldCount> kPathControls{{
+    {&TForm1::GroupBox1, &TForm1::ComboBox1, &TForm1::SpeedButton1, &TForm1::SpeedButton1Click},
+    {&TForm1::GroupBox2, &TForm1::ComboBox2, &TForm1::SpeedButton2, &TForm1::SpeedButton2Click},
+    {&TForm1::GroupBox3, &TForm1::ComboBox3, &TForm1::SpeedButton3, &TForm1::SpeedButton3Click},
+    {&TForm1::GroupBox4, &TForm1::ComboBox4, &TForm1::SpeedButton4, &TForm1::SpeedButton4Click},
+    {&TForm1::GroupBox5, &TForm1::ComboBox5, &TForm1::SpeedButton5, &TForm1::SpeedButton5Click},
+}};
 
-constexpr int kClientWidth = 300;
-constexpr int kClientHeight = 227;
-constexpr int kStatusBarHeight = 19;
+// The menus and items, in the order of app::Menu and app::MenuItem.
+constexpr std::array<QMenu* TForm1::*, 3> kMenus{&TForm1::Language1, &TForm1::Options1, &TForm1::About1};
+struct MenuItemControls {
+    QAction* TForm1::*action;
+    void (TForm1::*click)();
+};
+constexpr std::array<MenuItemControls, 4> kMenuItemControls{{
+    {&TForm1::English1, &TForm1::English1Click},
+    {&TForm1::Thai1, &TForm1::Thai1Click},
+    {&TForm1::Compactpatch1, &TForm1::Compactpatch1Click},
+    {&TForm1::Torvex1, &TForm1::Torvex1Click},
+}};
+
+// The command button and its handler of each page, in the order of app::Page.
+struct PageControls {
+    QWidget* TForm1::*page;
+    QPushButton* TForm1::*button;
+    void (TForm1::*click)();
+};
+constexpr std::array<PageControls, 2> kPageControls{{
+    {&TForm1::TabSheet1, &TForm1::BitBtn1, &TForm1::BitBtn1Click},
+    {&TForm1::TabSheet2, &TForm1::BitBtn2, &TForm1::BitBtn2Click},
+}};
+
+QRect ToQt(const app::Rect& rect)
+{
+    return {rect.left, rect.top, rect.width, rect.height};
+}
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "Name (*.a *.b)", or "Name (*)" for every file.
+QStringList NameFilters(std::span<const app::FileFilter> filters, Language language)
+{
+    QStringList names;
+    for (const app::FileFilter& filter : filters) {
+        QStringList patterns;
+        for (const std::string_view extension : filter.extensions)
+            patterns.append(QStringLiteral("*.") + FromUtf8(extension));
+        if (patterns.isEmpty())
+            patterns.append(QStringLiteral("*"));
+        names.append(FromUtf8(filter.name.In(language)) + QStringLiteral(" (") + patterns.join(' ') + ')');
+    }
+    return names;
+}
+
+platform::FileDialog::Kind KindOf(app::Dialog dialog)
+{
+    return app::DialogOf(dialog).kind == app::DialogKind::Open ? platform::FileDialog::Kind::Open
+                                                                : platform::FileDialog::Kind::Save;
+}
+
+QString DefaultSuffixOf(app::Dialog dialog)
+{
+    return FromUtf8(app::DialogOf(dialog).defaultExtension);
+}
 
 QGroupBox* NewGroupBox(QWidget* page, int top)
 {
     auto* groupBox = new QGroupBox(page);
-    groupBox->setGeometry(0, top, 281, 41);
+    groupBox->setGeometry(ToQt(form1::kGroupBox).translated(0, top));
     groupBox->setStyleSheet(GroupBoxStyleSheet());
     return groupBox;
 }
@@ -63,85 +122,53 @@ QComboBox* NewPathField(QGroupBox* groupBox)
     // the engine exactly as typed, so nothing may complete or insert on its own.
     comboBox->setInsertPolicy(QComboBox::NoInsert);
     comboBox->setCompleter(nullptr);
-    comboBox->setGeometry(8, 16, 241, 22);
-    AcceptFileDrops(groupBox, comboBox);
+    comboBox->setGeometry(ToQt(form1::kPathField));
     return comboBox;
 }
 
-QToolButton* NewSpeedButton(QGroupBox* groupBox, const char* picture)
+QToolButton* NewSpeedButton(QGroupBox* groupBox, app::Picture picture)
 {
     auto* button = new QToolButton(groupBox);
-    button->setIcon(QIcon(QString::fromLatin1(picture)));
+    button->setIcon(PictureIcon(picture));
     button->setIconSize(QSize(16, 16));
     button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(252, 16, 23, 22);
+    button->setGeometry(ToQt(form1::kSpeedButton));
     return button;
 }
 
-QPushButton* NewCommandButton(QWidget* page, const char* picture)
+QPushButton* NewCommandButton(QWidget* page, app::Picture picture)
 {
     auto* button = new QPushButton(page);
-    button->setIcon(QIcon(QString::fromLatin1(picture)));
+    button->setIcon(PictureIcon(picture));
     button->setIconSize(QSize(16, 16));
     button->setAutoDefault(false);
     button->setDefault(false);
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);
-    button->setGeometry(168, 144, 107, 25);
+    button->setGeometry(ToQt(form1::kCommandButton));
     return button;
-}
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QStringList ToQt(const app::RecentList& list)
-{
-    QStringList items;
-    for (const std::string& entry : list)
-        items.append(QString::fromStdString(entry));
-    return items;
-}
-
-app::RecentList Items(const QComboBox& comboBox)
-{
-    app::RecentList items;
-    for (int i = 0; i < comboBox.count(); ++i)
-        items.push_back(comboBox.itemText(i).toStdString());
-    return items;
-}
-
-// Replaces a combo box's list and leaves its edit text as it was.
-void SetItems(QComboBox& comboBox, const app::RecentList& items)
-{
-    const QString text = comboBox.currentText();
-    comboBox.clear();
-    comboBox.addItems(ToQt(items));
-    comboBox.setCurrentIndex(-1);
-    comboBox.setEditText(text);
 }
 
 } // namespace
 
 TForm1::TForm1(QString settingsFileName, QWidget* parent)
     : QMainWindow(parent),
-      OpenDialog1(platform::FileDialog::Kind::Open, kAllFiles),
-      OpenDialog2(platform::FileDialog::Kind::Open, kPatchFiles),
-      SaveDialog1(platform::FileDialog::Kind::Save, kPatchFiles),
-      settingsFileName_(std::move(settingsFileName))
+      OpenDialog1(KindOf(app::Dialog::OpenDialog1), {}, DefaultSuffixOf(app::Dialog::OpenDialog1)),
+      OpenDialog2(KindOf(app::Dialog::OpenDialog2), {}, DefaultSuffixOf(app::Dialog::OpenDialog2)),
+      SaveDialog1(KindOf(app::Dialog::SaveDialog1), {}, DefaultSuffixOf(app::Dialog::SaveDialog1)),
+      presenter_(*this, fileio::CurrentFileSystem(), QDir::toNativeSeparators(settingsFileName).toStdString())
 {
-    setWindowTitle(QStringLiteral("Torvex2"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(WindowFont());
     CreateMenu();
     CreateStatusBar();
     CreatePages();
-    setFixedSize(kClientWidth, MainMenu1->sizeHint().height() + kClientHeight);
-    move(314, 224);
     FormCreate();
+    // The menu bar's height follows its captions' font, so it is known once they are set.
+    setFixedSize(form1::kClient.width, MainMenu1->sizeHint().height() + form1::kClient.height);
+    move(form1::kDesignedPlace.left, form1::kDesignedPlace.top);
 }
 
 TForm1::~TForm1()
@@ -152,255 +179,161 @@ TForm1::~TForm1()
 void TForm1::CreateMenu()
 {
     MainMenu1 = menuBar();
-    Language1 = MainMenu1->addMenu(QStringLiteral("&Language"));
-    English1 = Language1->addAction(QIcon(QStringLiteral(":/pictures/letter_e.xpm")), QStringLiteral("&English"));
-    English1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    English1->setCheckable(true);
-    Thai1 = Language1->addAction(QIcon(QStringLiteral(":/pictures/letter_ko_kai.xpm")), QStringLiteral("&Thai"));
-    Thai1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    Thai1->setCheckable(true);
-    Options1 = MainMenu1->addMenu(QStringLiteral("&Options"));
-    Compactpatch1 = Options1->addAction(QStringLiteral("&Compact patch"));
-    Compactpatch1->setCheckable(true);
-    About1 = MainMenu1->addMenu(QStringLiteral("&About"));
-    Torvex1 = About1->addAction(QIcon(QStringLiteral(":/pictures/about.xpm")), QStringLiteral("&Torvex2"));
-    connect(English1, &QAction::triggered, this, &TForm1::English1Click);
-    connect(Thai1, &QAction::triggered, this, &TForm1::Thai1Click);
-    connect(Torvex1, &QAction::triggered, this, &TForm1::Torvex1Click);
+    for (QMenu* TForm1::*menu : kMenus)
+        this->*menu = MainMenu1->addMenu(QString());
+    for (const app::MenuItemRow& row : app::kMenuItems) {
+        const MenuItemControls& controls = kMenuItemControls[static_cast<std::size_t>(row.item)];
+        QAction* action = (this->*kMenus[static_cast<std::size_t>(row.menu)])->addAction(QString());
+        this->*controls.action = action;
+        if (row.picture)
+            action->setIcon(PictureIcon(*row.picture));
+        if (row.shortcutKey != '\0')
+            action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(row.shortcutKey)));
+        if (row.check != app::CheckRule::None) {
+            action->setCheckable(true);
+            // Qt turns a checkable item over before it tells of the click; the check rule is the
+            // window's, so the mark goes back to where it was first.
+            connect(action, &QAction::triggered, this, [this, action, click = controls.click](bool checked) {
+                action->setChecked(!checked);
+                (this->*click)();
+            });
+        } else {
+            connect(action, &QAction::triggered, this, controls.click);
+        }
+    }
 }
 
 void TForm1::CreateStatusBar()
 {
     StatusBar1 = statusBar();
     StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setFixedHeight(kStatusBarHeight);
-    const int widths[] = {50, 100, 0};
-    for (int i = 0; i < 3; ++i) {
+    StatusBar1->setFixedHeight(form1::kStatusBarHeight);
+    for (std::size_t i = 0; i < statusPanels_.size(); ++i) {
         auto* panel = new QLabel(StatusBar1);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setIndent(2);
-        if (widths[i] > 0)
-            panel->setFixedWidth(widths[i]);
-        StatusBar1->addWidget(panel, widths[i] > 0 ? 0 : 1);
+        const bool fixed = i < form1::kStatusPanelWidths.size();
+        if (fixed)
+            panel->setFixedWidth(form1::kStatusPanelWidths[i]);
+        StatusBar1->addWidget(panel, fixed ? 0 : 1);
         statusPanels_[i] = panel;
     }
-    statusPanels_[0]->setText(QStringLiteral("Status:"));
-    statusPanels_[1]->setText(QStringLiteral("Ready"));
 }
 
 void TForm1::CreatePages()
 {
     auto* client = new QWidget(this);
-    client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
+    client->setFixedSize(form1::kClient.width, form1::kClient.height - form1::kStatusBarHeight);
     setCentralWidget(client);
 
     // Only the top edge shows: a sunken line under the menu bar.
     Bevel1 = new QFrame(client);
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    Bevel1->setGeometry(0, 0, 297, 2);
+    Bevel1->setGeometry(ToQt(form1::kBevel1));
 
     PageControl1 = new QTabWidget(client);
-    PageControl1->setGeometry(4, 6, 293, 197);
+    PageControl1->setGeometry(ToQt(form1::kPageControl1));
     PageControl1->tabBar()->setStyle(CompactTabStyle());
 
-    TabSheet1 = new QWidget;
-    GroupBox1 = NewGroupBox(TabSheet1, 0);
-    ComboBox1 = NewPathField(GroupBox1);
-    SpeedButton1 = NewSpeedButton(GroupBox1, ":/pictures/open_folder.xpm");
-    GroupBox2 = NewGroupBox(TabSheet1, 48);
-    ComboBox2 = NewPathField(GroupBox2);
-    SpeedButton2 = NewSpeedButton(GroupBox2, ":/pictures/open_folder.xpm");
-    BitBtn1 = NewCommandButton(TabSheet1, ":/pictures/triangle_right.xpm");
-    GroupBox6 = NewGroupBox(TabSheet1, 96);
+    // The controls are made in tab order: each page's path fields, then its command button.
+    for (std::size_t pageIndex = 0; pageIndex < kPageControls.size(); ++pageIndex) {
+        const PageControls& pageControls = kPageControls[pageIndex];
+        auto* page = new QWidget;
+        this->*pageControls.page = page;
+        QWidget* previous = nullptr;
+        for (const form1::PathGroupRow& row : form1::kPathGroups) {
+            if (static_cast<std::size_t>(row.page) != pageIndex)
+                continue;
+            const PathControls& controls = kPathControls[app::Index(row.field)];
+            QGroupBox* groupBox = NewGroupBox(page, row.top);
+            QComboBox* comboBox = NewPathField(groupBox);
+            QToolButton* button = NewSpeedButton(groupBox, row.buttonPicture);
+            this->*controls.groupBox = groupBox;
+            this->*controls.comboBox = comboBox;
+            this->*controls.speedButton = button;
+            AcceptFileDrops(groupBox, comboBox,
+                            {[this, field = row.field](const auto& paths) { return presenter_.TakesDrop(field, paths); },
+                             [this, field = row.field](const auto& paths) { presenter_.DropFiles(field, paths); }});
+            connect(button, &QToolButton::clicked, this, controls.click);
+            if (previous)
+                setTabOrder(previous, comboBox);
+            previous = comboBox;
+        }
+        QPushButton* button = NewCommandButton(page, form1::kCommandButtons[pageIndex].picture);
+        this->*pageControls.button = button;
+        connect(button, &QPushButton::clicked, this, pageControls.click);
+        setTabOrder(previous, button);
+        PageControl1->addTab(page, QString());
+    }
+    GroupBox6 = NewGroupBox(TabSheet1, form1::kGroupBox6Top);
     CheckBox1 = new QCheckBox(GroupBox6);
-    CheckBox1->setGeometry(8, 16, 113, 17);
-    setTabOrder(ComboBox1, ComboBox2);
-    setTabOrder(ComboBox2, BitBtn1);
+    CheckBox1->setGeometry(ToQt(form1::kCheckBox1));
     setTabOrder(BitBtn1, CheckBox1);
-
-    TabSheet2 = new QWidget;
-    GroupBox3 = NewGroupBox(TabSheet2, 0);
-    ComboBox3 = NewPathField(GroupBox3);
-    SpeedButton3 = NewSpeedButton(GroupBox3, ":/pictures/open_folder.xpm");
-    GroupBox4 = NewGroupBox(TabSheet2, 48);
-    ComboBox4 = NewPathField(GroupBox4);
-    SpeedButton4 = NewSpeedButton(GroupBox4, ":/pictures/open_folder.xpm");
-    GroupBox5 = NewGroupBox(TabSheet2, 96);
-    ComboBox5 = NewPathField(GroupBox5);
-    SpeedButton5 = NewSpeedButton(GroupBox5, ":/pictures/floppy_disk.xpm");
-    BitBtn2 = NewCommandButton(TabSheet2, ":/pictures/triangle_down.xpm");
-    setTabOrder(ComboBox3, ComboBox4);
-    setTabOrder(ComboBox4, ComboBox5);
-    setTabOrder(ComboBox5, BitBtn2);
-
-    PageControl1->addTab(TabSheet1, QStringLiteral("Use IPS"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Make IPS"));
     PageControl1->setCurrentIndex(0);
-    GroupBox1->setTitle(QStringLiteral("File to patch : "));
-    GroupBox2->setTitle(QStringLiteral("IPS patch : "));
-    GroupBox6->setTitle(QStringLiteral("Option : "));
-    CheckBox1->setText(QStringLiteral("Make backup"));
-    BitBtn1->setText(QStringLiteral("Apply patch"));
-    GroupBox3->setTitle(QStringLiteral("Current file : "));
-    GroupBox4->setTitle(QStringLiteral("Original file : "));
-    GroupBox5->setTitle(QStringLiteral("IPS file : "));
-    BitBtn2->setText(QStringLiteral("Create patch"));
-
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
-    connect(SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
 }
 
 QLabel* TForm1::StatusPanel(int index) const
 {
-    return statusPanels_[index];
+    return statusPanels_[static_cast<std::size_t>(index)];
 }
 
 QComboBox* TForm1::PathComboBox(app::PathField field) const
 {
-    return this->*kPathComboBoxes[app::Index(field)];
-}
-
-void TForm1::FormCreate()
-{
-    const app::Settings settings = app::LoadSettings(settingsFileName_.toStdString());
-    for (std::size_t field = 0; field < app::kPathFieldCount; ++field) {
-        QComboBox& comboBox = *(this->*kPathComboBoxes[field]);
-        comboBox.addItems(ToQt(settings.lists[field]));
-        comboBox.setCurrentIndex(-1);
-        comboBox.clearEditText();
-    }
-    CheckBox1->setChecked(settings.makeBackup);
-    Compactpatch1->setChecked(settings.compactPatch);
-    readyTexts_.Seed(static_cast<app::ReadyTextRandom::result_type>(std::time(nullptr)));
-    if (settings.language == Language::Thai)
-        SetThaiTexts();
-    else
-        SetEnglishTexts();
-}
-
-void TForm1::FormDestroy()
-{
-    app::Settings settings;
-    for (std::size_t field = 0; field < app::kPathFieldCount; ++field)
-        settings.lists[field] = Items(*(this->*kPathComboBoxes[field]));
-    settings.makeBackup = CheckBox1->isChecked();
-    settings.compactPatch = Compactpatch1->isChecked();
-    settings.language = CurrentLanguage();
-    if (!app::SaveSettings(settingsFileName_.toStdString(), settings)) {
-        const QString shownName = QDir::toNativeSeparators(settingsFileName_);
-        platform::ShowError(FromUtf8(app::SettingsNotWrittenText(CurrentLanguage(), shownName.toStdString())));
-    }
-}
-
-Language TForm1::CurrentLanguage() const
-{
-    return Thai1->isChecked() ? Language::Thai : Language::English;
-}
-
-void TForm1::SetThaiTexts()
-{
-    SetTexts(Language::Thai);
-}
-
-void TForm1::SetEnglishTexts()
-{
-    SetTexts(Language::English);
-}
-
-void TForm1::SetTexts(Language language)
-{
-    English1->setChecked(language == Language::English);
-    Thai1->setChecked(language == Language::Thai);
-    namespace captions = app::captions;
-    Options1->setTitle(FromUtf8(captions::Options1.In(language)));
-    Compactpatch1->setText(FromUtf8(captions::Compactpatch1.In(language)));
-    About1->setTitle(FromUtf8(captions::About1.In(language)));
-    PageControl1->setTabText(0, FromUtf8(captions::TabSheet1.In(language)));
-    PageControl1->setTabText(1, FromUtf8(captions::TabSheet2.In(language)));
-    GroupBox1->setTitle(FromUtf8(captions::GroupBox1.In(language)));
-    GroupBox2->setTitle(FromUtf8(captions::GroupBox2.In(language)));
-    GroupBox6->setTitle(FromUtf8(captions::GroupBox6.In(language)));
-    CheckBox1->setText(FromUtf8(captions::CheckBox1.In(language)));
-    BitBtn1->setText(FromUtf8(captions::BitBtn1.In(language)));
-    GroupBox3->setTitle(FromUtf8(captions::GroupBox3.In(language)));
-    GroupBox4->setTitle(FromUtf8(captions::GroupBox4.In(language)));
-    GroupBox5->setTitle(FromUtf8(captions::GroupBox5.In(language)));
-    BitBtn2->setText(FromUtf8(captions::BitBtn2.In(language)));
-    StatusPanel(0)->setText(FromUtf8(captions::StatusLabel.In(language)));
-    StatusPanel(1)->setText(ReadyText());
+    return this->*kPathControls[app::Index(field)].comboBox;
 }
 
 QString TForm1::ReadyText()
 {
-    return FromUtf8(readyTexts_.Next(CurrentLanguage()));
+    return FromUtf8(presenter_.ReadyText());
 }
 
-void TForm1::UpdateHistory(QComboBox* comboBox, const QString& usedPath)
+void TForm1::SetCaption(app::Control control, std::string_view text)
 {
-    app::RecentList items = Items(*comboBox);
-    app::UpdateRecentFiles(items, usedPath.toStdString());
-    SetItems(*comboBox, items);
+    const QString caption = FromUtf8(text);
+    using app::Control;
+    switch (control) {
+    case Control::Form1: setWindowTitle(caption); break;
+    case Control::Language1: Language1->setTitle(caption); break;
+    case Control::English1: English1->setText(caption); break;
+    case Control::Thai1: Thai1->setText(caption); break;
+    case Control::Options1: Options1->setTitle(caption); break;
+    case Control::Compactpatch1: Compactpatch1->setText(caption); break;
+    case Control::About1: About1->setTitle(caption); break;
+    case Control::Torvex1: Torvex1->setText(caption); break;
+    case Control::TabSheet1: PageControl1->setTabText(0, caption); break;
+    case Control::TabSheet2: PageControl1->setTabText(1, caption); break;
+    case Control::GroupBox1: GroupBox1->setTitle(caption); break;
+    case Control::GroupBox2: GroupBox2->setTitle(caption); break;
+    case Control::GroupBox6: GroupBox6->setTitle(caption); break;
+    case Control::CheckBox1: CheckBox1->setText(caption); break;
+    case Control::BitBtn1: BitBtn1->setText(caption); break;
+    case Control::GroupBox3: GroupBox3->setTitle(caption); break;
+    case Control::GroupBox4: GroupBox4->setTitle(caption); break;
+    case Control::GroupBox5: GroupBox5->setTitle(caption); break;
+    case Control::BitBtn2: BitBtn2->setText(caption); break;
+    case Control::StatusLabel: StatusPanel(0)->setText(caption); break;
+    }
 }
 
-void TForm1::Browse(platform::FileDialog& dialog, QComboBox* field)
+bool TForm1::Checked(app::Toggle toggle) const
 {
-    if (dialog.Execute(this))
-        field->setEditText(dialog.FileName());
+    switch (toggle) {
+    case app::Toggle::English1: return English1->isChecked();
+    case app::Toggle::Thai1: return Thai1->isChecked();
+    case app::Toggle::Compactpatch1: return Compactpatch1->isChecked();
+    case app::Toggle::CheckBox1: return CheckBox1->isChecked();
+    }
+    return false;
 }
 
-void TForm1::SpeedButton1Click()
+void TForm1::SetChecked(app::Toggle toggle, bool checked)
 {
-    Browse(OpenDialog1, ComboBox1);
-}
-
-void TForm1::SpeedButton2Click()
-{
-    Browse(OpenDialog2, ComboBox2);
-}
-
-void TForm1::SpeedButton3Click()
-{
-    Browse(OpenDialog1, ComboBox3);
-}
-
-void TForm1::SpeedButton4Click()
-{
-    Browse(OpenDialog1, ComboBox4);
-}
-
-void TForm1::SpeedButton5Click()
-{
-    Browse(SaveDialog1, ComboBox5);
-}
-
-void TForm1::English1Click()
-{
-    SetEnglishTexts();
-}
-
-void TForm1::Thai1Click()
-{
-    SetThaiTexts();
-}
-
-void TForm1::Torvex1Click()
-{
-    Form2->ShowOver(*this);
-}
-
-void TForm1::BitBtn1Click()
-{
-    commands_.Run(app::ApplyPatchCommand());
-}
-
-void TForm1::BitBtn2Click()
-{
-    commands_.Run(app::CreatePatchCommand());
+    switch (toggle) {
+    case app::Toggle::English1: English1->setChecked(checked); break;
+    case app::Toggle::Thai1: Thai1->setChecked(checked); break;
+    case app::Toggle::Compactpatch1: Compactpatch1->setChecked(checked); break;
+    case app::Toggle::CheckBox1: CheckBox1->setChecked(checked); break;
+    }
 }
 
 std::string TForm1::PathText(app::PathField field) const
@@ -408,9 +341,34 @@ std::string TForm1::PathText(app::PathField field) const
     return PathComboBox(field)->currentText().toStdString();
 }
 
-app::CommandOptions TForm1::Options() const
+void TForm1::SetPathText(app::PathField field, std::string_view text)
 {
-    return {.makeBackup = CheckBox1->isChecked(), .compactPatch = Compactpatch1->isChecked()};
+    PathComboBox(field)->setEditText(FromUtf8(text));
+}
+
+app::RecentList TForm1::PathList(app::PathField field) const
+{
+    const QComboBox& comboBox = *PathComboBox(field);
+    app::RecentList items;
+    for (int i = 0; i < comboBox.count(); ++i)
+        items.push_back(comboBox.itemText(i).toStdString());
+    return items;
+}
+
+void TForm1::SetPathList(app::PathField field, const app::RecentList& list)
+{
+    QComboBox& comboBox = *PathComboBox(field);
+    const QString text = comboBox.currentText();
+    comboBox.clear();
+    for (const std::string& entry : list)
+        comboBox.addItem(FromUtf8(entry));
+    comboBox.setCurrentIndex(-1);
+    comboBox.setEditText(text);
+}
+
+void TForm1::ShowPage(app::Page page)
+{
+    PageControl1->setCurrentIndex(static_cast<int>(page));
 }
 
 void TForm1::SetStatusText(std::string_view text)
@@ -423,14 +381,30 @@ std::unique_ptr<ProgressPanel> TForm1::NewProgressPanel()
     return std::make_unique<platform::StatusPanelProgress>(StatusPanel(2));
 }
 
+std::optional<std::string> TForm1::AskFile(const app::FileDialogRequest& request)
+{
+    constexpr std::array<platform::FileDialog TForm1::*, 3> kDialogs{&TForm1::OpenDialog1, &TForm1::OpenDialog2,
+                                                                     &TForm1::SaveDialog1};
+    platform::FileDialog& dialog = this->*kDialogs[static_cast<std::size_t>(request.dialog)];
+    dialog.SetFilters(NameFilters(app::DialogOf(request.dialog).filters, request.language));
+    if (!dialog.Execute(this))
+        return std::nullopt;
+    return dialog.FileName().toStdString();
+}
+
 void TForm1::ShowMessage(std::string_view text)
 {
     platform::ShowMessage(FromUtf8(text));
 }
 
-void TForm1::UpdateHistory(app::PathField field, const std::string& path)
+void TForm1::ShowError(std::string_view text)
 {
-    UpdateHistory(PathComboBox(field), QString::fromStdString(path));
+    platform::ShowError(FromUtf8(text));
+}
+
+void TForm1::ShowAboutBox()
+{
+    Form2->ShowOver(*this);
 }
 
 void TForm1::CloseWindow()
@@ -440,7 +414,7 @@ void TForm1::CloseWindow()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!commands_.MayClose()) {
+    if (!presenter_.MayClose()) {
         event->ignore();
         return;
     }

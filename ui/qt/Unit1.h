@@ -1,17 +1,15 @@
-// The main window: two tab pages (apply a patch, make a patch), a status bar of three panels
-// and the Language, Options and About menus. All of the interface's state lives in its controls; what
-// the window does with it (settings, texts, commands) is the application layer's, which this
-// window shows.
+// The main window in Qt: two tab pages (apply a patch, make a patch), a status bar of three panels
+// and the Language, Options and About menus, built from the application layer's tables. What the
+// window does is app::MainWindow's; this class only draws it and hands its events on.
 #pragma once
 
-#include "app/command_flow.h"
-#include "engine/language.h"
-#include "app/path_field.h"
+#include "app/main_window.h"
+#include "app/window_view.h"
 #include "ui/qt/platform/file_dialog.h"
-#include "app/ready_text.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +28,7 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 
-class TForm1 : public QMainWindow, private app::CommandView {
+class TForm1 : public QMainWindow, private app::WindowView {
     Q_OBJECT
 
 public:
@@ -40,11 +38,11 @@ public:
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    void SetThaiTexts();
-    void SetEnglishTexts();
+    void SetThaiTexts() { presenter_.SetThaiTexts(); }
+    void SetEnglishTexts() { presenter_.SetEnglishTexts(); }
     QString ReadyText();
-    // Records usedPath, the path a successful command was given from comboBox, in its list.
-    void UpdateHistory(QComboBox* comboBox, const QString& usedPath);
+    void ShowStartFiles(const app::StartFiles& files) { presenter_.ShowStartFiles(files); }
+    void UpdateHistory(app::PathField field, const std::string& path) { presenter_.UpdateHistory(field, path); }
 
     QMenuBar* MainMenu1;
     QMenu* Language1;
@@ -83,21 +81,22 @@ public:
     QPushButton* BitBtn2;
 
     QLabel* StatusPanel(int index) const; // the status bar's panels, from 0
-    bool CommandRunning() const { return commands_.Running(); }
+    bool CommandRunning() const { return presenter_.CommandRunning(); }
 
 public slots:
-    void FormCreate();
-    void FormDestroy();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void English1Click();
-    void Thai1Click();
-    void Torvex1Click();
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void FormCreate() { presenter_.FormCreate(); }
+    void FormDestroy() { presenter_.FormDestroy(); }
+    void SpeedButton1Click() { presenter_.SpeedButton1Click(); }
+    void SpeedButton2Click() { presenter_.SpeedButton2Click(); }
+    void SpeedButton3Click() { presenter_.SpeedButton3Click(); }
+    void SpeedButton4Click() { presenter_.SpeedButton4Click(); }
+    void SpeedButton5Click() { presenter_.SpeedButton5Click(); }
+    void English1Click() { presenter_.English1Click(); }
+    void Thai1Click() { presenter_.Thai1Click(); }
+    void Compactpatch1Click() { presenter_.Compactpatch1Click(); }
+    void Torvex1Click() { presenter_.Torvex1Click(); }
+    void BitBtn1Click() { presenter_.BitBtn1Click(); }
+    void BitBtn2Click() { presenter_.BitBtn2Click(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -106,25 +105,27 @@ private:
     void CreateMenu();
     void CreateStatusBar();
     void CreatePages();
-    void SetTexts(Language language);
-    Language CurrentLanguage() const override; // from the check mark of Thai1
     QComboBox* PathComboBox(app::PathField field) const;
-    // A confirmed dialog replaces the field's whole text with the chosen path; Cancel changes nothing.
-    void Browse(platform::FileDialog& dialog, QComboBox* field);
 
-    // What the command flow asks of the window.
+    // The primitives the window's behaviour asks of the view.
+    void SetCaption(app::Control control, std::string_view text) override;
+    bool Checked(app::Toggle toggle) const override;
+    void SetChecked(app::Toggle toggle, bool checked) override;
     std::string PathText(app::PathField field) const override;
-    app::CommandOptions Options() const override;
+    void SetPathText(app::PathField field, std::string_view text) override;
+    app::RecentList PathList(app::PathField field) const override;
+    void SetPathList(app::PathField field, const app::RecentList& list) override;
+    void ShowPage(app::Page page) override;
     void SetStatusText(std::string_view text) override;
     std::unique_ptr<ProgressPanel> NewProgressPanel() override;
+    std::optional<std::string> AskFile(const app::FileDialogRequest& request) override;
     void ShowMessage(std::string_view text) override;
-    void UpdateHistory(app::PathField field, const std::string& path) override;
+    void ShowError(std::string_view text) override;
+    void ShowAboutBox() override;
     void CloseWindow() override;
 
-    const QString settingsFileName_;
-    app::ReadyTextPicker readyTexts_;
-    app::CommandFlow commands_{*this, readyTexts_};
-    QLabel* statusPanels_[3];
+    app::MainWindow presenter_;
+    std::array<QLabel*, 3> statusPanels_{};
 };
 
 extern TForm1* Form1;

@@ -1,10 +1,10 @@
-// The About box: the program's name, two lines of credits, a tagline and a web address.
+// The About box in Qt: the program's name, two lines of credits, a tagline and a web address,
+// with the texts, places and place rule of the application layer.
 #pragma once
 
+#include "app/about_box.h"
+
 #include <QDialog>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 
 class QFrame;
 class QLabel;
@@ -29,10 +29,7 @@ public:
     QLabel* Label3;
 
 private:
-    bool placed_ = false;
+    app::AboutBoxPlacement placement_;
 };
-
-// Top-left corner of a box of boxSize centred over owner; a left or top below 0 becomes 0.
-QPoint CentredOver(const QRect& owner, const QSize& boxSize);
 
 extern TForm2* Form2;

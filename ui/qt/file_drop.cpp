@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QEvent>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QObject>
@@ -11,21 +10,22 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
-// The path a drop would put into the field, if the drop is one we take.
-std::optional<QString> DroppedFile(const QMimeData* data)
+// The local files a drag carries, in its order, up to the first thing that is not one.
+std::vector<std::string> DroppedFiles(const QMimeData* data)
 {
+    std::vector<std::string> paths;
     if (data == nullptr || !data->hasUrls())
-        return std::nullopt;
-    const QUrl first = data->urls().constFirst();
-    if (!first.isLocalFile())
-        return std::nullopt;
-    const QString path = first.toLocalFile();
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    return path;
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            break;
+        paths.push_back(url.toLocalFile().toStdString());
+    }
+    return paths;
 }
 
 // We only read the path, so the source must keep its file: a move the source would complete by
@@ -42,7 +42,7 @@ std::optional<Qt::DropAction> HarmlessAction(const QDropEvent* event)
 
 class FileDropHandler final : public QObject {
 public:
-    FileDropHandler(QWidget* owner, QComboBox* field) : QObject(owner), field_(field) {}
+    FileDropHandler(QWidget* owner, FileDropRule rule) : QObject(owner), rule_(std::move(rule)) {}
 
     // Every drag event on a watched widget ends here, so the line edit's own text drop never
     // inserts a dragged URL into the middle of a path.
@@ -55,8 +55,8 @@ public:
             return true;
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            if (const std::optional<QString> path = Decide(drop))
-                field_->setEditText(*path);
+            if (const std::optional<std::vector<std::string>> paths = Decide(drop))
+                rule_.drop(*paths);
             return true;
         }
         default:
@@ -65,20 +65,20 @@ public:
     }
 
 private:
-    std::optional<QString> Decide(QDropEvent* event) const
+    std::optional<std::vector<std::string>> Decide(QDropEvent* event) const
     {
         const std::optional<Qt::DropAction> action = HarmlessAction(event);
-        const std::optional<QString> path = DroppedFile(event->mimeData());
-        if (!action || !path) {
+        std::vector<std::string> paths = DroppedFiles(event->mimeData());
+        if (!action || paths.empty() || !rule_.takes(paths)) {
             event->ignore();
             return std::nullopt;
         }
         event->setDropAction(*action);
         event->accept();
-        return path;
+        return paths;
     }
 
-    QComboBox* field_;
+    FileDropRule rule_;
 };
 
 void Watch(QWidget* widget, FileDropHandler* handler)
@@ -89,9 +89,9 @@ void Watch(QWidget* widget, FileDropHandler* handler)
 
 } // namespace
 
-void AcceptFileDrops(QWidget* dropArea, QComboBox* field)
+void AcceptFileDrops(QWidget* dropArea, QComboBox* field, FileDropRule rule)
 {
-    auto* handler = new FileDropHandler(dropArea, field);
+    auto* handler = new FileDropHandler(dropArea, std::move(rule));
     Watch(dropArea, handler);
     if (field != dropArea)
         Watch(field, handler);

@@ -1,14 +1,22 @@
-// Dropping a file from the desktop onto a path field, as a shortcut for its browse button.
+// Dropping files from the desktop onto a path field, as a shortcut for its browse button.
 #pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QWidget;
 
-// Lets dropArea, field and field's line edit take drops of one local file: the file's full path
-// replaces the whole edit text of field, as a confirmed browse dialog would, and field's list is
-// left alone. Of several files the first decides. Anything else is refused while it is still
-// being dragged, so the cursor shows it will not land: a folder, a file that is gone, a remote
-// URL, plain text, and a drag whose source only offers to move (the file stays where it is).
-// The handler is owned by dropArea. Call it once field is editable; a line edit set on field
-// later is not covered.
-void AcceptFileDrops(QWidget* dropArea, QComboBox* field);
+// What the window makes of a drop of local files (UTF-8 paths, in the drag's order): whether it
+// takes them, asked while the drag is on its way so the cursor tells; and the drop itself.
+struct FileDropRule {
+    std::function<bool(const std::vector<std::string>& paths)> takes;
+    std::function<void(const std::vector<std::string>& paths)> drop;
+};
+
+// Lets dropArea, field and field's line edit take drops of local files that rule takes. Anything
+// else is refused while it is still being dragged: a remote URL, plain text, and a drag whose
+// source only offers to move (the file stays where it is). The handler is owned by dropArea.
+// Call it once field is editable; a line edit set on field later is not covered.
+void AcceptFileDrops(QWidget* dropArea, QComboBox* field, FileDropRule rule);

@@ -1,5 +1,6 @@
 // Torvex2's entry point: the application object, the main window (with the files it was started
 // with), the About box, the loop.
+#include "app/window_controls.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/platform/application.h"
@@ -19,14 +20,15 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     platform::Application application(argc, argv);
     try {
-        platform::Application::SetTitle(QStringLiteral("Torvex2"));
+        const std::string_view title = app::CaptionOf(app::Control::Form1, Language::English);
+        platform::Application::SetTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
         QIcon icon;
         for (const int size : {16, 32, 48, 64, 128, 256})
             icon.addFile(QStringLiteral(":/icons/torvex2-%1.png").arg(size));
         QApplication::setWindowIcon(icon);
         TForm1 form1(platform::SettingsFilePath(QCoreApplication::applicationFilePath()));
         Form1 = &form1;
-        ShowStartFiles(form1, StartFilesFromArguments(QCoreApplication::arguments().mid(1)));
+        form1.ShowStartFiles(StartFilesFromArguments(QCoreApplication::arguments().mid(1)));
         TForm2 form2;
         Form2 = &form2;
         form1.show();

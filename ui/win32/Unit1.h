@@ -1,18 +1,16 @@
 // The main window, natively in Win32: two tab pages (apply a patch, make a patch), a status bar
-// of three panels and the Language, Options and About menus. All of the interface's state lives
-// in its controls; what the window does with it (settings, texts, commands) is the application
-// layer's, which this window shows.
+// of three panels and the Language, Options and About menus, built from the application layer's
+// tables. What the window does is app::MainWindow's; this class only draws it and hands its
+// events on. Its code is parted by job: Unit1.cpp the view's primitives, form1_controls.cpp the
+// window classes and the controls, form1_layout.cpp places, fonts and theming for the DPI,
+// form1_messages.cpp the window messages.
 #pragma once
 
-#include "app/command_flow.h"
+#include "app/main_window.h"
+#include "app/window_view.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/file_dialog.h"
 #include "ui/win32/gdi_handles.h"
-#include "engine/language.h"
-#include "app/path_field.h"
-#include "app/ready_text.h"
-#include "app/recent_files.h"
-#include "app/start_arguments.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -23,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-class TForm1 : private app::CommandView {
+class TForm1 : private app::WindowView {
 public:
     // settingsFileName is read by FormCreate, when the window is made, and written by
     // FormDestroy, when it is destroyed.
@@ -34,13 +32,12 @@ public:
 
     HWND Handle() const { return window_; }
     // Puts the files the program was started with into the "Use IPS" page and shows that page.
-    void ShowStartFiles(const app::StartFiles& files);
+    void ShowStartFiles(const app::StartFiles& files) { presenter_.ShowStartFiles(files); }
 
-    void FormCreate();
-    void FormDestroy();
-    void SetThaiTexts();
-    void SetEnglishTexts();
-    std::string ReadyText();
+    void FormCreate() { presenter_.FormCreate(); }
+    void FormDestroy() { presenter_.FormDestroy(); }
+    void SetThaiTexts() { presenter_.SetThaiTexts(); }
+    void SetEnglishTexts() { presenter_.SetEnglishTexts(); }
 
     HMENU MainMenu1 = nullptr;
     HMENU Language1 = nullptr;
@@ -78,59 +75,64 @@ private:
     // A control's place and size within its parent, in pixels at 96 DPI.
     struct Place {
         HWND* control;
-        RECT at96;
+        app::Rect at96;
     };
 
+    // form1_messages.cpp
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandlePageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
     void HandleCommand(int id);
+    void DropFiles(HDROP drop);
 
+    // form1_controls.cpp
+    static void RegisterClasses();
     void CreateMenu();
     void CreateControls();
     HWND NewControl(const wchar_t* windowClass, DWORD style, HWND parent, int id);
     HWND NewPage();
-    // Fonts, pictures and places for the monitor's DPI; again whenever it changes.
+
+    // form1_layout.cpp: fonts, pictures and places for the monitor's DPI; again whenever it changes.
     void ApplyDpi();
     void PaintPageBackground(HWND page, HDC dc);
     void MakePageBrush();
-    void ShowPage(int index);
 
-    void SetTexts(Language language);
-    Language CurrentLanguage() const override; // from the check mark of Thai1
-    bool MenuChecked(int id) const;
-    void SetMenuChecked(int id, bool checked);
     HWND PathComboBox(app::PathField field) const;
-    void Browse(FileDialog& dialog, HWND field);
-    void DropFiles(HDROP drop);
-    app::RecentList Items(HWND comboBox) const;
-    void SetItems(HWND comboBox, const app::RecentList& items);
+    bool MenuChecked(app::MenuItem item) const;
+    void SetMenuChecked(app::MenuItem item, bool checked);
 
-    void SpeedButton1Click() { Browse(OpenDialog1, ComboBox1); }
-    void SpeedButton2Click() { Browse(OpenDialog2, ComboBox2); }
-    void SpeedButton3Click() { Browse(OpenDialog1, ComboBox3); }
-    void SpeedButton4Click() { Browse(OpenDialog1, ComboBox4); }
-    void SpeedButton5Click() { Browse(SaveDialog1, ComboBox5); }
-    void English1Click() { SetEnglishTexts(); }
-    void Thai1Click() { SetThaiTexts(); }
-    void Torvex1Click();
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void SpeedButton1Click() { presenter_.SpeedButton1Click(); }
+    void SpeedButton2Click() { presenter_.SpeedButton2Click(); }
+    void SpeedButton3Click() { presenter_.SpeedButton3Click(); }
+    void SpeedButton4Click() { presenter_.SpeedButton4Click(); }
+    void SpeedButton5Click() { presenter_.SpeedButton5Click(); }
+    void English1Click() { presenter_.English1Click(); }
+    void Thai1Click() { presenter_.Thai1Click(); }
+    void Compactpatch1Click() { presenter_.Compactpatch1Click(); }
+    void Torvex1Click() { presenter_.Torvex1Click(); }
+    void BitBtn1Click() { presenter_.BitBtn1Click(); }
+    void BitBtn2Click() { presenter_.BitBtn2Click(); }
 
-    // What the command flow asks of the window.
+    // The primitives the window's behaviour asks of the view.
+    void SetCaption(app::Control control, std::string_view text) override;
+    bool Checked(app::Toggle toggle) const override;
+    void SetChecked(app::Toggle toggle, bool checked) override;
     std::string PathText(app::PathField field) const override;
-    app::CommandOptions Options() const override;
+    void SetPathText(app::PathField field, std::string_view text) override;
+    app::RecentList PathList(app::PathField field) const override;
+    void SetPathList(app::PathField field, const app::RecentList& list) override;
+    void ShowPage(app::Page page) override;
     void SetStatusText(std::string_view text) override;
     std::unique_ptr<ProgressPanel> NewProgressPanel() override;
+    std::optional<std::string> AskFile(const app::FileDialogRequest& request) override;
     void ShowMessage(std::string_view text) override;
-    void UpdateHistory(app::PathField field, const std::string& path) override;
+    void ShowError(std::string_view text) override;
+    void ShowAboutBox() override;
     void CloseWindow() override;
 
-    const std::string settingsFileName_;
-    app::ReadyTextPicker readyTexts_;
-    app::CommandFlow commands_{*this, readyTexts_};
     HWND window_ = nullptr;
+    app::MainWindow presenter_;
     DpiScale scale_;
     std::vector<Place> windowPlaces_; // within the window's client area
     std::vector<Place> pagePlaces_;   // within a tab page
@@ -138,8 +140,8 @@ private:
     Font boldFont_;
     Font statusFont_;
     Brush pageBrush_; // the themed tab page's background, for the controls drawn on it
-    std::array<ImageList, 4> buttonPictures_;
-    std::array<Bitmap, 3> menuPictures_;
+    std::vector<ImageList> buttonPictures_;
+    std::vector<Bitmap> menuPictures_;
     Accelerators shortcuts_;
     HWND lastFocus_ = nullptr; // the control to give the focus back to when the window is active again
 };

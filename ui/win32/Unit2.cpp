@@ -3,10 +3,13 @@
 #include "ui/win32/message_box.h"
 #include "ui/win32/message_pump.h"
 #include "ui/win32/pictures.h"
+#include "ui/win32/wide_text.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <stdexcept>
 
 TForm2* Form2 = nullptr;
@@ -16,17 +19,26 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TForm2";
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-constexpr int kClientWidth = 207;
-constexpr int kClientHeight = 182;
-// Panel1's place; the labels and the memo lie on it.
-constexpr RECT kPanel{8, 8, 8 + 193, 8 + 137};
-constexpr COLORREF kGreen = RGB(0, 128, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
+namespace layout = app::form2;
 
-RECT OnPanel(int left, int top, int width, int height)
+constexpr COLORREF ColourOf(const layout::Colour& colour)
 {
-    return {kPanel.left + left, kPanel.top + top, kPanel.left + left + width, kPanel.top + top + height};
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+// A place on Panel1, where the labels and the memo lie, in the box's client area.
+constexpr app::Rect OnPanel(const app::Rect& place)
+{
+    return {layout::kPanel1.left + place.left, layout::kPanel1.top + place.top, place.width, place.height};
+}
+
+std::wstring TextOf(app::AboutText text)
+{
+    std::wstring wide = Widened(app::AboutTextOf(text, Language::English));
+    // An edit control parts its lines at carriage returns.
+    for (std::size_t at = wide.find(L'\n'); at != std::wstring::npos; at = wide.find(L'\n', at + 2))
+        wide.insert(at, 1, L'\r');
+    return wide;
 }
 
 } // namespace
@@ -42,21 +54,20 @@ TForm2::TForm2()
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kWindowClass;
     RegisterClassExW(&windowClass);
-    window_ = CreateWindowExW(kWindowExStyle, kWindowClass, L"About Torvex2", kWindowStyle, 0, 0, kClientWidth,
-                              kClientHeight, nullptr, nullptr, instance, this);
+    window_ = CreateWindowExW(kWindowExStyle, kWindowClass, TextOf(app::AboutText::Form2).c_str(), kWindowStyle, 0, 0,
+                              layout::kClient.width, layout::kClient.height, nullptr, nullptr, instance, this);
     if (!window_)
         throw std::runtime_error("The About box could not be created");
-    const auto child = [&](const wchar_t* windowClassName, DWORD style, const wchar_t* text, int id) {
-        return CreateWindowExW(0, windowClassName, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    const auto child = [&](const wchar_t* windowClassName, DWORD style, app::AboutText text, int id) {
+        return CreateWindowExW(0, windowClassName, TextOf(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                               window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     };
     // Tab order: the OK button, then the memo on the panel.
-    BitBtn1 = child(WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, L"OK", IDOK);
-    Label1 = child(WC_STATICW, SS_LEFT | SS_NOPREFIX, L"Torvex 2", 0);
-    Memo1 = child(WC_EDITW, ES_MULTILINE | ES_CENTER | ES_READONLY | WS_TABSTOP,
-                  L"Written by the Torvex2 developers\r\nin English and in Thai", 0);
-    Label2 = child(WC_STATICW, SS_CENTER | SS_NOPREFIX, L"Patches made small and safe", 0);
-    Label3 = child(WC_STATICW, SS_CENTER | SS_NOPREFIX, L"https://torvex2.example/", 0);
+    BitBtn1 = child(WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, app::AboutText::BitBtn1, IDOK);
+    Label1 = child(WC_STATICW, SS_LEFT | SS_NOPREFIX, app::AboutText::Label1, 0);
+    Memo1 = child(WC_EDITW, ES_MULTILINE | ES_CENTER | ES_READONLY | WS_TABSTOP, app::AboutText::Memo1, 0);
+    Label2 = child(WC_STATICW, SS_CENTER | SS_NOPREFIX, app::AboutText::Label2, 0);
+    Label3 = child(WC_STATICW, SS_CENTER | SS_NOPREFIX, app::AboutText::Label3, 0);
     scale_ = DpiScale(GetDpiForWindow(window_));
     ApplyDpi();
 }
@@ -70,29 +81,29 @@ TForm2::~TForm2()
 void TForm2::ApplyDpi()
 {
     const UINT dpi = scale_.Dpi();
-    RECT frame{0, 0, scale_(kClientWidth), scale_(kClientHeight)};
+    RECT frame{0, 0, scale_(layout::kClient.width), scale_(layout::kClient.height)};
     AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, dpi);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     font_ = MakeFont(L"MS Sans Serif", 11, dpi);
     panelFont_ = MakeFont(L"MS Sans Serif", 11, dpi, FW_NORMAL, false, THAI_CHARSET);
-    titleFont_ = MakeFont(L"Tahoma", 37, dpi, FW_NORMAL, false, ANSI_CHARSET);
+    titleFont_ = MakeFont(L"Tahoma", layout::kLabel1FontHeight, dpi, FW_NORMAL, false, ANSI_CHARSET);
     taglineFont_ = MakeFont(L"MS Sans Serif", 11, dpi, FW_BOLD, false, THAI_CHARSET);
     addressFont_ = MakeFont(L"MS Sans Serif", 11, dpi, FW_NORMAL, true, THAI_CHARSET);
-    tick_ = PictureImageList(Picture::Tick, dpi);
+    tick_ = PictureImageList(layout::kBitBtn1Picture, dpi);
     BUTTON_IMAGELIST pictures{};
     pictures.himl = tick_.get();
     pictures.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
     pictures.margin = {4, 0, 0, 0};
     Button_SetImageList(BitBtn1, &pictures);
 
-    const auto place = [&](HWND control, RECT at96, HFONT font) {
-        MoveWindow(control, scale_(at96.left), scale_(at96.top), scale_(at96.right - at96.left),
-                   scale_(at96.bottom - at96.top), TRUE);
+    const auto place = [&](HWND control, const app::Rect& at96, HFONT font) {
+        MoveWindow(control, scale_(at96.left), scale_(at96.top), scale_(at96.width), scale_(at96.height), TRUE);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     };
-    place(BitBtn1, {64, 152, 64 + 75, 152 + 25}, font_.get());
-    place(Memo1, OnPanel(10, 57, 175, 32), panelFont_.get());
+    place(BitBtn1, layout::kBitBtn1, font_.get());
+    const app::Rect memo = OnPanel(layout::kMemo1);
+    place(Memo1, memo, panelFont_.get());
     // The memo's whole width is for its lines: an edit control's own margins would wrap them.
     SendMessageW(Memo1, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     // An edit control shows whole lines only; a font with tall lines (Thai marks above and
@@ -103,18 +114,20 @@ void TForm2::ApplyDpi()
     GetTextMetricsW(memoDc, &metrics);
     SelectObject(memoDc, memoOld);
     ReleaseDC(Memo1, memoDc);
-    const int memoHeight = std::max(scale_(32), 2 * static_cast<int>(metrics.tmHeight));
-    SetWindowPos(Memo1, nullptr, 0, 0, scale_(175), memoHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    place(Label2, OnPanel(8, 96, 177, 13), taglineFont_.get());
-    place(Label3, OnPanel(8, 112, 177, 14), addressFont_.get());
+    const int memoHeight = std::max(scale_(memo.height), 2 * static_cast<int>(metrics.tmHeight));
+    SetWindowPos(Memo1, nullptr, 0, 0, scale_(memo.width), memoHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    place(Label2, OnPanel(layout::kLabel2), taglineFont_.get());
+    place(Label3, OnPanel(layout::kLabel3), addressFont_.get());
     // The name's label takes the size of its text.
     HDC dc = GetDC(Label1);
     const HGDIOBJ old = SelectObject(dc, titleFont_.get());
     SIZE text{};
-    GetTextExtentPoint32W(dc, L"Torvex 2", 8, &text);
+    const std::wstring name = TextOf(app::AboutText::Label1);
+    GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &text);
     SelectObject(dc, old);
     ReleaseDC(Label1, dc);
-    MoveWindow(Label1, scale_(kPanel.left + 8), scale_(kPanel.top + 8), text.cx, text.cy, TRUE);
+    const app::Rect label1 = OnPanel({layout::kLabel1.left, layout::kLabel1.top, 0, 0});
+    MoveWindow(Label1, scale_(label1.left), scale_(label1.top), text.cx, text.cy, TRUE);
     SendMessageW(Label1, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.get()), TRUE);
     InvalidateRect(window_, nullptr, TRUE);
 }
@@ -122,16 +135,14 @@ void TForm2::ApplyDpi()
 void TForm2::ShowModal(HWND owner)
 {
     SetWindowLongPtrW(window_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-    if (!placed_) {
-        RECT ownerFrame{};
-        RECT frame{};
-        GetWindowRect(owner, &ownerFrame);
-        GetWindowRect(window_, &frame);
-        const int left = ownerFrame.left + ((ownerFrame.right - ownerFrame.left) - (frame.right - frame.left)) / 2;
-        const int top = ownerFrame.top + ((ownerFrame.bottom - ownerFrame.top) - (frame.bottom - frame.top)) / 2;
-        SetWindowPos(window_, nullptr, std::max(0, left), std::max(0, top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        placed_ = true;
-    }
+    RECT ownerFrame{};
+    RECT frame{};
+    GetWindowRect(owner, &ownerFrame);
+    GetWindowRect(window_, &frame);
+    if (const std::optional<app::Point> place = placement_.PlaceForShowing(
+            {ownerFrame.left, ownerFrame.top, ownerFrame.right - ownerFrame.left, ownerFrame.bottom - ownerFrame.top},
+            {frame.right - frame.left, frame.bottom - frame.top}))
+        SetWindowPos(window_, nullptr, place->left, place->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     EnableWindow(owner, FALSE);
     shown_ = true;
     ShowWindow(window_, SW_SHOW);
@@ -177,7 +188,8 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window_, &paint);
         // Panel1: both bevels lowered, a double sunken frame.
-        RECT panel{scale_(kPanel.left), scale_(kPanel.top), scale_(kPanel.right), scale_(kPanel.bottom)};
+        const app::Rect at96 = layout::kPanel1;
+        RECT panel{scale_(at96.left), scale_(at96.top), scale_(at96.Right()), scale_(at96.Bottom())};
         DrawEdge(dc, &panel, EDGE_SUNKEN, BF_RECT);
         EndPaint(window_, &paint);
         return 0;
@@ -186,9 +198,9 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const auto dc = reinterpret_cast<HDC>(wParam);
         const auto control = reinterpret_cast<HWND>(lParam);
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        SetTextColor(dc, control == Label1   ? kGreen
-                         : control == Label2 ? kRed
-                         : control == Label3 ? kBlue
+        SetTextColor(dc, control == Label1   ? ColourOf(layout::kLabel1Colour)
+                         : control == Label2 ? ColourOf(layout::kLabel2Colour)
+                         : control == Label3 ? ColourOf(layout::kLabel3Colour)
                                              : GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }

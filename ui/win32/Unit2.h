@@ -2,6 +2,7 @@
 // a web address, above an OK button.
 #pragma once
 
+#include "app/about_box.h"
 #include "ui/win32/dpi_scale.h"
 #include "ui/win32/gdi_handles.h"
 
@@ -33,7 +34,7 @@ private:
 
     HWND window_ = nullptr;
     DpiScale scale_;
-    bool placed_ = false;
+    app::AboutBoxPlacement placement_;
     bool shown_ = false;
     Font font_;
     Font panelFont_;

@@ -4,6 +4,8 @@
 
 #include <commdlg.h>
 
+#include <utility>
+
 namespace {
 
 // Long paths included: the dialog fills the buffer it is given.
@@ -11,23 +13,26 @@ constexpr std::size_t kLongestPath = 32768;
 
 } // namespace
 
-FileDialog::FileDialog(Kind kind, std::vector<std::wstring> filter) : kind_(kind)
+FileDialog::FileDialog(Kind kind, std::wstring defaultExtension)
+    : kind_(kind), defaultExtension_(std::move(defaultExtension))
 {
-    for (const std::wstring& part : filter) {
-        filter_ += part;
-        filter_ += L'\0';
-    }
-    filter_ += L'\0';
 }
 
-bool FileDialog::Execute(HWND owner)
+bool FileDialog::Execute(HWND owner, const std::vector<std::wstring>& filter)
 {
+    std::wstring filters; // the pairs joined by nul characters
+    for (const std::wstring& part : filter) {
+        filters += part;
+        filters += L'\0';
+    }
+    filters += L'\0';
     std::wstring buffer = fileName_;
     buffer.resize(kLongestPath, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filter_.c_str();
+    dialog.lpstrFilter = filters.c_str();
+    dialog.lpstrDefExt = defaultExtension_.empty() ? nullptr : defaultExtension_.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = buffer.data();
     dialog.nMaxFile = static_cast<DWORD>(buffer.size());

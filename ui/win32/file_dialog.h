@@ -11,15 +11,16 @@ class FileDialog {
 public:
     enum class Kind { Open, Save };
 
-    // filter as the common dialog takes it: pairs of a shown name and a pattern.
-    FileDialog(Kind kind, std::vector<std::wstring> filter);
+    // defaultExtension is added to a name typed without one; empty for none.
+    FileDialog(Kind kind, std::wstring defaultExtension);
 
-    // True when the user confirmed a file; FileName then holds it.
-    bool Execute(HWND owner);
+    // True when the user confirmed a file; FileName then holds it. filter as the common dialog
+    // takes it: pairs of a shown name and a pattern, the first pair selected.
+    bool Execute(HWND owner, const std::vector<std::wstring>& filter);
     std::string FileName() const; // the full path, UTF-8
 
 private:
     Kind kind_;
-    std::wstring filter_; // the pairs joined by nul characters
+    std::wstring defaultExtension_;
     std::wstring fileName_;
 };

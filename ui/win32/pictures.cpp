@@ -11,31 +11,6 @@
 
 namespace {
 
-// The pictures' XPM sources are C arrays; each file defines one under its own name.
-#include "ui/qt/pictures/about.xpm"
-#include "ui/qt/pictures/floppy_disk.xpm"
-#include "ui/qt/pictures/letter_e.xpm"
-#include "ui/qt/pictures/letter_ko_kai.xpm"
-#include "ui/qt/pictures/open_folder.xpm"
-#include "ui/qt/pictures/tick.xpm"
-#include "ui/qt/pictures/triangle_down.xpm"
-#include "ui/qt/pictures/triangle_right.xpm"
-
-std::span<const char* const> Source(Picture picture)
-{
-    switch (picture) {
-    case Picture::About: return about;
-    case Picture::FloppyDisk: return floppy_disk;
-    case Picture::LetterE: return letter_e;
-    case Picture::LetterKoKai: return letter_ko_kai;
-    case Picture::OpenFolder: return open_folder;
-    case Picture::Tick: return tick;
-    case Picture::TriangleDown: return triangle_down;
-    case Picture::TriangleRight: return triangle_right;
-    }
-    return open_folder;
-}
-
 constexpr std::uint32_t kTransparent = 0;
 
 // Premultiplied BGRA pixels, top row first.
@@ -78,9 +53,9 @@ Pixels Decode(std::span<const char* const> xpm)
 
 } // namespace
 
-Bitmap PictureBitmap(Picture picture, UINT dpi)
+Bitmap PictureBitmap(app::Picture picture, UINT dpi)
 {
-    const Pixels pixels = Decode(Source(picture));
+    const Pixels pixels = Decode(app::XpmOf(picture));
     const int size = DpiScale(dpi)(pixels.width);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -103,7 +78,7 @@ Bitmap PictureBitmap(Picture picture, UINT dpi)
     return bitmap;
 }
 
-ImageList PictureImageList(Picture picture, UINT dpi)
+ImageList PictureImageList(app::Picture picture, UINT dpi)
 {
     const int size = DpiScale(dpi)(16);
     ImageList list(ImageList_Create(size, size, ILC_COLOR32, 1, 0));

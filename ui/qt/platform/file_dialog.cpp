@@ -40,7 +40,10 @@ public:
 
 } // namespace
 
-FileDialog::FileDialog(Kind kind, QStringList filters) : kind_(kind), filters_(std::move(filters)) {}
+FileDialog::FileDialog(Kind kind, QStringList filters, QString defaultSuffix)
+    : kind_(kind), filters_(std::move(filters)), defaultSuffix_(std::move(defaultSuffix))
+{
+}
 
 FileDialog::~FileDialog()
 {
@@ -73,6 +76,7 @@ QFileDialog& FileDialog::Dialog(QWidget* parent)
     if (!dialog_) {
         dialog_ = new FolderMustExistDialog(parent);
         dialog_->setNameFilters(filters_);
+        dialog_->setDefaultSuffix(defaultSuffix_);
         if (kind_ == Kind::Open) {
             dialog_->setAcceptMode(QFileDialog::AcceptOpen);
             dialog_->setFileMode(QFileDialog::ExistingFile);
@@ -100,6 +104,20 @@ FileDialog::Kind FileDialog::kind() const
 const QStringList& FileDialog::filters() const
 {
     return filters_;
+}
+
+const QString& FileDialog::defaultSuffix() const
+{
+    return defaultSuffix_;
+}
+
+void FileDialog::SetFilters(QStringList filters)
+{
+    if (filters == filters_)
+        return;
+    filters_ = std::move(filters);
+    if (dialog_)
+        dialog_->setNameFilters(filters_);
 }
 
 void FileDialog::SetAnswerHook(AnswerHook hook)

@@ -15,14 +15,14 @@ class QWidget;
 namespace platform {
 
 // Open: the file and its folder must exist. Save: the folder must exist, the file need not, and
-// choosing an existing file asks for no confirmation. No title of its own, no default extension,
-// resizable. The dialog opens with the name last chosen through it, or the first time in the
+// choosing an existing file asks for no confirmation. No title of its own, resizable. The dialog opens with the name last chosen through it, or the first time in the
 // process's current folder ".".
 class FileDialog {
 public:
     enum class Kind { Open, Save };
 
-    FileDialog(Kind kind, QStringList filters); // Qt name filters, the first one selected
+    // Qt name filters, the first one selected; defaultSuffix is added to a name chosen without one.
+    FileDialog(Kind kind, QStringList filters, QString defaultSuffix = {});
     ~FileDialog();
     FileDialog(const FileDialog&) = delete;
     FileDialog& operator=(const FileDialog&) = delete;
@@ -33,6 +33,9 @@ public:
 
     Kind kind() const;
     const QStringList& filters() const;
+    const QString& defaultSuffix() const;
+    // The filters from the next showing on, in the language now in effect, say.
+    void SetFilters(QStringList filters);
 
     // While a hook is set, Execute asks it instead of showing a dialog. It receives the dialog
     // (FileName() is the name the dialog would offer) and returns the chosen full path, or
@@ -45,6 +48,7 @@ private:
 
     Kind kind_;
     QStringList filters_;
+    QString defaultSuffix_;
     QString fileName_;
     QPointer<QFileDialog> dialog_; // made at the first real browse; a parent may delete it first
 };

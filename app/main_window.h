@@ -1,0 +1,90 @@
+// The main window's behaviour, whatever draws it: settings into the controls when the window is
+// made and back at its end, the captions of each language, the menus, the browse buttons, the
+// start files and dropped files, and the two commands. The window keeps its state in the view's
+// controls; this class reads them at the moment it needs them.
+#pragma once
+
+#include "app/command_flow.h"
+#include "app/menu_rows.h"
+#include "app/ready_text.h"
+#include "app/start_arguments.h"
+#include "app/window_view.h"
+#include "engine/io/file_system.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+class MainWindow : private CommandView {
+public:
+    // settingsFileName is read by FormCreate and written by FormDestroy; files goes to the
+    // settings file and tells what a dropped path is.
+    MainWindow(WindowView& view, fileio::FileSystem& files, std::string settingsFileName);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // The settings file into the lists, the check marks and the language; seeds the ready texts.
+    void FormCreate();
+    // The controls' state back into the settings file; an error box when it could not be written.
+    void FormDestroy();
+
+    void SetThaiTexts();
+    void SetEnglishTexts();
+    void SetTexts(Language language); // the check marks, every caption, a ready text
+    std::string_view ReadyText();
+    Language CurrentLanguage() const override; // from the check mark of Thai1
+
+    void MenuItemClick(MenuItem item);
+    void English1Click() { MenuItemClick(MenuItem::English1); }
+    void Thai1Click() { MenuItemClick(MenuItem::Thai1); }
+    void Compactpatch1Click() { MenuItemClick(MenuItem::Compactpatch1); }
+    void Torvex1Click() { MenuItemClick(MenuItem::Torvex1); }
+
+    // A path field's browse button: a confirmed dialog replaces the field's whole text with the
+    // chosen path; Cancel changes nothing. The recent-file list is not touched.
+    void Browse(PathField field);
+    void SpeedButton1Click() { Browse(PathField::FileToPatch); }
+    void SpeedButton2Click() { Browse(PathField::PatchToApply); }
+    void SpeedButton3Click() { Browse(PathField::CurrentFile); }
+    void SpeedButton4Click() { Browse(PathField::OriginalFile); }
+    void SpeedButton5Click() { Browse(PathField::PatchToWrite); }
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+    bool CommandRunning() const { return commands_.Running(); }
+    // Whether the window may close now; during a command it closes when the command is over.
+    bool MayClose() { return commands_.MayClose(); }
+
+    // The files the program was started with go into the "Use IPS" page, which is shown; the
+    // recent-file lists are not touched.
+    void ShowStartFiles(const StartFiles& files);
+
+    // Whether a drop of paths onto field would be taken: the first path must be a regular file
+    // (or a link to one). Views ask while the drag is still on its way, so the cursor tells.
+    bool TakesDrop(PathField field, const std::vector<std::string>& paths);
+    // A taken drop replaces the field's whole text with the first path, as a confirmed browse
+    // dialog would; the field's list is left alone.
+    void DropFiles(PathField field, const std::vector<std::string>& paths);
+
+    // Records path in field's recent-file list.
+    void UpdateHistory(PathField field, const std::string& path) override;
+
+private:
+    // What the command flow asks of the window.
+    std::string PathText(PathField field) const override;
+    CommandOptions Options() const override;
+    void SetStatusText(std::string_view text) override;
+    std::unique_ptr<ProgressPanel> NewProgressPanel() override;
+    void ShowMessage(std::string_view text) override;
+    void CloseWindow() override;
+
+    WindowView& view_;
+    fileio::FileSystem& files_;
+    const std::string settingsFileName_;
+    ReadyTextPicker readyTexts_;
+    CommandFlow commands_{*this, readyTexts_};
+};
+
+} // namespace app

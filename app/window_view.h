@@ -1,0 +1,59 @@
+// What the main window's behaviour needs of a toolkit: a handful of primitives over its controls.
+// The view builds its controls from the tables (window_layout.h, menu_rows.h, file_dialogs.h) and
+// does nothing on its own; every call comes on the window's one thread, all texts are UTF-8.
+#pragma once
+
+#include "app/file_dialogs.h"
+#include "app/path_field.h"
+#include "app/recent_files.h"
+#include "app/window_controls.h"
+#include "app/window_layout.h"
+#include "engine/progress_panel.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// What holds a check mark: the check box and the checkable menu items.
+enum class Toggle { English1, Thai1, Compactpatch1, CheckBox1 };
+
+// A file dialog as it is asked for now: its row, with the filter names in the language in effect.
+struct FileDialogRequest {
+    Dialog dialog;
+    Language language;
+};
+
+class WindowView {
+public:
+    virtual ~WindowView() = default;
+
+    virtual void SetCaption(Control control, std::string_view text) = 0;
+    virtual bool Checked(Toggle toggle) const = 0;
+    virtual void SetChecked(Toggle toggle, bool checked) = 0;
+
+    virtual std::string PathText(PathField field) const = 0; // the edit text as it stands
+    virtual void SetPathText(PathField field, std::string_view text) = 0;
+    virtual RecentList PathList(PathField field) const = 0;
+    virtual void SetPathList(PathField field, const RecentList& list) = 0; // the edit text stays
+
+    virtual void ShowPage(Page page) = 0;
+    virtual void SetStatusText(std::string_view text) = 0; // status panel 1
+    // The progress panel (status panel 2) for one engine run.
+    virtual std::unique_ptr<ProgressPanel> NewProgressPanel() = 0;
+
+    // The dialog of request.dialog, made once and kept, so it offers again the name last chosen
+    // through it: the chosen full path, or nothing on Cancel.
+    virtual std::optional<std::string> AskFile(const FileDialogRequest& request) = 0;
+    // The simple message box; returns when the user has closed it.
+    virtual void ShowMessage(std::string_view text) = 0;
+    // An error box, for what went wrong outside a command.
+    virtual void ShowError(std::string_view text) = 0;
+    virtual void ShowAboutBox() = 0; // modal
+    // Closes the window: a close asked for during a command, now that the command is over.
+    virtual void CloseWindow() = 0;
+};
+
+} // namespace app

@@ -1,0 +1,55 @@
+// A window view that only remembers: what the presenter set, what it asked, and the answers a
+// test has ready for the file dialogs.
+#pragma once
+
+#include "app/window_view.h"
+
+#include <array>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FakeWindowView : public app::WindowView {
+public:
+    void SetCaption(app::Control control, std::string_view text) override { captions[control] = text; }
+    bool Checked(app::Toggle toggle) const override { return toggles[static_cast<std::size_t>(toggle)]; }
+    void SetChecked(app::Toggle toggle, bool checked) override { toggles[static_cast<std::size_t>(toggle)] = checked; }
+    std::string PathText(app::PathField field) const override { return texts[app::Index(field)]; }
+    void SetPathText(app::PathField field, std::string_view text) override { texts[app::Index(field)] = text; }
+    app::RecentList PathList(app::PathField field) const override { return lists[app::Index(field)]; }
+    void SetPathList(app::PathField field, const app::RecentList& list) override { lists[app::Index(field)] = list; }
+    void ShowPage(app::Page shown) override { page = shown; }
+    void SetStatusText(std::string_view text) override { status = text; }
+    std::unique_ptr<ProgressPanel> NewProgressPanel() override { return std::make_unique<Panel>(); }
+    std::optional<std::string> AskFile(const app::FileDialogRequest& request) override
+    {
+        asked.push_back(request);
+        return answer;
+    }
+    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+    void ShowError(std::string_view text) override { errors.emplace_back(text); }
+    void ShowAboutBox() override { ++aboutShown; }
+    void CloseWindow() override { ++closed; }
+
+    std::map<app::Control, std::string> captions;
+    std::array<bool, 4> toggles{};
+    std::array<std::string, app::kPathFieldCount> texts;
+    std::array<app::RecentList, app::kPathFieldCount> lists;
+    std::optional<app::Page> page;
+    std::string status;
+    std::vector<app::FileDialogRequest> asked;
+    std::optional<std::string> answer; // the dialogs' answer; nothing is Cancel
+    std::vector<std::string> messages;
+    std::vector<std::string> errors;
+    int aboutShown = 0;
+    int closed = 0;
+
+private:
+    class Panel : public ProgressPanel {
+    public:
+        void SetText(std::string_view) override {}
+        void ProcessMessages() override {}
+    };
+};

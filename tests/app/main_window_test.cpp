@@ -1,0 +1,238 @@
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/window_texts.h"
+#include "tests/app/fake_window_view.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::Control;
+using app::Dialog;
+using app::DialogKind;
+using app::PathField;
+using app::Toggle;
+
+constexpr std::array<PathField, app::kPathFieldCount> kFields{PathField::FileToPatch, PathField::PatchToApply,
+                                                              PathField::CurrentFile, PathField::OriginalFile,
+                                                              PathField::PatchToWrite};
+constexpr std::array<Language, kLanguageCount> kLanguages{Language::English, Language::Thai};
+
+class MainWindowTest : public testing::Test {
+protected:
+    std::string SettingsPath() const { return dir.Path("torvex2.ini"); }
+    bool ReadyTextOf(Language language) const
+    {
+        const auto texts = app::kReadyTexts[static_cast<std::size_t>(language)];
+        return std::ranges::find(texts, view.status) != texts.end();
+    }
+
+    testsupport::TempDir dir;
+    testsupport::MemoryFileSystem files;
+    FakeWindowView view;
+    app::MainWindow window{view, files, SettingsPath()};
+};
+
+TEST_F(MainWindowTest, SettingsComeIntoTheControlsAndGoBackUnchanged)
+{
+    for (const bool backup : {false, true}) {
+        for (const bool compact : {false, true}) {
+            for (const Language language : kLanguages) {
+                app::Settings settings;
+                for (std::size_t i = 0; i < app::kPathFieldCount; ++i)
+                    settings.lists[i] = {"/list" + std::to_string(i) + "/a", "/list" + std::to_string(i) + "/b"};
+                settings.lists[2].pop_back();
+                settings.makeBackup = backup;
+                settings.compactPatch = compact;
+                settings.language = language;
+                ASSERT_TRUE(app::SaveSettings(SettingsPath(), settings));
+
+                FakeWindowView shown;
+                app::MainWindow created(shown, files, SettingsPath());
+                created.FormCreate();
+                for (std::size_t i = 0; i < app::kPathFieldCount; ++i) {
+                    EXPECT_EQ(shown.lists[i], settings.lists[i]);
+                    EXPECT_EQ(shown.texts[i], ""); // a list gives no text
+                }
+                EXPECT_EQ(shown.Checked(Toggle::CheckBox1), backup);
+                EXPECT_EQ(shown.Checked(Toggle::Compactpatch1), compact);
+                EXPECT_EQ(shown.Checked(Toggle::Thai1), language == Language::Thai);
+                EXPECT_EQ(shown.Checked(Toggle::English1), language == Language::English);
+                EXPECT_EQ(created.CurrentLanguage(), language);
+
+                std::remove(testsupport::PathOf(SettingsPath()).string().c_str());
+                created.FormDestroy();
+                EXPECT_EQ(app::LoadSettings(SettingsPath()), settings);
+                EXPECT_TRUE(shown.errors.empty());
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenGivesOneErrorNamingIt)
+{
+    const std::string folder = dir.Path("torvex2.ini");
+    std::filesystem::create_directory(testsupport::PathOf(folder));
+    window.FormCreate();
+    window.FormDestroy();
+    EXPECT_EQ(view.errors, std::vector<std::string>{app::SettingsNotWrittenText(Language::English, folder)});
+}
+
+TEST_F(MainWindowTest, EveryControlGetsItsTextInEachLanguage)
+{
+    window.FormCreate();
+    for (const Language language : kLanguages) {
+        view.captions.clear();
+        window.SetTexts(language);
+        ASSERT_EQ(view.captions.size(), app::kCaptions.size());
+        for (const auto& row : app::kCaptions)
+            EXPECT_EQ(view.captions[row.code], row.text.In(language)) << static_cast<int>(row.code);
+        EXPECT_EQ(view.Checked(Toggle::Thai1), language == Language::Thai);
+        EXPECT_EQ(view.Checked(Toggle::English1), language == Language::English);
+        EXPECT_TRUE(ReadyTextOf(language)) << view.status;
+    }
+}
+
+TEST_F(MainWindowTest, TheMenuItemsFollowTheirCheckRules)
+{
+    window.FormCreate();
+    const struct {
+        void (app::MainWindow::*click)();
+        bool thai;
+        bool compact;
+        int aboutShown;
+    } steps[] = {
+        {&app::MainWindow::Thai1Click, true, false, 0},
+        {&app::MainWindow::Thai1Click, true, false, 0}, // the language in effect stays
+        {&app::MainWindow::Compactpatch1Click, true, true, 0},
+        {&app::MainWindow::English1Click, false, true, 0},
+        {&app::MainWindow::Compactpatch1Click, false, false, 0},
+        {&app::MainWindow::Torvex1Click, false, false, 1},
+    };
+    for (const auto& step : steps) {
+        (window.*step.click)();
+        EXPECT_EQ(view.Checked(Toggle::Thai1), step.thai);
+        EXPECT_EQ(view.Checked(Toggle::English1), !step.thai);
+        EXPECT_EQ(view.Checked(Toggle::Compactpatch1), step.compact);
+        EXPECT_EQ(view.aboutShown, step.aboutShown);
+        EXPECT_TRUE(ReadyTextOf(step.thai ? Language::Thai : Language::English));
+    }
+}
+
+TEST_F(MainWindowTest, EachBrowseButtonAsksItsDialogAndFillsItsFieldOnlyWhenConfirmed)
+{
+    window.FormCreate();
+    const struct {
+        void (app::MainWindow::*click)();
+        PathField field;
+        Dialog dialog;
+        DialogKind kind;
+    } buttons[] = {
+        {&app::MainWindow::SpeedButton1Click, PathField::FileToPatch, Dialog::OpenDialog1, DialogKind::Open},
+        {&app::MainWindow::SpeedButton2Click, PathField::PatchToApply, Dialog::OpenDialog2, DialogKind::Open},
+        {&app::MainWindow::SpeedButton3Click, PathField::CurrentFile, Dialog::OpenDialog1, DialogKind::Open},
+        {&app::MainWindow::SpeedButton4Click, PathField::OriginalFile, Dialog::OpenDialog1, DialogKind::Open},
+        {&app::MainWindow::SpeedButton5Click, PathField::PatchToWrite, Dialog::SaveDialog1, DialogKind::Save},
+    };
+    for (const auto& button : buttons) {
+        for (const bool confirm : {false, true}) {
+            view.texts[app::Index(button.field)] = "typed";
+            view.lists[app::Index(button.field)] = {"/listed"};
+            view.asked.clear();
+            view.answer = confirm ? std::optional<std::string>("/chosen/ไฟล์.bin") : std::nullopt;
+            (window.*button.click)();
+            ASSERT_EQ(view.asked.size(), 1u);
+            EXPECT_EQ(view.asked[0].dialog, button.dialog);
+            EXPECT_EQ(app::DialogOf(view.asked[0].dialog).kind, button.kind);
+            EXPECT_EQ(view.texts[app::Index(button.field)], confirm ? "/chosen/ไฟล์.bin" : "typed");
+            EXPECT_EQ(view.lists[app::Index(button.field)], app::RecentList{"/listed"});
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ADropOntoAFieldTakesItsFirstPathWhenThatIsAFile)
+{
+    files.AddFile("/in/game.bin", "data");
+    files.AddFile("/in/fix.ips", "PATCHEOF");
+    files.AddFolder("/in/folder");
+    const struct {
+        const char* name;
+        std::vector<std::string> paths;
+        std::string expected; // empty: refused
+    } drops[] = {
+        {"a file", {"/in/game.bin"}, "/in/game.bin"},
+        {"two files: the first", {"/in/fix.ips", "/in/game.bin"}, "/in/fix.ips"},
+        {"a folder", {"/in/folder"}, ""},
+        {"a folder, then a file", {"/in/folder", "/in/game.bin"}, ""},
+        {"a file that is gone", {"/in/gone.bin"}, ""},
+        {"nothing", {}, ""},
+    };
+    for (const PathField field : kFields) {
+        for (const auto& drop : drops) {
+            view.texts.fill("typed");
+            view.lists[app::Index(field)] = {"/listed"};
+            EXPECT_EQ(window.TakesDrop(field, drop.paths), !drop.expected.empty()) << drop.name;
+            window.DropFiles(field, drop.paths);
+            EXPECT_EQ(view.texts[app::Index(field)], drop.expected.empty() ? "typed" : drop.expected) << drop.name;
+            EXPECT_EQ(view.lists[app::Index(field)], app::RecentList{"/listed"}) << drop.name;
+            for (const PathField other : kFields)
+                if (other != field)
+                    EXPECT_EQ(view.texts[app::Index(other)], "typed") << drop.name;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, StartFilesFillTheUseIpsPageAndShowIt)
+{
+    const struct {
+        app::StartFiles files;
+        std::string target;
+        std::string patch;
+    } starts[] = {
+        {{"", ""}, "typed", "typed"},
+        {{"/game.bin", ""}, "/game.bin", "typed"},
+        {{"", "/fix.ips"}, "typed", "/fix.ips"},
+        {{"/game.bin", "/fix.ips"}, "/game.bin", "/fix.ips"},
+    };
+    for (const auto& start : starts) {
+        view.texts.fill("typed");
+        view.page = app::Page::MakeIps;
+        window.ShowStartFiles(start.files);
+        EXPECT_EQ(view.page, app::Page::UseIps);
+        EXPECT_EQ(view.texts[app::Index(PathField::FileToPatch)], start.target);
+        EXPECT_EQ(view.texts[app::Index(PathField::PatchToApply)], start.patch);
+        EXPECT_EQ(view.texts[app::Index(PathField::CurrentFile)], "typed");
+        for (const auto& list : view.lists)
+            EXPECT_TRUE(list.empty());
+    }
+}
+
+TEST_F(MainWindowTest, AFailedApplyShowsTheEngineMessageAndASuccessfulOneRecordsBothPaths)
+{
+    window.FormCreate();
+    window.BitBtn1Click();
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0], "Target file and IPS file not found");
+    EXPECT_TRUE(view.lists[0].empty());
+    EXPECT_TRUE(ReadyTextOf(Language::English));
+
+    testsupport::WriteFile(dir.Path("game.bin"), "abc");
+    testsupport::WriteFile(dir.Path("fix.ips"), std::string("PATCH\0\0\1\0\1Z", 11) + "EOF");
+    view.texts[0] = dir.Path("game.bin");
+    view.texts[1] = dir.Path("fix.ips");
+    window.Thai1Click();
+    window.BitBtn1Click();
+    EXPECT_EQ(view.messages.back(), app::kApplyTexts.done.In(Language::Thai));
+    EXPECT_EQ(view.lists[0], app::RecentList{dir.Path("game.bin")});
+    EXPECT_EQ(view.lists[1], app::RecentList{dir.Path("fix.ips")});
+    EXPECT_EQ(testsupport::ReadFile(dir.Path("game.bin")), "aZc");
+    EXPECT_TRUE(ReadyTextOf(Language::Thai));
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+// The window's tables: what they hold that no compiler checks.
+#include "app/about_box.h"
+#include "app/file_dialogs.h"
+#include "app/window_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using app::Control;
+using app::Dialog;
+
+TEST(WindowControls, TheLanguageMenuAndTheTitleStayAlikeInEveryLanguage)
+{
+    for (const Control control : {Control::Form1, Control::Language1, Control::English1, Control::Thai1, Control::Torvex1})
+        EXPECT_EQ(app::CaptionOf(control, Language::Thai), app::CaptionOf(control, Language::English));
+    EXPECT_EQ(app::CaptionOf(Control::StatusLabel, Language::English), "Status :");
+    EXPECT_EQ(app::CaptionOf(Control::About1, Language::Thai), "เกี่ยวกับ..."); // no accelerator
+}
+
+TEST(FileDialogs, OfferThePatchTypesAndAllFiles)
+{
+    const auto extensions = [](Dialog dialog) {
+        std::vector<std::vector<std::string_view>> offered;
+        for (const app::FileFilter& filter : app::DialogOf(dialog).filters)
+            offered.emplace_back(filter.extensions.begin(), filter.extensions.end());
+        return offered;
+    };
+    using Offered = std::vector<std::vector<std::string_view>>;
+    EXPECT_EQ(extensions(Dialog::OpenDialog1), (Offered{{}}));
+    EXPECT_EQ(extensions(Dialog::OpenDialog2), (Offered{{"ips", "bps", "ups"}, {"ips"}, {"bps"}, {"ups"}, {}}));
+    EXPECT_EQ(extensions(Dialog::SaveDialog1), (Offered{{"ips"}, {"bps"}, {"ups"}}));
+    EXPECT_EQ(app::DialogOf(Dialog::SaveDialog1).defaultExtension, "ips");
+    EXPECT_EQ(app::DialogOf(Dialog::OpenDialog2).defaultExtension, "");
+}
+
+TEST(AboutBox, CentresOverItsOwnerOnceClampingAtZero)
+{
+    const struct {
+        app::Rect owner;
+        app::Point expected;
+    } cases[] = {
+        {{314, 224, 300, 250}, {360, 258}},
+        {{-200, 224, 300, 250}, {0, 258}},
+        {{314, -300, 300, 250}, {360, 0}},
+        {{-50, -50, 100, 100}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(app::CentredOver(c.owner, {207, 182}), c.expected);
+        app::AboutBoxPlacement placement;
+        EXPECT_EQ(placement.PlaceForShowing(c.owner, {207, 182}), c.expected);
+        EXPECT_EQ(placement.PlaceForShowing({0, 0, 10, 10}, {207, 182}), std::nullopt); // keeps its place
+    }
+}
+
+} // namespace

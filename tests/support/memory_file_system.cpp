@@ -1,0 +1,232 @@
+#include "tests/support/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace testsupport {
+
+class MemoryFileSystem::File : public fileio::OpenFile {
+public:
+    File(MemoryFileSystem& files, Entry entry, bool writable)
+        : files_(files), entry_(std::move(entry)), writable_(writable)
+    {
+        if (writable_)
+            files_.writers_.insert(entry_.id);
+        else
+            ++files_.readers_[entry_.id];
+    }
+    ~File() override { Close(); }
+
+    std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t position) override
+    {
+        const std::string& bytes = *entry_.bytes;
+        if (position < 0 || count < 0)
+            return -1;
+        if (position >= static_cast<std::int64_t>(bytes.size()))
+            return 0;
+        const auto n = std::min<std::int64_t>(count, static_cast<std::int64_t>(bytes.size()) - position);
+        std::memcpy(buffer, bytes.data() + position, static_cast<std::size_t>(n));
+        return n;
+    }
+    bool WriteAt(const void* buffer, std::int64_t count, std::int64_t position) override
+    {
+        if (!writable_ || position < 0 || count < 0)
+            return false;
+        std::string& bytes = *entry_.bytes;
+        if (bytes.size() < static_cast<std::size_t>(position + count))
+            bytes.resize(static_cast<std::size_t>(position + count), '\0');
+        std::memcpy(bytes.data() + position, buffer, static_cast<std::size_t>(count));
+        Changed();
+        return true;
+    }
+    std::optional<std::int64_t> Length() override { return static_cast<std::int64_t>(entry_.bytes->size()); }
+    bool Reserve(std::int64_t offset, std::int64_t count) override
+    {
+        if (!writable_)
+            return false;
+        std::string& bytes = *entry_.bytes;
+        bytes.resize(std::max(bytes.size(), static_cast<std::size_t>(offset + count)), '\0');
+        return true;
+    }
+    bool Truncate(std::int64_t length) override
+    {
+        if (!writable_ || length < 0)
+            return false;
+        entry_.bytes->resize(static_cast<std::size_t>(length), '\0');
+        Changed();
+        return true;
+    }
+    bool Sync() override { return true; }
+    bool SyncData() override { return true; }
+    void StartWriteback(std::int64_t, std::int64_t) override {}
+    std::optional<fileio::FileId> Id() override { return fileio::FileId{1, entry_.id}; }
+    std::optional<fileio::Permissions> GetPermissions() override { return Stored().permissions; }
+    bool SetPermissions(std::uint32_t mode) override
+    {
+        Stored().permissions.mode = mode;
+        return true;
+    }
+    std::optional<fileio::FileTime> ChangedAt() override { return Stored().changedAt; }
+    bool CopyTo(fileio::OpenFile& destination) override
+    {
+        const std::string bytes = *entry_.bytes;
+        return destination.WriteAt(bytes.data(), static_cast<std::int64_t>(bytes.size()), 0);
+    }
+    bool Close() override
+    {
+        if (closed_)
+            return true;
+        closed_ = true;
+        if (writable_)
+            files_.writers_.erase(entry_.id);
+        else if (--files_.readers_[entry_.id] == 0)
+            files_.readers_.erase(entry_.id);
+        return true;
+    }
+
+private:
+    // The entry as the file system holds it now, found by the file's identity whatever its name.
+    Entry& Stored()
+    {
+        for (auto& [path, entry] : files_.entries_)
+            if (entry.id == entry_.id)
+                return entry;
+        return entry_;
+    }
+    void Changed() { Stored().changedAt = files_.clock_++; }
+
+    MemoryFileSystem& files_;
+    Entry entry_; // shares its bytes with the stored entry
+    bool writable_;
+    bool closed_ = false;
+};
+
+MemoryFileSystem::Entry& MemoryFileSystem::Put(const std::string& path, Entry entry)
+{
+    entry.id = nextId_++;
+    entry.changedAt = clock_++;
+    return entries_[path] = std::move(entry);
+}
+
+void MemoryFileSystem::AddFile(const std::string& path, std::string bytes)
+{
+    Entry entry;
+    *entry.bytes = std::move(bytes);
+    Put(path, std::move(entry));
+}
+
+void MemoryFileSystem::AddFolder(const std::string& path)
+{
+    Entry entry;
+    entry.folder = true;
+    Put(path, std::move(entry));
+}
+
+std::optional<std::string> MemoryFileSystem::Contents(const std::string& path) const
+{
+    const auto found = entries_.find(path);
+    if (found == entries_.end() || found->second.folder)
+        return std::nullopt;
+    return *found->second.bytes;
+}
+
+fileio::EntryKind MemoryFileSystem::KindOf(const std::string& path)
+{
+    const auto found = entries_.find(path);
+    if (found == entries_.end())
+        return fileio::EntryKind::Missing;
+    return found->second.folder ? fileio::EntryKind::Other : fileio::EntryKind::Regular;
+}
+
+fileio::EntryKind MemoryFileSystem::EntryKindOf(const std::string& path)
+{
+    return KindOf(path); // no links here
+}
+
+bool MemoryFileSystem::MayWrite(const std::string& path)
+{
+    return KindOf(path) == fileio::EntryKind::Regular;
+}
+
+std::string MemoryFileSystem::ResolvedPath(const std::string& path)
+{
+    return path;
+}
+
+std::optional<fileio::FileId> MemoryFileSystem::IdOf(const std::string& path)
+{
+    const auto found = entries_.find(path);
+    if (found == entries_.end())
+        return std::nullopt;
+    return fileio::FileId{1, found->second.id};
+}
+
+std::optional<fileio::Permissions> MemoryFileSystem::PermissionsOf(const std::string& path)
+{
+    const auto found = entries_.find(path);
+    if (found == entries_.end())
+        return std::nullopt;
+    return found->second.permissions;
+}
+
+std::optional<std::vector<std::string>> MemoryFileSystem::NamesIn(const std::string& folder)
+{
+    const std::string prefix = folder.empty() ? std::string() : folder + '/';
+    std::vector<std::string> names;
+    for (const auto& [path, entry] : entries_) {
+        if (!path.starts_with(prefix))
+            continue;
+        const std::string name = path.substr(prefix.size());
+        if (!name.empty() && name.find('/') == std::string::npos)
+            names.push_back(name);
+    }
+    return names;
+}
+
+fileio::FileTime MemoryFileSystem::Now()
+{
+    return clock_;
+}
+
+bool MemoryFileSystem::Remove(const std::string& path)
+{
+    return entries_.erase(path) > 0;
+}
+
+bool MemoryFileSystem::RenameOver(const std::string& from, const std::string& to)
+{
+    const auto found = entries_.find(from);
+    if (found == entries_.end())
+        return false;
+    Entry entry = std::move(found->second);
+    entries_.erase(found);
+    entries_[to] = std::move(entry);
+    return true;
+}
+
+bool MemoryFileSystem::SyncFolderOf(const std::string&)
+{
+    return true;
+}
+
+std::unique_ptr<fileio::OpenFile> MemoryFileSystem::Open(const std::string& path, fileio::Access access, fileio::Links)
+{
+    const auto found = entries_.find(path);
+    if (found == entries_.end() || found->second.folder)
+        return nullptr;
+    const std::uint64_t id = found->second.id;
+    if (writers_.contains(id) || (access == fileio::Access::ReadWrite && readers_.contains(id)))
+        return nullptr;
+    return std::make_unique<File>(*this, found->second, access == fileio::Access::ReadWrite);
+}
+
+std::unique_ptr<fileio::OpenFile> MemoryFileSystem::CreateNew(const std::string& path, fileio::CreateFailure& failure)
+{
+    if (entries_.contains(path)) {
+        failure = fileio::CreateFailure::NameTaken;
+        return nullptr;
+    }
+    return std::make_unique<File>(*this, Put(path, Entry{}), true);
+}
+
+} // namespace testsupport
