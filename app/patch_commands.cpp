@@ -1,6 +1,6 @@
 #include "app/patch_commands.h"
 
-#include "engine/ips/apply_ips.h"
+#include "engine/apply_patch.h"
 #include "engine/apply_texts.h"
 #include "engine/ips/make_ips.h"
 #include "engine/make_texts.h"
@@ -14,12 +14,12 @@ const Command& ApplyPatchCommand()
         {PathField::FileToPatch, PathField::PatchToApply},
         [](const std::vector<std::string>& paths, const CommandOptions& options, ProgressPanel& panel,
            Language language, std::vector<std::string>& notices) -> std::optional<std::string> {
-            Notices told;
-            const ApplyResult failed = ApplyIPS(paths[0], paths[1], options.makeBackup, panel, language, &told);
-            for (const Notice notice : told)
+            const ApplyOutcome outcome =
+                ApplyPatch(paths[0], paths[1], {.makeBackup = options.makeBackup}, panel, language);
+            for (const Notice notice : outcome.notices)
                 notices.emplace_back(TextOf(kNoticeTexts, notice, language));
-            if (failed)
-                return MessageOf(*failed, language);
+            if (outcome.failure)
+                return MessageOf(*outcome.failure, language);
             return std::nullopt;
         },
     };

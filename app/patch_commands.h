@@ -5,7 +5,8 @@
 
 namespace app {
 
-// ApplyIPS with the file to patch, the patch and the backup option; records both fields.
+// ApplyPatch (IPS, BPS or UPS) with the file to patch, the patch and the backup option; records
+// both fields.
 const Command& ApplyPatchCommand();
 // MakeIPS with the current file, the original, the patch to write and the compact option;
 // records all three fields.

@@ -11,27 +11,34 @@ constexpr std::string_view kProgram = "torvex2-cli";
 
 constexpr std::string_view kGeneralUsage =
     "Usage:\n"
-    "  torvex2-cli apply [--backup] [--language NAME] TARGET PATCH\n"
+    "  torvex2-cli apply [--backup] [--ignore-checksum] [--language NAME] TARGET PATCH\n"
     "  torvex2-cli make [--compact] [--language NAME] CURRENT ORIGINAL PATCH\n"
     "  torvex2-cli check [--language NAME] TARGET PATCH\n"
     "  torvex2-cli info [--records] [--language NAME] FILE\n"
     "  torvex2-cli [COMMAND] --help\n"
     "  torvex2-cli [COMMAND] --version\n"
     "\n"
-    "apply  checks the IPS patch PATCH against TARGET, then patches TARGET in place\n"
+    "apply  checks the patch PATCH (IPS, BPS or UPS) against TARGET, then patches TARGET\n"
     "make   writes PATCH, the IPS patch that turns ORIGINAL into CURRENT\n"
-    "check  checks PATCH against TARGET as apply does, writing nothing\n"
+    "check  checks PATCH against TARGET as apply does, writing nothing: whether TARGET\n"
+    "       is the file the patch is for\n"
     "info   tells what the patch FILE holds, without a target; of any other file,\n"
     "       its size, CRC32, MD5 and SHA-1\n"
     "\n"
     "Exit status: 0 done, 1 the operation failed, 2 bad command line.\n";
 
 constexpr std::string_view kApplyUsage =
-    "Usage: torvex2-cli apply [--backup] [--language NAME] TARGET PATCH\n"
-    "Checks the IPS patch PATCH against TARGET, then patches TARGET in place.\n"
-    "  --backup         first copy TARGET to TARGET.bak\n"
-    "  --language NAME  Thai for Thai messages; any other name gives English\n"
-    "  --version        show the version\n";
+    "Usage: torvex2-cli apply [--backup] [--ignore-checksum] [--language NAME] TARGET PATCH\n"
+    "Checks the patch PATCH against TARGET, then patches TARGET. An IPS patch is written\n"
+    "into TARGET in place; the result of a BPS or UPS patch is built beside TARGET and\n"
+    "takes its place once its CRC32 is the one the patch gives. A UPS patch also turns\n"
+    "the file it makes back into the file it is for.\n"
+    "  --backup           first copy TARGET to TARGET.bak\n"
+    "  --ignore-checksum  apply a BPS or UPS patch whatever the CRC32s of TARGET and of\n"
+    "                     the result (a BPS one to a longer TARGET too): for a TARGET\n"
+    "                     with a header, or a step in a chain of patches\n"
+    "  --language NAME    Thai for Thai messages; any other name gives English\n"
+    "  --version          show the version\n";
 
 constexpr std::string_view kMakeUsage =
     "Usage: torvex2-cli make [--compact] [--language NAME] CURRENT ORIGINAL PATCH\n"
@@ -43,16 +50,17 @@ constexpr std::string_view kMakeUsage =
 constexpr std::string_view kCheckUsage =
     "Usage: torvex2-cli check [--language NAME] TARGET PATCH\n"
     "Prints the CRC32 of TARGET and its copier header, if it has one; then checks the\n"
-    "IPS patch PATCH against TARGET as apply does, writing nothing.\n"
+    "patch PATCH (IPS, BPS or UPS) against TARGET as apply does, writing nothing, and\n"
+    "says whether TARGET is the file the patch is for.\n"
     "  --language NAME  Thai for Thai messages; any other name gives English\n"
     "  --version        show the version\n";
 
 constexpr std::string_view kInfoUsage =
     "Usage: torvex2-cli info [--records] [--language NAME] FILE\n"
-    "Tells what the IPS patch FILE holds, without a target. Of a FILE that is not a\n"
+    "Tells what the patch FILE (IPS, BPS or UPS) holds, without a target. Of a FILE that is not a\n"
     "patch, prints its size, CRC32, MD5 and SHA-1, and its copier header, if it has one,\n"
     "with the three checksums of the file without it.\n"
-    "  --records        also list every record, one a line\n"
+    "  --records        also list every record of an IPS patch, one a line\n"
     "  --language NAME  Thai for Thai texts; any other name gives English\n"
     "  --version        show the version\n";
 
@@ -83,6 +91,7 @@ struct Words {
     bool backup = false;
     bool compact = false;
     bool records = false;
+    bool ignoreChecksum = false;
     std::optional<std::string> mistake;
 };
 
@@ -102,6 +111,8 @@ Words SortOut(const std::vector<std::string>& arguments)
             words.compact = true;
         } else if (argument == "--records") {
             words.records = true;
+        } else if (argument == "--ignore-checksum") {
+            words.ignoreChecksum = true;
         } else if (argument == "--language" || argument.starts_with("--language=")) {
             // A name that looks like an option is one the user meant as an option: taken as the
             // name, "--language --backup" would silently make no backup.
@@ -125,6 +136,7 @@ struct Flags {
     bool backup = false;
     bool compact = false;
     bool records = false;
+    bool ignoreChecksum = false;
 };
 
 // The mistake in words for a command that takes fileCount files and, of the flags, only those
@@ -140,7 +152,8 @@ std::optional<std::string> MistakeIn(const Words& words, std::string_view comman
         std::string_view name;
     } flags[] = {{words.backup, allowed.backup, "--backup"},
                  {words.compact, allowed.compact, "--compact"},
-                 {words.records, allowed.records, "--records"}};
+                 {words.records, allowed.records, "--records"},
+                 {words.ignoreChecksum, allowed.ignoreChecksum, "--ignore-checksum"}};
     for (const auto& flag : flags) {
         if (flag.given && !flag.taken)
             return std::string(command) + " has no " + std::string(flag.name);
@@ -159,10 +172,12 @@ Language LanguageOf(const Words& words)
 Request ParseApply(const std::vector<std::string>& arguments)
 {
     const Words words = SortOut(arguments);
-    if (const auto mistake = MistakeIn(words, "apply", {.backup = true}, 2, "a TARGET and a PATCH"))
+    if (const auto mistake =
+            MistakeIn(words, "apply", {.backup = true, .ignoreChecksum = true}, 2, "a TARGET and a PATCH"))
         return Mistake(*mistake, kApplyUsage);
     ApplyRequest request{words.files[0], words.files[1], words.backup};
     request.language = LanguageOf(words);
+    request.ignoreChecksums = words.ignoreChecksum;
     return request;
 }
 

@@ -14,6 +14,7 @@ struct ApplyRequest {
     std::string patch;
     bool backup = false;
     Language language = Language::English; // from --language NAME, as LanguageFromName reads it
+    bool ignoreChecksums = false;          // --ignore-checksum
 };
 
 struct MakeRequest {

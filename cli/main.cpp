@@ -1,6 +1,6 @@
 // torvex2-cli: the engine's two operations from a shell, with the window's texts and rules, and
 // two more that look at a patch without changing anything.
-#include "engine/ips/apply_ips.h"
+#include "engine/apply_patch.h"
 #include "engine/apply_texts.h"
 #include "cli/check_text.h"
 #include "cli/command_line.h"
@@ -8,7 +8,8 @@
 #include "cli/file_info.h"
 #include "engine/hashes/file_hashes.h"
 #include "cli/output_text.h"
-#include "engine/ips/describe_ips.h"
+#include "engine/describe_patch.h"
+#include "cli/checksummed_info.h"
 #include "engine/language.h"
 #include "engine/ips/make_ips.h"
 #include "engine/make_texts.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -51,21 +53,28 @@ auto WithPanel(Operation operation)
     return operation(panel);
 }
 
-// Runs one engine operation and reports its outcome: its notices on standard error, then the
-// failure's message, or doneText. operation(panel, notices) fills notices.
+// Reports the outcome of an engine operation: its notices on standard error, then the failure's
+// message, or doneText.
+template <typename Failure>
+int Report(const Notices& notices, const std::optional<Failure>& failure, const Text& doneText, Language language)
+{
+    for (const Notice notice : notices)
+        PrintLine(stderr, TextOf(kNoticeTexts, notice, language));
+    if (failure) {
+        PrintLine(stderr, MessageOf(*failure, language));
+        return kFailed;
+    }
+    PrintLine(stdout, doneText.In(language));
+    return kDone;
+}
+
+// Runs one engine operation and reports its outcome. operation(panel, notices) fills notices.
 template <typename Operation>
 int Run(Operation operation, const Text& doneText, Language language)
 {
     Notices notices;
     const auto result = WithPanel([&](ProgressPanel& panel) { return operation(panel, notices); });
-    for (const Notice notice : notices)
-        PrintLine(stderr, TextOf(kNoticeTexts, notice, language));
-    if (result) {
-        PrintLine(stderr, MessageOf(*result, language));
-        return kFailed;
-    }
-    PrintLine(stdout, doneText.In(language));
-    return kDone;
+    return Report(notices, result, doneText, language);
 }
 
 // The size and checksums of a file that is not a patch, on standard output.
@@ -96,25 +105,58 @@ void PrintTargetFigures(const std::string& target, Language language)
     std::fflush(stdout);
 }
 
+int Apply(const cli::ApplyRequest& request)
+{
+    const ApplyOutcome outcome = WithPanel([&](ProgressPanel& panel) {
+        return ApplyPatch(request.target, request.patch,
+                          {.makeBackup = request.backup, .ignoreChecksums = request.ignoreChecksums}, panel,
+                          request.language);
+    });
+    // IPS patches carry no checksums to ignore.
+    const bool ignored = request.ignoreChecksums && outcome.format != PatchFormat::Ips
+        && outcome.format != PatchFormat::None;
+    return Report(outcome.notices, outcome.failure, ignored ? cli::kChecksumsIgnoredText : app::kApplyTexts.done,
+                  request.language);
+}
+
+// The target's figures, then whether the patch fits it; for BPS and UPS, which say what file
+// they are for, whether it is that file or the one the patch makes.
+int Check(const cli::CheckRequest& request)
+{
+    PrintTargetFigures(request.target, request.language);
+    const ApplyOutcome outcome = WithPanel(
+        [&](ProgressPanel& panel) { return CheckPatch(request.target, request.patch, panel, request.language); });
+    const bool checksummed = outcome.format == PatchFormat::Bps || outcome.format == PatchFormat::Ups;
+    const Text& fits = !checksummed      ? cli::kPatchFitsText
+                       : outcome.reversed ? cli::kFileIsTheResultText
+                                          : cli::kFileIsTheSourceText;
+    return Report(outcome.notices, outcome.failure, fits, request.language);
+}
+
 // The summary, then with --records every record, on standard output. The records are listed
 // only once the whole patch has been read, so a broken patch prints nothing there.
 int Describe(const cli::InfoRequest& request)
 {
     if (cli::PatchFormatOfFile(request.patch) == PatchFormat::None)
         return PrintHashes(request);
-    PatchSummary summary;
+    PatchDescription description;
     bool summaryShown = false;
     const auto showSummary = [&] {
-        if (!summaryShown)
-            cli::Write(stdout, cli::SummaryText(summary, request.language));
+        if (summaryShown)
+            return;
         summaryShown = true;
+        if (description.format == PatchFormat::Bps || description.format == PatchFormat::Ups)
+            cli::Write(stdout,
+                       cli::ChecksummedSummaryText(description.format, description.checksummed, request.language));
+        else
+            cli::Write(stdout, cli::SummaryText(description.ips, request.language));
     };
     const auto listRecord = [&](const patchrecords::Record& record) {
         showSummary();
         cli::Write(stdout, cli::RecordLine(record, request.language));
     };
     const ApplyResult result =
-        DescribeIPS(request.patch, summary,
+        DescribePatch(request.patch, description,
                     request.records ? std::function<void(const patchrecords::Record&)>(listRecord) : nullptr);
     if (result) {
         std::fflush(stdout);
@@ -147,19 +189,14 @@ int Carry(const cli::Request& request)
         [](const auto& request) -> int {
             using Kind = std::decay_t<decltype(request)>;
             if constexpr (std::is_same_v<Kind, cli::ApplyRequest>) {
-                return Run([&](ProgressPanel& panel, Notices& notices) {
-                    return ApplyIPS(request.target, request.patch, request.backup, panel, request.language, &notices);
-                }, app::kApplyTexts.done, request.language);
+                return Apply(request);
             } else if constexpr (std::is_same_v<Kind, cli::MakeRequest>) {
                 return Run([&](ProgressPanel& panel, Notices&) {
                     return MakeIPS(request.current, request.original, request.patch, panel, request.language,
                                    MakeOptions{.compact = request.compact});
                 }, app::kMakeTexts.done, request.language);
             } else if constexpr (std::is_same_v<Kind, cli::CheckRequest>) {
-                PrintTargetFigures(request.target, request.language);
-                return Run([&](ProgressPanel& panel, Notices& notices) {
-                    return CheckIPS(request.target, request.patch, panel, request.language, &notices);
-                }, cli::kPatchFitsText, request.language);
+                return Check(request);
             } else if constexpr (std::is_same_v<Kind, cli::InfoRequest>) {
                 return Describe(request);
             } else if constexpr (std::is_same_v<Kind, cli::HelpRequest>) {

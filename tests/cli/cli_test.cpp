@@ -1,6 +1,7 @@
 // Runs the built torvex2-cli in a scratch folder and checks what a shell would see.
 #include "tests/support/both_readers.h"
 #include "tests/cli/cli_runner.h"
+#include "tests/support/checksummed_patches.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,10 @@ protected:
         WriteFile(dir.Path("digits"), "123456789");
         WriteFile(dir.Path("empty"), "");
         WriteFile(dir.Path("game.smc"), Bytes(512, '\0') + Bytes(1024, 'a'));
+        WriteFile(dir.Path("digits!"), "123456789!");
+        WriteFile(dir.Path("digits.bps"),
+                  testsupport::BpsPatch("123456789", "12345678!").metadata("<a>\n</a>").sourceRead(8).targetRead("!").bytes());
+        WriteFile(dir.Path("digits.ups"), testsupport::UpsPatch::Between("123456789", "123456789!").bytes());
     }
     TempDir dir;
 };
@@ -116,6 +121,24 @@ const std::string kGameSha1 = "15bb29a8a229bc2ea3b2970d35a5910c46c00234";
 const std::string kImageCrc32 = "7C5597B9";
 const std::string kImageMd5 = "c9a34cfc85d982698c6ac89f76071abd";
 const std::string kImageSha1 = "8eca554631df9ead14510e1a70ae48c70f9b9384";
+
+// The CRC32s of the BPS and UPS patches' results and of the patches themselves.
+std::string Crc32Of(const Bytes& bytes)
+{
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08X", referencecrc::Crc32(bytes));
+    return hex;
+}
+const std::string kBpsResultCrc32 = Crc32Of("12345678!");
+const std::string kUpsResultCrc32 = Crc32Of("123456789!");
+// A patch's own CRC32 covers all of it but the last 4 bytes, where it stands.
+std::string PatchCrc32Of(const Bytes& patch)
+{
+    return Crc32Of(patch.substr(0, patch.size() - 4));
+}
+const std::string kBpsCrc32 = PatchCrc32Of(
+    testsupport::BpsPatch("123456789", "12345678!").metadata("<a>\n</a>").sourceRead(8).targetRead("!").bytes());
+const std::string kUpsCrc32 = PatchCrc32Of(testsupport::UpsPatch::Between("123456789", "123456789!").bytes());
 
 struct ExactCase {
     std::vector<std::string> arguments;
@@ -174,6 +197,35 @@ TEST_F(CliTest, OutcomesGoToTheirStreamsExactly)
          "Size: 1536 bytes\nCRC32: " + kGameCrc32 + "\nMD5: " + kGameMd5 + "\nSHA-1: " + kGameSha1
              + "\nCopier header: 512 bytes\nCRC32 without the header: " + kImageCrc32
              + "\nMD5 without the header: " + kImageMd5 + "\nSHA-1 without the header: " + kImageSha1 + "\n",
+         ""},
+        {{"apply", "digits", "digits.bps"}, 0, "Patching done.\n", ""},
+        {{"apply", "--ignore-checksum", "digits!", "digits.bps"}, 0, "Patching done. Checksums were ignored.\n", ""},
+        {{"apply", "--ignore-checksum", "--language", "Thai", "digits", "digits.ups"}, 0,
+         "กระทำการแพตช์เรียบร้อย โดยไม่ได้ตรวจ CRC32\n", ""},
+        {{"apply", "--ignore-checksum", "target", "patch"}, 0, "Patching done.\n", ""},
+        {{"apply", "target", "digits.bps"}, 1, "",
+         "This patch is for another file: it expects 9 bytes with CRC32 CBF43926; this file has 4 bytes with CRC32 "
+         "DB1720A5\n"},
+        {{"apply", "--language", "Thai", "target", "digits.ups"}, 1, "",
+         "ตัวแพตช์นี้ใช้กับแฟ้มอื่น: ต้องการแฟ้มขนาด 9 ไบต์ CRC32 CBF43926 แต่แฟ้มนี้ขนาด 4 ไบต์ CRC32 DB1720A5\n"},
+        {{"check", "digits", "digits.bps"}, 0, "CRC32 of the file: CBF43926\nThis file is the one the patch is for.\n",
+         ""},
+        {{"check", "digits!", "digits.ups"}, 0,
+         "CRC32 of the file: " + kUpsResultCrc32
+             + "\nThis file is the one the patch makes: applying it turns the file back into the one it is for.\n",
+         ""},
+        {{"check", "target", "digits.bps"}, 1, "CRC32 of the file: DB1720A5\n",
+         "This patch is for another file: it expects 9 bytes with CRC32 CBF43926; this file has 4 bytes with CRC32 "
+         "DB1720A5\n"},
+        {{"info", "--records", "digits.bps"}, 0,
+         "Format: BPS\nSource size: 9 bytes\nSource CRC32: CBF43926\nTarget size: 9 bytes\nTarget CRC32: "
+             + kBpsResultCrc32 + "\nPatch CRC32: " + kBpsCrc32
+             + "\nMetadata size: 8 bytes\nMetadata: <a> </a>\nActions: 2\nSourceRead actions: 1\n"
+               "TargetRead actions: 1\nSourceCopy actions: 0\nTargetCopy actions: 0\n",
+         ""},
+        {{"info", "digits.ups"}, 0,
+         "Format: UPS\nSource size: 9 bytes\nSource CRC32: CBF43926\nTarget size: 10 bytes\nTarget CRC32: "
+             + kUpsResultCrc32 + "\nPatch CRC32: " + kUpsCrc32 + "\nHunks: 1\n",
          ""},
         {{"--version"}, 0, kVersion, ""},
         {{"apply", "--version"}, 0, kVersion, ""},
@@ -248,6 +300,8 @@ TEST_F(CliTest, HelpAndBadCommandLinesShowTheUsageAndTouchNoFile)
         {{"info"}, 2, "info [--records]"},
         {{"info", "--records", "patch", "patch"}, 2, "info [--records]"},
         {{"apply", "--records", "target", "patch"}, 2, "--backup"},
+        {{"check", "--ignore-checksum", "target", "digits.bps"}, 2, "writing nothing"},
+        {{"apply", "--help"}, 0, "--ignore-checksum"},
         {{"check", "--help"}, 0, "writing nothing"},
         {{"info", "--version", "--help"}, 0, "--records"},
         {{"--help"}, 0, "check"},
