@@ -32,7 +32,7 @@ struct ApplyOutcome {
     ApplyResult failure{};                  // nothing on success
     PatchFormat format = PatchFormat::None; // the patch's, once its first bytes were read
     bool reversed = false;                  // a UPS patch that turned its output back into its input
-    Notices notices;                        // what to tell besides, success or not
+    Notices notices{};                      // what to tell besides, success or not
 };
 
 // Applies the patch at patchPath to the file at targetPath, in place. language chooses the
