@@ -3,15 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 
@@ -20,6 +24,7 @@ using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
+#ifndef _WIN32 // file-size limits, users, inodes and links are POSIX's
 // The limit on the size of a file this process may write, lifted again when it goes.
 class FileSizeLimit {
 public:
@@ -69,12 +74,22 @@ mode_t TypeOf(const std::string& path)
     return lstat(path.c_str(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
+#endif
+
+// The file's text with its line ends as "\n": the INI files of Windows end their lines with CR LF.
+std::string TextOf(const std::string& path)
+{
+    std::string text = ReadFile(path);
+    std::erase(text, '\r');
+    return text;
+}
+
 // The names in a folder, hidden ones included.
 std::vector<std::string> Names(const std::string& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(testsupport::Utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -132,7 +147,7 @@ TEST(IniFile, WritingReplacesAKeyOfOtherLetterCase)
         ini.WriteBool("Options", "make backup", true);
         ASSERT_TRUE(ini.UpdateFile());
     }
-    EXPECT_EQ(ReadFile(path), "[OPTIONS]\nMake Backup=1\n");
+    EXPECT_EQ(TextOf(path), "[OPTIONS]\nMake Backup=1\n");
 }
 
 TEST(IniFile, ReadBool)
@@ -186,7 +201,7 @@ TEST(IniFile, KeysNotTouchedSurviveASave)
     EXPECT_EQ(ini.ReadString("File to patch", "1", "deleted"), "deleted");
     EXPECT_EQ(ini.ReadString("File to patch", "3", ""), "/d");
     EXPECT_EQ(ini.ReadString("Other", "foo", ""), "bar");
-    EXPECT_NE(ReadFile(path).find("; about the next section\n[Other]\n"), std::string::npos);
+    EXPECT_NE(TextOf(path).find("; about the next section\n[Other]\n"), std::string::npos);
 }
 
 TEST(IniFile, MissingFileReadsEmptyAndSavingCreatesItsFolder)
@@ -207,7 +222,7 @@ TEST(IniFile, UpdateFileFailsWhereNoFileCanBe)
 {
     for (const std::string name : {"folder", "plain/settings.ini"}) {
         const TempDir dir;
-        ASSERT_EQ(mkdir(dir.Path("folder").c_str(), 0755), 0);
+        ASSERT_TRUE(std::filesystem::create_directory(testsupport::PathOf(dir.Path("folder"))));
         WriteFile(dir.Path("plain"), "not a folder");
         IniFile ini(dir.Path(name));
         ini.WriteString("Options", "language", "Thai");
@@ -218,6 +233,9 @@ TEST(IniFile, UpdateFileFailsWhereNoFileCanBe)
 
 TEST(IniFile, UpdateFileThatCannotBeWrittenWholeKeepsTheOldFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a file-size limit, which Windows does not have";
+#else
     const TempDir dir;
     const std::string path = dir.Path("full.ini");
     const std::string old = "[Options]\nlanguage=Thai\n";
@@ -230,10 +248,14 @@ TEST(IniFile, UpdateFileThatCannotBeWrittenWholeKeepsTheOldFile)
     }
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(Names(dir.Root().string()), std::vector<std::string>{"full.ini"});
+#endif
 }
 
 TEST(IniFile, ALinkIsFollowedAndStaysALink)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "wine cannot make links";
+#else
     const TempDir dir;
     WriteFile(dir.Path("kept elsewhere.ini"), "[Options]\nlanguage=Thai\n");
     ASSERT_EQ(symlink("kept elsewhere.ini", dir.Path("torvex2.ini").c_str()), 0);
@@ -245,30 +267,34 @@ TEST(IniFile, ALinkIsFollowedAndStaysALink)
     }
     EXPECT_EQ(TypeOf(dir.Path("torvex2.ini")), static_cast<mode_t>(S_IFLNK));
     EXPECT_EQ(ReadFile(dir.Path("kept elsewhere.ini")), "[Options]\nlanguage=English\n");
+#endif
 }
 
 TEST(IniFile, ANameTakenByAnythingButARegularFileIsNeitherReadNorReplaced)
 {
     using testsupport::Node;
-    for (const Node node : {Node::Pipe, Node::Device, Node::Folder, Node::LinkToDevice}) {
+    for (const Node node : testsupport::Nodes()) {
         const TempDir dir;
         if (!testsupport::MakeNode(dir, "torvex2.ini", node)) {
             std::printf("skipped %s: this machine does not let it be made\n", testsupport::NameOf(node));
             continue;
         }
         const std::string path = dir.Path("torvex2.ini");
-        const mode_t type = TypeOf(path);
+        const auto type = std::filesystem::symlink_status(testsupport::PathOf(path)).type();
         IniFile ini(path); // a pipe without a writer must not hold this up
         EXPECT_EQ(ini.ReadString("Options", "language", "English"), "English") << testsupport::NameOf(node);
         ini.WriteString("Options", "language", "Thai");
         EXPECT_FALSE(ini.UpdateFile()) << testsupport::NameOf(node);
-        EXPECT_EQ(TypeOf(path), type);
+        EXPECT_EQ(std::filesystem::symlink_status(testsupport::PathOf(path)).type(), type);
         EXPECT_EQ(Names(dir.Root().string()), testsupport::NamesOfNode(node, "torvex2.ini"));
     }
 }
 
 TEST(IniFile, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs permission bits, which Windows does not have";
+#else
     const TempDir dir;
     const std::string folder = dir.Path("portable");
     const std::string path = folder + "/torvex2.ini";
@@ -295,6 +321,7 @@ TEST(IniFile, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
     EXPECT_TRUE(written.ends_with("language=English\n") && written.find("longer") == std::string::npos) << written;
     EXPECT_EQ(InodeOf(path), inode);
     EXPECT_EQ(Names(folder), std::vector<std::string>{"torvex2.ini"});
+#endif
 }
 
 } // namespace

@@ -120,12 +120,15 @@ TEST_F(SettingsTest, ListsOfAnyLengthAndAwkwardPathsSurviveARoundTrip)
     EXPECT_EQ(Read("Someone else", "kept"), "yes");
 }
 
-TEST_F(SettingsTest, ANameThatIsNoRegularFileGivesTheDefaultsAndCannotBeSaved)
+TEST(Settings, ANameThatIsNoRegularFileGivesTheDefaultsAndCannotBeSaved)
 {
-    ASSERT_TRUE(testsupport::MakeNode(dir, "torvex2.ini", testsupport::Node::Pipe));
-    const Settings settings = app::LoadSettings(Path());
-    EXPECT_EQ(settings, Settings{});
-    EXPECT_FALSE(app::SaveSettings(Path(), settings));
+    for (const testsupport::Node node : testsupport::Nodes()) {
+        const TempDir dir;
+        ASSERT_TRUE(testsupport::MakeNode(dir, "torvex2.ini", node)) << testsupport::NameOf(node);
+        const Settings settings = app::LoadSettings(dir.Path("torvex2.ini"));
+        EXPECT_EQ(settings, Settings{}) << testsupport::NameOf(node);
+        EXPECT_FALSE(app::SaveSettings(dir.Path("torvex2.ini"), settings)) << testsupport::NameOf(node);
+    }
 }
 
 TEST(SettingsFilePlace, OnlyARegularFileBesideTheProgramCounts)
@@ -134,14 +137,16 @@ TEST(SettingsFilePlace, OnlyARegularFileBesideTheProgramCounts)
     const TempDir dir;
     WriteFile(dir.Path("regular.ini"), "[Options]\nlanguage=Thai\n");
     WriteFile(dir.Path("empty.ini"), "");
+    ASSERT_TRUE(testsupport::MakeNode(dir, "folder.ini", Node::Folder));
+    std::vector<std::pair<std::string, bool>> cases{
+        {"regular.ini", true}, {"empty.ini", true}, {"folder.ini", false}, {"nothing.ini", false},
+    };
+#ifndef _WIN32 // wine cannot make links, and Windows has no pipes in folders
     ASSERT_EQ(symlink("regular.ini", dir.Path("link to file.ini").c_str()), 0);
     ASSERT_EQ(symlink("missing.ini", dir.Path("dangling link.ini").c_str()), 0);
-    ASSERT_TRUE(testsupport::MakeNode(dir, "folder.ini", Node::Folder));
     ASSERT_TRUE(testsupport::MakeNode(dir, "pipe.ini", Node::Pipe));
-    const std::vector<std::pair<std::string, bool>> cases{
-        {"regular.ini", true},    {"empty.ini", true},   {"link to file.ini", true}, {"dangling link.ini", false},
-        {"folder.ini", false},    {"pipe.ini", false},   {"nothing.ini", false},
-    };
+    cases.insert(cases.end(), {{"link to file.ini", true}, {"dangling link.ini", false}, {"pipe.ini", false}});
+#endif
     for (const auto& [name, counts] : cases)
         EXPECT_EQ(app::RegularFileStandsAt(dir.Path(name)), counts) << name;
 }
