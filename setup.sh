@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Torvex2 and then either starts the program or runs every test.
-#   ./setup.sh run    install what is missing, build (Release), start the window
-#   ./setup.sh test   install what is missing, build (Release), run every test through CTest;
+#   ./setup.sh run    install what running needs and is missing, build the programs (Release),
+#                     start the window
+#   ./setup.sh test   install what the tests need too, build (Release), run every test through CTest;
 #                     then build again with AddressSanitizer and UndefinedBehaviorSanitizer
 #                     and run every test in that build too (leaks count as failures); then
 #                     cross-build the Windows programs and their release files (zip, installer)
@@ -20,9 +21,13 @@ esac
 here=$(cd "$(dirname "$0")" && pwd)
 build="$here/build"
 
+# What building and running the programs needs.
 packages=(
     cmake ninja-build g++ pkg-config zlib1g-dev nettle-dev
     qt6-base-dev libsimpleini-dev fonts-thai-tlwg fonts-dejavu-core
+)
+# What the tests, benchmarks, packages and the Windows cross build need besides.
+test_packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth
     dpkg-dev desktop-file-utils file lintian appstream xdg-utils shared-mime-info
@@ -31,7 +36,7 @@ packages=(
 
 install_missing() {
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$package")
     done
@@ -43,21 +48,25 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The tests and benchmarks are built only when they are to run.
 build_release() {
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DTORVEX2_BUILD_TESTS="$1" -DTORVEX2_BUILD_BENCH="$1"
     cmake --build "$build"
 }
 
-install_missing
-build_release
-
 if [ "$mode" = run ]; then
+    install_missing "${packages[@]}"
+    build_release OFF
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-        echo "No display found. On a machine without one, start it as: xvfb-run -a $build/torvex2" >&2
+        echo "No display found. On a machine without one, start it as: xvfb-run -a $build/torvex2 (package xvfb)" >&2
         exit 1
     fi
     exec "$build/torvex2"
 fi
+
+install_missing "${packages[@]}" "${test_packages[@]}"
+build_release ON
 
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
