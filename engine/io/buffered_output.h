@@ -41,6 +41,11 @@ public:
             WriteAround(&byte, 1);
     }
 
+    // Where count bytes can be stored at once behind those written before, to be handed over with
+    // Advance(count); nullptr when the buffer has not that much room left, and Write must take them.
+    unsigned char* Room(std::int64_t count) { return capacity_ - used_ >= count ? buffer_.get() + used_ : nullptr; }
+    void Advance(std::int64_t count) { used_ += count; }
+
     // True once any write has failed; the file then lacks some of the bytes handed over.
     bool Failed() const { return failed_; }
 

@@ -24,6 +24,15 @@ std::uint64_t LoadWord(const unsigned char* bytes)
     return word;
 }
 
+// The place, 0 to 7, of the first byte in memory order that a non-zero word marks.
+int FirstByte(std::uint64_t word)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return std::countr_zero(word) / 8;
+    else
+        return std::countl_zero(word) / 8;
+}
+
 // The first place from `from` on where current differs from original or lies beyond its
 // originalCount bytes; count when there is none.
 std::int64_t NextChanged(const unsigned char* current, std::int64_t count, const unsigned char* original,
@@ -31,8 +40,10 @@ std::int64_t NextChanged(const unsigned char* current, std::int64_t count, const
 {
     const std::int64_t common = std::min(count, originalCount);
     std::int64_t i = from;
-    while (i + 8 <= common && LoadWord(current + i) == LoadWord(original + i))
-        i += 8;
+    for (; i + 8 <= common; i += 8) {
+        if (const std::uint64_t difference = LoadWord(current + i) ^ LoadWord(original + i); difference != 0)
+            return i + FirstByte(difference);
+    }
     for (; i < common; ++i) {
         if (current[i] != original[i])
             return i;
@@ -131,6 +142,30 @@ unsigned NonZeroBytes(std::uint64_t word)
     word |= word >> 1;
     word &= 0x0101010101010101u;
     return static_cast<unsigned>((word * 0x0102040810204080u) >> 56);
+}
+
+// The first five bytes of a loaded word, in memory order.
+constexpr std::uint64_t kFirstFiveBytes =
+    std::endian::native == std::endian::little ? 0xFF'FFFF'FFFFu : 0xFFFF'FFFF'FF00'0000u;
+
+// Whether bytes[k] equals bytes[k + 1] for any k below pairs; seven pairs a word.
+bool HasEqualNeighbours(const unsigned char* bytes, std::int64_t pairs)
+{
+    // The byte of a loaded word that has no neighbour within it, set so that it never counts.
+    constexpr std::uint64_t kLastByte =
+        std::endian::native == std::endian::little ? 0xFF00'0000'0000'0000u : 0xFFu;
+    for (; pairs >= 7; pairs -= 7, bytes += 7) {
+        const std::uint64_t word = LoadWord(bytes);
+        const std::uint64_t neighbours =
+            std::endian::native == std::endian::little ? word ^ (word >> 8) : word ^ (word << 8);
+        if (HasZeroByte(neighbours | kLastByte))
+            return true;
+    }
+    for (; pairs > 0; --pairs, ++bytes) {
+        if (bytes[0] == bytes[1])
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -544,24 +579,45 @@ std::int64_t CompactLayout::LoneStretch(const unsigned char* current, std::int64
     const std::int64_t bound = std::min({count, originalCount, first + kLongest}) - kGap - 2;
     if (first < 1 || fPending_ || root_ != fNode_ || first >= bound)
         return first;
+    // The bytes from `bound` on stay within both chunks for the words loaded here.
     std::int64_t last = first;
-    for (std::int64_t j = first + 1; j <= last + kGap; ++j) {
-        if (j >= bound)
+    for (;;) {
+        if (last + kGap >= bound)
             return first;
-        if (current[j] != original[j])
-            last = j;
+        const std::uint64_t near = (LoadWord(current + last + 1) ^ LoadWord(original + last + 1)) & kFirstFiveBytes;
+        if (near == 0)
+            break;
+        last += 1 + FirstByte(near);
     }
     const std::int64_t length = last - first + 1;
     const std::int64_t start = position_ + first;
     if (length >= limits_.longestRecord || (limits_.forbiddenStart >= start - 2 && limits_.forbiddenStart <= start + length + kGap + 3))
         return first;
-    for (std::int64_t j = first - 1; j <= last + kGap; ++j) {
-        if (current[j] == current[j + 1])
-            return first;
-    }
+    if (HasEqualNeighbours(current + first - 1, length + kGap + 1))
+        return first;
     sink_.DataRecord(start, {current + first, static_cast<std::size_t>(length)}, {});
     fCost_ += kDataHeader + length;
     return last + 1;
+}
+
+// LoneStretch over the stretches that follow one another, nothing open between them. Returns
+// where the search goes on: first, when its stretch is left to Step, else the end of the last
+// stretch written.
+std::int64_t CompactLayout::LoneStretches(const unsigned char* current, std::int64_t count,
+                                          const unsigned char* original, std::int64_t originalCount,
+                                          std::int64_t first)
+{
+    std::int64_t after = LoneStretch(current, count, original, originalCount, first);
+    while (after > first) {
+        const std::int64_t next = NextChanged(current, count, original, originalCount, after);
+        if (next >= std::min(count, originalCount))
+            break;
+        const std::int64_t nextAfter = LoneStretch(current, count, original, originalCount, next);
+        if (nextAfter == next)
+            break; // Step takes it, from the byte before it
+        after = nextAfter;
+    }
+    return after;
 }
 
 // Copies count bytes of the current file, from offset on, into the ring.
@@ -608,7 +664,7 @@ void CompactLayout::Feed(const unsigned char* current, std::int64_t count, const
                 skippedValue_ = current[count - 1];
                 break;
             }
-            if (const std::int64_t after = LoneStretch(current, count, original, originalCount, changed);
+            if (const std::int64_t after = LoneStretches(current, count, original, originalCount, changed);
                 after > changed) {
                 i = after;
                 continue;

@@ -113,6 +113,8 @@ private:
                            std::int64_t originalCount, std::int64_t i);
     std::int64_t CarryRun(const unsigned char* current, std::int64_t count, const unsigned char* original,
                           std::int64_t originalCount, std::int64_t i);
+    std::int64_t LoneStretches(const unsigned char* current, std::int64_t count, const unsigned char* original,
+                               std::int64_t originalCount, std::int64_t first);
     std::int64_t LoneStretch(const unsigned char* current, std::int64_t count, const unsigned char* original,
                              std::int64_t originalCount, std::int64_t first);
     void Keep(const unsigned char* bytes, std::int64_t offset, std::int64_t count);

@@ -19,16 +19,29 @@ inline void WriteDataRecord(BufferedOutput& output, std::int64_t offset, std::sp
 {
     const auto start = static_cast<std::uint32_t>(offset);
     const auto length = static_cast<std::uint32_t>(first.size() + second.size());
-    const unsigned char header[kRecordHeaderSize] = {
-        static_cast<unsigned char>(start >> 16), static_cast<unsigned char>(start >> 8),
-        static_cast<unsigned char>(start),       static_cast<unsigned char>(length >> 8),
-        static_cast<unsigned char>(length),
+    const auto putHeader = [&](unsigned char* header) {
+        header[0] = static_cast<unsigned char>(start >> 16);
+        header[1] = static_cast<unsigned char>(start >> 8);
+        header[2] = static_cast<unsigned char>(start);
+        header[3] = static_cast<unsigned char>(length >> 8);
+        header[4] = static_cast<unsigned char>(length);
     };
+    // A short record goes into the buffer in place: patches of many of them spend more on
+    // copying counts of bytes than on anything else.
+    constexpr std::size_t kShort = 8;
+    if (second.empty() && first.size() <= kShort) {
+        if (unsigned char* room = output.Room(kRecordHeaderSize + kShort)) {
+            putHeader(room);
+            for (std::size_t i = 0; i < first.size(); ++i)
+                room[kRecordHeaderSize + static_cast<std::int64_t>(i)] = first[i];
+            output.Advance(kRecordHeaderSize + static_cast<std::int64_t>(first.size()));
+            return;
+        }
+    }
+    unsigned char header[kRecordHeaderSize];
+    putHeader(header);
     output.Write(header, kRecordHeaderSize);
-    if (first.size() == 1)
-        output.Put(first[0]);
-    else
-        output.Write(first.data(), static_cast<std::int64_t>(first.size()));
+    output.Write(first.data(), static_cast<std::int64_t>(first.size()));
     if (!second.empty())
         output.Write(second.data(), static_cast<std::int64_t>(second.size()));
 }
