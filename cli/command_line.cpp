@@ -11,14 +11,16 @@ constexpr std::string_view kProgram = "torvex2-cli";
 
 constexpr std::string_view kGeneralUsage =
     "Usage:\n"
-    "  torvex2-cli apply [--backup] [--ignore-checksum] [--language NAME] TARGET PATCH\n"
+    "  torvex2-cli apply [--backup] [--header strip|add] [--ignore-checksum] [--language NAME]\n"
+    "                    TARGET PATCH...\n"
     "  torvex2-cli make [--compact] [--language NAME] CURRENT ORIGINAL PATCH\n"
     "  torvex2-cli check [--language NAME] TARGET PATCH\n"
     "  torvex2-cli info [--records] [--language NAME] FILE\n"
     "  torvex2-cli [COMMAND] --help\n"
     "  torvex2-cli [COMMAND] --version\n"
     "\n"
-    "apply  checks the patch PATCH (IPS, BPS or UPS) against TARGET, then patches TARGET\n"
+    "apply  checks the patch PATCH (IPS, BPS or UPS) against TARGET, then patches TARGET;\n"
+    "       several patches go in as one, all or none\n"
     "make   writes PATCH, the IPS patch that turns ORIGINAL into CURRENT\n"
     "check  checks PATCH against TARGET as apply does, writing nothing: whether TARGET\n"
     "       is the file the patch is for\n"
@@ -28,12 +30,18 @@ constexpr std::string_view kGeneralUsage =
     "Exit status: 0 done, 1 the operation failed, 2 bad command line.\n";
 
 constexpr std::string_view kApplyUsage =
-    "Usage: torvex2-cli apply [--backup] [--ignore-checksum] [--language NAME] TARGET PATCH\n"
+    "Usage: torvex2-cli apply [--backup] [--header strip|add] [--ignore-checksum]\n"
+    "                         [--language NAME] TARGET PATCH...\n"
     "Checks the patch PATCH against TARGET, then patches TARGET. An IPS patch is written\n"
     "into TARGET in place; the result of a BPS or UPS patch is built beside TARGET and\n"
     "takes its place once its CRC32 is the one the patch gives. A UPS patch also turns\n"
-    "the file it makes back into the file it is for.\n"
-    "  --backup           first copy TARGET to TARGET.bak\n"
+    "the file it makes back into the file it is for. Several patches are applied in\n"
+    "their order as one operation: each is checked against the file as the ones before\n"
+    "it leave it, and TARGET changes only once all have gone in.\n"
+    "  --backup           first copy TARGET, as it was before any patch, to TARGET.bak\n"
+    "  --header strip     apply to TARGET without its 512-byte copier header, keeping it\n"
+    "  --header add       apply patches made for a file with a copier header to TARGET,\n"
+    "                     which has none, through a header of zeros dropped afterwards\n"
     "  --ignore-checksum  apply a BPS or UPS patch whatever the CRC32s of TARGET and of\n"
     "                     the result (a BPS one to a longer TARGET too): for a TARGET\n"
     "                     with a header, or a step in a chain of patches\n"
@@ -88,12 +96,34 @@ UsageError Mistake(std::string_view what, std::string_view usage)
 struct Words {
     std::vector<std::string> files;
     std::optional<std::string> language;
+    std::optional<std::string> header;
     bool backup = false;
     bool compact = false;
     bool records = false;
     bool ignoreChecksum = false;
     std::optional<std::string> mistake;
 };
+
+// An option followed by its value, as "--language Thai" or "--language=Thai".
+struct ValuedOptionName {
+    std::string_view name;
+    std::string_view what; // what the value is, for the mistake
+    std::optional<std::string> Words::*field;
+};
+
+constexpr ValuedOptionName kValuedOptions[] = {
+    {"--language", "a name", &Words::language},
+    {"--header", "strip or add", &Words::header},
+};
+
+std::optional<ValuedOptionName> ValuedOption(std::string_view argument)
+{
+    for (const ValuedOptionName& option : kValuedOptions)
+        if (argument == option.name
+            || (argument.starts_with(option.name) && argument.substr(option.name.size()).starts_with('=')))
+            return option;
+    return std::nullopt;
+}
 
 Words SortOut(const std::vector<std::string>& arguments)
 {
@@ -113,17 +143,18 @@ Words SortOut(const std::vector<std::string>& arguments)
             words.records = true;
         } else if (argument == "--ignore-checksum") {
             words.ignoreChecksum = true;
-        } else if (argument == "--language" || argument.starts_with("--language=")) {
-            // A name that looks like an option is one the user meant as an option: taken as the
+        } else if (const auto valued = ValuedOption(argument)) {
+            // A value that looks like an option is one the user meant as an option: taken as the
             // name, "--language --backup" would silently make no backup.
-            const bool joined = argument != "--language";
+            const bool joined = argument != valued->name;
+            const std::string option(valued->name);
             if (!joined && i + 1 == arguments.size())
-                words.mistake = "--language needs a name";
-            else if (const std::string name = joined ? argument.substr(argument.find('=') + 1) : arguments[++i];
-                     name.starts_with("--"))
-                words.mistake = "--language needs a name, not the option " + name;
+                words.mistake = option + " needs " + std::string(valued->what);
+            else if (const std::string value = joined ? argument.substr(argument.find('=') + 1) : arguments[++i];
+                     value.starts_with("--"))
+                words.mistake = option + " needs " + std::string(valued->what) + ", not the option " + value;
             else
-                words.language = name;
+                words.*(valued->field) = value;
         } else {
             words.mistake = "unknown option " + argument;
         }
@@ -137,12 +168,19 @@ struct Flags {
     bool compact = false;
     bool records = false;
     bool ignoreChecksum = false;
+    bool header = false;
+};
+
+// How many files a command takes: exactly least, or least and any more.
+struct FileCount {
+    std::size_t least;
+    bool more = false;
 };
 
 // The mistake in words for a command that takes fileCount files and, of the flags, only those
 // allowed; nothing when there is none.
 std::optional<std::string> MistakeIn(const Words& words, std::string_view command, Flags allowed,
-                                     std::size_t fileCount, std::string_view files)
+                                     FileCount fileCount, std::string_view files)
 {
     if (words.mistake)
         return words.mistake;
@@ -153,13 +191,16 @@ std::optional<std::string> MistakeIn(const Words& words, std::string_view comman
     } flags[] = {{words.backup, allowed.backup, "--backup"},
                  {words.compact, allowed.compact, "--compact"},
                  {words.records, allowed.records, "--records"},
-                 {words.ignoreChecksum, allowed.ignoreChecksum, "--ignore-checksum"}};
+                 {words.ignoreChecksum, allowed.ignoreChecksum, "--ignore-checksum"},
+                 {words.header.has_value(), allowed.header, "--header"}};
     for (const auto& flag : flags) {
         if (flag.given && !flag.taken)
             return std::string(command) + " has no " + std::string(flag.name);
     }
-    if (words.files.size() != fileCount)
+    if (words.files.size() < fileCount.least || (words.files.size() > fileCount.least && !fileCount.more))
         return std::string(command) + " takes " + std::string(files);
+    if (words.header && words.header != "strip" && words.header != "add")
+        return "--header takes strip or add, not " + *words.header;
     return std::nullopt;
 }
 
@@ -172,10 +213,12 @@ Language LanguageOf(const Words& words)
 Request ParseApply(const std::vector<std::string>& arguments)
 {
     const Words words = SortOut(arguments);
-    if (const auto mistake =
-            MistakeIn(words, "apply", {.backup = true, .ignoreChecksum = true}, 2, "a TARGET and a PATCH"))
+    if (const auto mistake = MistakeIn(words, "apply", {.backup = true, .ignoreChecksum = true, .header = true},
+                                       {2, true}, "a TARGET and one PATCH or more"))
         return Mistake(*mistake, kApplyUsage);
-    ApplyRequest request{words.files[0], words.files[1], words.backup};
+    ApplyRequest request{words.files[0], {words.files.begin() + 1, words.files.end()}, words.backup};
+    if (words.header)
+        request.header = *words.header == "strip" ? series::HeaderChoice::Strip : series::HeaderChoice::Add;
     request.language = LanguageOf(words);
     request.ignoreChecksums = words.ignoreChecksum;
     return request;
@@ -184,7 +227,7 @@ Request ParseApply(const std::vector<std::string>& arguments)
 Request ParseMake(const std::vector<std::string>& arguments)
 {
     const Words words = SortOut(arguments);
-    if (const auto mistake = MistakeIn(words, "make", {.compact = true}, 3, "a CURRENT, an ORIGINAL and a PATCH"))
+    if (const auto mistake = MistakeIn(words, "make", {.compact = true}, {3}, "a CURRENT, an ORIGINAL and a PATCH"))
         return Mistake(*mistake, kMakeUsage);
     MakeRequest request{words.files[0], words.files[1], words.files[2]};
     request.language = LanguageOf(words);
@@ -195,7 +238,7 @@ Request ParseMake(const std::vector<std::string>& arguments)
 Request ParseCheck(const std::vector<std::string>& arguments)
 {
     const Words words = SortOut(arguments);
-    if (const auto mistake = MistakeIn(words, "check", {}, 2, "a TARGET and a PATCH"))
+    if (const auto mistake = MistakeIn(words, "check", {}, {2}, "a TARGET and a PATCH"))
         return Mistake(*mistake, kCheckUsage);
     CheckRequest request{words.files[0], words.files[1]};
     request.language = LanguageOf(words);
@@ -205,7 +248,7 @@ Request ParseCheck(const std::vector<std::string>& arguments)
 Request ParseInfo(const std::vector<std::string>& arguments)
 {
     const Words words = SortOut(arguments);
-    if (const auto mistake = MistakeIn(words, "info", {.records = true}, 1, "a FILE"))
+    if (const auto mistake = MistakeIn(words, "info", {.records = true}, {1}, "a FILE"))
         return Mistake(*mistake, kInfoUsage);
     InfoRequest request{words.files[0], words.records};
     request.language = LanguageOf(words);

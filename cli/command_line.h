@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/language.h"
+#include "engine/series/apply_series.h"
 
 #include <string>
 #include <variant>
@@ -11,8 +12,9 @@ namespace cli {
 
 struct ApplyRequest {
     std::string target;
-    std::string patch;
+    std::vector<std::string> patches; // at least one, applied in this order
     bool backup = false;
+    series::HeaderChoice header = series::HeaderChoice::AsItIs; // from --header strip or add
     Language language = Language::English; // from --language NAME, as LanguageFromName reads it
     bool ignoreChecksums = false;          // --ignore-checksum
 };

@@ -1,7 +1,5 @@
 #include "cli/file_info.h"
 
-#include "engine/io/file_routines.h"
-
 #include <cstdio>
 
 namespace cli {
@@ -19,18 +17,6 @@ std::string HeaderLine(const hashes::FileHashes& hashes, Language language)
 }
 
 } // namespace
-
-std::optional<PatchFormat> PatchFormatOfFile(const std::string& path)
-{
-    fileio::File file = fileio::File::Open(path, fileio::Access::Read);
-    if (!file.IsOpen())
-        return std::nullopt;
-    unsigned char first[kPatchMagicSize] = {};
-    const std::int64_t read = file.ReadAt(first, sizeof first, 0);
-    if (read < 0)
-        return std::nullopt;
-    return PatchFormatOf(std::span<const unsigned char>(first, static_cast<std::size_t>(read)));
-}
 
 std::string Crc32Text(std::uint32_t crc32)
 {

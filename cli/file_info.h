@@ -4,10 +4,8 @@
 
 #include "engine/hashes/file_hashes.h"
 #include "engine/language.h"
-#include "engine/patch_format.h"
 #include "engine/text.h"
 
-#include <optional>
 #include <string>
 
 namespace cli {
@@ -43,10 +41,6 @@ inline constexpr TextTable<FileText, 12> kFileTexts{{
     {FileText::FileCrc32, {"CRC32 of the file: ", "CRC32 ของแฟ้ม: "}},
 }};
 static_assert(OneRowPerCode(kFileTexts, FileText::FileCrc32));
-
-// The format of the patch the file at path holds by its first bytes; PatchFormat::None for any
-// other file, nothing when it cannot be read.
-std::optional<PatchFormat> PatchFormatOfFile(const std::string& path);
 
 // What info prints for a file that is not a patch: one line per figure, each ending in a line
 // feed; MD5 and SHA-1 as md5sum and sha1sum print them, CRC32 as patches quote it.

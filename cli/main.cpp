@@ -11,11 +11,13 @@
 #include "engine/describe_patch.h"
 #include "cli/checksummed_info.h"
 #include "engine/language.h"
+#include "engine/patch_format_of_file.h"
 #include "engine/ips/make_ips.h"
 #include "engine/make_texts.h"
 #include "cli/patch_info.h"
 #include "cli/quiet_panel.h"
 #include "cli/terminal_panel.h"
+#include "engine/series/series_texts.h"
 #include "engine/text.h"
 #include "app/window_texts.h"
 
@@ -77,6 +79,27 @@ int Run(Operation operation, const Text& doneText, Language language)
     return Report(notices, result, doneText, language);
 }
 
+// Several patches, or a file with a copier header: the done text says when the header stayed.
+int ApplySeries(const cli::ApplyRequest& request)
+{
+    bool headerKept = false;
+    const series::SeriesResult result = WithPanel([&](ProgressPanel& panel) {
+        return series::ApplySeries(request.target, request.patches,
+                                   {.makeBackup = request.backup,
+                                    .header = request.header,
+                                    .ignoreChecksums = request.ignoreChecksums},
+                                   headerKept, panel, request.language);
+    });
+    if (result) {
+        PrintLine(stderr, series::MessageOf(*result, request.language));
+        return kFailed;
+    }
+    PrintLine(stdout, (request.ignoreChecksums ? cli::kChecksumsIgnoredText : app::kApplyTexts.done).In(request.language));
+    if (headerKept)
+        PrintLine(stdout, series::kHeaderKeptText.In(request.language));
+    return kDone;
+}
+
 // The size and checksums of a file that is not a patch, on standard output.
 int PrintHashes(const cli::InfoRequest& request)
 {
@@ -108,7 +131,7 @@ void PrintTargetFigures(const std::string& target, Language language)
 int Apply(const cli::ApplyRequest& request)
 {
     const ApplyOutcome outcome = WithPanel([&](ProgressPanel& panel) {
-        return ApplyPatch(request.target, request.patch,
+        return ApplyPatch(request.target, request.patches.front(),
                           {.makeBackup = request.backup, .ignoreChecksums = request.ignoreChecksums}, panel,
                           request.language);
     });
@@ -137,7 +160,7 @@ int Check(const cli::CheckRequest& request)
 // only once the whole patch has been read, so a broken patch prints nothing there.
 int Describe(const cli::InfoRequest& request)
 {
-    if (cli::PatchFormatOfFile(request.patch) == PatchFormat::None)
+    if (PatchFormatOfFile(request.patch) == PatchFormat::None)
         return PrintHashes(request);
     PatchDescription description;
     bool summaryShown = false;
@@ -189,6 +212,8 @@ int Carry(const cli::Request& request)
         [](const auto& request) -> int {
             using Kind = std::decay_t<decltype(request)>;
             if constexpr (std::is_same_v<Kind, cli::ApplyRequest>) {
+                if (series::SeriesNeeded(request.target, request.patches.size(), request.header))
+                    return ApplySeries(request);
                 return Apply(request);
             } else if constexpr (std::is_same_v<Kind, cli::MakeRequest>) {
                 return Run([&](ProgressPanel& panel, Notices&) {

@@ -38,7 +38,7 @@ expect() {
 
 expect '--help|--version|apply|check|info|make' ''
 expect 'apply' a
-expect '--|--backup|--help|--language|--version' apply --
+expect '--|--backup|--header|--help|--language|--version' apply --
 expect '--backup' apply --b
 expect '--compact' make --c
 expect '--records' info --r
@@ -50,6 +50,9 @@ expect 'English' info --language = E
 expect 'Thai' apply --backup --language = Th
 expect '--odd|fix.ips|game file.bin|patches' apply ''
 expect 'fix.ips' apply --backup fi
+expect 'add|strip' apply --header ''
+expect 'strip' apply --header = s
+expect 'fix.ips' apply game.bin fix.ips fi           # a series: patch after patch
 expect 'game file.bin' make --language Thai ga
 expect '--odd' apply -- --o                     # after "--" a dash starts a file name
 expect '' frobnicate ''

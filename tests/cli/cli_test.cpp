@@ -1,5 +1,6 @@
 // Runs the built torvex2-cli in a scratch folder and checks what a shell would see.
 #include "tests/support/both_readers.h"
+#include "tests/support/checksummed_patches.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/checksummed_patches.h"
 #include "tests/support/test_support.h"
@@ -98,6 +99,9 @@ protected:
         WriteFile(dir.Path("current"), "ABXD");
         WriteFile(dir.Path("far.ips"), Patch().rle(4, 2, 'z').record(1, "xy").eof(5));
         WriteFile(dir.Path("broken.ips"), Patch().record(1, "xy").append("EO"));
+        WriteFile(dir.Path("grow.ips"), Patch().record(4, "E").eof());
+        WriteFile(dir.Path("image.bps"),
+                  testsupport::BpsPatch(Bytes(1024, 'a'), Bytes(1024, 'b')).targetRead(Bytes(1024, 'b')).bytes());
         WriteFile(dir.Path("digits"), "123456789");
         WriteFile(dir.Path("empty"), "");
         WriteFile(dir.Path("game.smc"), Bytes(512, '\0') + Bytes(1024, 'a'));
@@ -160,6 +164,17 @@ TEST_F(CliTest, OutcomesGoToTheirStreamsExactly)
         {{"make", "--language", "THAI", "current", "original", "new.ips"}, 0, "Making done.\n", ""},
         {{"make", "--compact", "current", "original", "new.ips"}, 0, "Making done.\n", ""},
         {{"apply", "missing", "patch"}, 1, "", "Target file not found\n"},
+        {{"apply", "target", "patch", "grow.ips"}, 0, "Patching done.\n", ""},
+        {{"apply", "target", "patch", "broken.ips"}, 1, "", "Patch 2 of 2: IPS file structture error\n"},
+        {{"apply", "--language", "Thai", "target", "patch", "patch", "missing"}, 1, "",
+         "ตัวแพตช์ที่ 3 จาก 3: ไม่พบตัว IPS\n"},
+        {{"apply", "--header", "strip", "target", "patch"}, 1, "", "This file has no 512-byte copier header\n"},
+        {{"apply", "--header=add", "game.smc", "patch"}, 1, "",
+         "This file already has a 512-byte copier header\n"},
+        {{"apply", "--header", "strip", "game.smc", "patch"}, 0,
+         "Patching done.\nThe file's 512-byte header was kept.\n", ""},
+        {{"apply", "--language", "Thai", "game.smc", "image.bps"}, 0,
+         "กระทำการ IPS เรียบร้อย\nส่วนหัว 512 ไบต์ของแฟ้มยังคงอยู่ตามเดิม\n", ""},
         {{"apply", "--language", "Thai", "missing", "patch"}, 1, "", "ไม่พบแฟ้มที่จะถูกIPS\n"},
         {{"make", "current", "original", "no/such/folder/new.ips"}, 1, "",
          "IPS file creating error\nFile name may not valid.\n"},
@@ -279,7 +294,9 @@ TEST_F(CliTest, HelpAndBadCommandLinesShowTheUsageAndTouchNoFile)
         {{}, 2, "make"},
         {{"patch", "target", "patch"}, 2, "apply"},
         {{"apply", "target"}, 2, "TARGET PATCH"},
-        {{"apply", "target", "patch", "extra"}, 2, "TARGET PATCH"},
+        {{"apply", "--header", "shift", "target", "patch"}, 2, "--header strip"},
+        {{"apply", "target", "patch", "--header"}, 2, "--header strip"},
+        {{"check", "--header", "strip", "target", "patch"}, 2, "writing nothing"},
         {{"apply", "target", "patch", "--language"}, 2, "--language"},
         {{"apply", "--force", "target", "patch"}, 2, "--backup"},
         {{"make", "--backup", "current", "original", "new.ips"}, 2, "CURRENT ORIGINAL PATCH"},
@@ -337,6 +354,21 @@ TEST_F(CliTest, BackupOnlyWhenAskedAndHoldsTheOldContents)
     ASSERT_EQ(RunCli(dir, {"apply", "--backup", "target", "patch"}).status, 0);
     EXPECT_EQ(ReadFile(dir.Path("target")), "AxyD");
     EXPECT_EQ(ReadFile(dir.Path("target.bak")), "ABCD");
+}
+
+TEST_F(CliTest, ASeriesGoesInWholeOrNotAtAllWithOneBackup)
+{
+    const std::vector<std::string> before = FileNames(dir);
+    EXPECT_EQ(RunCli(dir, {"apply", "--backup", "target", "patch", "grow.ips", "broken.ips"}).status, 1);
+    EXPECT_EQ(ReadFile(dir.Path("target")), "ABCD");
+    EXPECT_EQ(FileNames(dir), before);
+
+    ASSERT_EQ(RunCli(dir, {"apply", "--backup", "target", "patch", "grow.ips"}).status, 0);
+    EXPECT_EQ(ReadFile(dir.Path("target")), "AxyDE");
+    EXPECT_EQ(ReadFile(dir.Path("target.bak")), "ABCD");
+
+    ASSERT_EQ(RunCli(dir, {"apply", "--header", "strip", "game.smc", "patch"}).status, 0);
+    EXPECT_EQ(ReadFile(dir.Path("game.smc")), Bytes(512, '\0') + "axy" + Bytes(1021, 'a'));
 }
 
 // Catches the two source files handed over in the wrong order.

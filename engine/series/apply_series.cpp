@@ -1,0 +1,256 @@
+#include "engine/series/apply_series.h"
+
+#include "engine/apply_patch.h"
+#include "engine/apply_texts.h"
+#include "engine/backup_copy.h"
+#include "engine/copier_header.h"
+#include "engine/io/file_routines.h"
+#include "engine/io/replacing_file.h"
+#include "engine/patch_format_of_file.h"
+#include "engine/series/scratch_path.h"
+
+#include <algorithm>
+#include <array>
+#include <list>
+#include <memory>
+
+namespace series {
+namespace {
+
+constexpr std::int64_t kCopyPieceSize = 1 << 20;
+
+SeriesError OfFile(ApplyFailure failure, std::size_t patchCount)
+{
+    return SeriesError{0, patchCount, ApplyError{failure}};
+}
+
+// Copies length bytes of from, starting at fromOffset, into to at toOffset.
+bool CopyStretch(fileio::File& from, std::int64_t fromOffset, std::int64_t length, fileio::File& to,
+                 std::int64_t toOffset)
+{
+    const auto buffer = std::make_unique<unsigned char[]>(kCopyPieceSize);
+    for (std::int64_t done = 0; done < length;) {
+        const std::int64_t read = from.ReadAt(buffer.get(), std::min(kCopyPieceSize, length - done), fromOffset + done);
+        if (read <= 0 || !to.WriteAt(buffer.get(), read, toOffset + done))
+            return false;
+        done += read;
+    }
+    return true;
+}
+
+// The file as the patches are to see it, in a working copy: the whole file, the file without its
+// header, or the file behind a header of zeros.
+bool CopyForPatches(fileio::File& target, std::int64_t length, HeaderChoice header, fileio::File& copy)
+{
+    switch (header) {
+    case HeaderChoice::AsItIs:
+        return target.CopyTo(copy);
+    case HeaderChoice::Strip:
+        return CopyStretch(target, kCopierHeaderSize, length - kCopierHeaderSize, copy, 0);
+    case HeaderChoice::Add: {
+        const std::array<unsigned char, kCopierHeaderSize> zeros{};
+        return copy.WriteAt(zeros.data(), kCopierHeaderSize, 0) && CopyStretch(target, 0, length, copy, kCopierHeaderSize);
+    }
+    }
+    return false;
+}
+
+// The patched copy as the file is to hold it: the header put back before it, or the added one
+// dropped.
+bool CopyBack(fileio::File& target, HeaderChoice header, fileio::File& patched, fileio::File& result)
+{
+    const std::optional<std::int64_t> length = patched.Length();
+    if (!length)
+        return false;
+    if (header == HeaderChoice::Strip)
+        return CopyStretch(target, 0, kCopierHeaderSize, result, 0) && CopyStretch(patched, 0, *length, result, kCopierHeaderSize);
+    return CopyStretch(patched, kCopierHeaderSize, *length - kCopierHeaderSize, result, 0);
+}
+
+// The checks that need only the paths: every file there, the file to patch first.
+SeriesResult CheckPresence(const std::string& targetPath, const std::vector<std::string>& patchPaths)
+{
+    const std::size_t count = patchPaths.size();
+    const bool targetExists = fileio::FileExists(targetPath);
+    if (!targetExists && !fileio::FileExists(patchPaths.front()))
+        return OfFile(ApplyFailure::BothMissing, count);
+    if (!targetExists)
+        return OfFile(ApplyFailure::TargetMissing, count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (!fileio::FileExists(patchPaths[i]))
+            return SeriesError{i + 1, count, ApplyError{ApplyFailure::PatchMissing}};
+    return std::nullopt;
+}
+
+// The file as it was, from its open handle, at the backup path. A backup path that leads to a
+// patch or to the file itself is refused: the copy would take that file's name.
+ApplyResult MakeBackup(const std::string& targetPath, const std::vector<std::string>& patchPaths,
+                       const fileio::File& target)
+{
+    const std::string backupPath = BackupPathOf(targetPath);
+    if (const std::optional<fileio::FileId> backupId = fileio::IdOf(backupPath)) {
+        if (backupId == target.Id())
+            return ApplyError{ApplyFailure::BackupCreating};
+        for (const std::string& patch : patchPaths)
+            if (backupId == fileio::IdOf(patch))
+                return ApplyError{ApplyFailure::BackupCreating};
+    }
+    fileio::ReplacingFile backup(backupPath, target);
+    if (!backup.IsOpen() || !target.CopyTo(backup.Contents()) || !backup.Commit())
+        return ApplyError{ApplyFailure::BackupCreating};
+    return std::nullopt;
+}
+
+// The working copies of one run, each removed at the end: the first, then one more for each BPS
+// or UPS patch, which builds its result beside its source. An IPS patch goes into the copy in
+// place.
+class WorkingCopies {
+public:
+    explicit WorkingCopies(const std::string& targetPath) : targetPath_(targetPath) {}
+
+    // A new path for the next copy; empty when none could be found.
+    const std::string& Next()
+    {
+        if (copies_.size() > 1)
+            copies_.pop_front();
+        return copies_.emplace_back(targetPath_).Path();
+    }
+    const std::string& Current() const { return copies_.back().Path(); }
+
+private:
+    std::string targetPath_;
+    std::list<ScratchPath> copies_;
+};
+
+// The first working copy: the file as the patches are to see it.
+bool MakeFirstCopy(fileio::File& target, std::int64_t length, HeaderChoice header, const std::string& path)
+{
+    fileio::CreateFailure failure = fileio::CreateFailure::Other;
+    fileio::File copy = fileio::File::CreateNew(path, failure);
+    return copy.IsOpen() && CopyForPatches(target, length, header, copy) && copy.Close();
+}
+
+// Every patch in turn into the working copies; the first failure.
+SeriesResult ApplyAll(const std::vector<std::string>& patchPaths, bool ignoreChecksums, WorkingCopies& copies,
+                      ProgressPanel& progressPanel, Language language)
+{
+    const std::size_t count = patchPaths.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<PatchFormat> format = PatchFormatOfFile(patchPaths[i]);
+        const bool inPlace = format != PatchFormat::Bps && format != PatchFormat::Ups;
+        const std::string source = copies.Current();
+        const std::string& output = inPlace ? copies.Current() : copies.Next();
+        if (output.empty())
+            return OfFile(ApplyFailure::TargetWriting, count);
+        const ApplyOutcome outcome = ApplyPatchInto(source, patchPaths[i], output, {.ignoreChecksums = ignoreChecksums},
+                                                    progressPanel, language);
+        if (outcome.failure)
+            return SeriesError{i + 1, count, *outcome.failure};
+    }
+    return std::nullopt;
+}
+
+// One run with the header choice made; headerKept tells whether the result kept a header the
+// patches did not see.
+SeriesResult ApplyWith(const std::string& targetPath, fileio::File& target, std::int64_t length,
+                       const std::vector<std::string>& patchPaths, const SeriesOptions& options,
+                       ProgressPanel& progressPanel, Language language)
+{
+    const std::size_t count = patchPaths.size();
+    WorkingCopies copies(targetPath);
+    if (copies.Next().empty() || !MakeFirstCopy(target, length, options.header, copies.Current()))
+        return OfFile(ApplyFailure::TargetWriting, count);
+    if (SeriesResult failed = ApplyAll(patchPaths, options.ignoreChecksums, copies, progressPanel, language))
+        return failed;
+
+    fileio::File patched = fileio::File::Open(copies.Current(), fileio::Access::Read);
+    fileio::ReplacingFile result(targetPath);
+    if (!patched.IsOpen() || !result.IsOpen())
+        return OfFile(ApplyFailure::TargetWriting, count);
+    const bool copied = options.header == HeaderChoice::AsItIs
+        ? patched.CopyTo(result.Contents())
+        : CopyBack(target, options.header, patched, result.Contents());
+    if (!copied)
+        return OfFile(ApplyFailure::TargetWriting, count);
+    if (options.makeBackup) {
+        if (ApplyResult failed = MakeBackup(targetPath, patchPaths, target))
+            return SeriesError{0, count, *failed};
+    }
+    // Closed first: Windows renames nothing over a file that is held open.
+    target.Close();
+    if (!result.Commit())
+        return OfFile(ApplyFailure::TargetWriting, count);
+    return std::nullopt;
+}
+
+bool IsWrongFile(const SeriesResult& result)
+{
+    const auto* error = result ? std::get_if<ApplyError>(&result->failure) : nullptr;
+    return error && error->failure == ApplyFailure::WrongFile;
+}
+
+SeriesResult Apply(const std::string& targetPath, const std::vector<std::string>& patchPaths,
+                   const SeriesOptions& options, bool& headerKept, ProgressPanel& progressPanel, Language language)
+{
+    const std::size_t count = patchPaths.size();
+    if (count == 0)
+        return std::nullopt;
+    if (SeriesResult failed = CheckPresence(targetPath, patchPaths))
+        return failed;
+    // A file the patches could not be written into in place is refused, as when they are, though
+    // the copy would replace it. Held from here until the copy is about to take its place, shared
+    // with readers only: no other run changes it meanwhile.
+    if (!fileio::MayWrite(targetPath))
+        return OfFile(ApplyFailure::TargetOpening, count);
+    fileio::File target = fileio::File::Open(targetPath, fileio::Access::Read);
+    if (!target.IsOpen())
+        return OfFile(ApplyFailure::TargetOpening, count);
+    const std::optional<std::int64_t> length = target.Length();
+    if (!length)
+        return OfFile(ApplyFailure::TargetOpening, count);
+    const bool headered = HasCopierHeader(targetPath, *length);
+    if (options.header == HeaderChoice::Strip && !headered)
+        return SeriesError{0, count, HeaderFailure::NoHeader};
+    if (options.header == HeaderChoice::Add && headered)
+        return SeriesError{0, count, HeaderFailure::HeaderPresent};
+
+    SeriesResult result = ApplyWith(targetPath, target, *length, patchPaths, options, progressPanel, language);
+    headerKept = !result && options.header == HeaderChoice::Strip;
+    // A BPS or UPS patch that is not for the whole file may be for the file without its header:
+    // then it goes there, and the header stays. Otherwise the first answer stands, unless the
+    // second went further.
+    if (IsWrongFile(result) && headered && options.header == HeaderChoice::AsItIs) {
+        SeriesOptions stripped = options;
+        stripped.header = HeaderChoice::Strip;
+        SeriesResult second = ApplyWith(targetPath, target, *length, patchPaths, stripped, progressPanel, language);
+        headerKept = !second;
+        if (!second || second->patchNumber > result->patchNumber)
+            result = second;
+    }
+    return result;
+}
+
+} // namespace
+
+SeriesResult ApplySeries(const std::string& targetPath, const std::vector<std::string>& patchPaths,
+                         const SeriesOptions& options, bool& headerKept, ProgressPanel& progressPanel,
+                         Language language)
+{
+    headerKept = false;
+    progressPanel.SetText(kCheckingText.In(language));
+    progressPanel.ProcessMessages();
+    const SeriesResult result = Apply(targetPath, patchPaths, options, headerKept, progressPanel, language);
+    progressPanel.SetText("");
+    return result;
+}
+
+bool SeriesNeeded(const std::string& targetPath, std::size_t patchCount, HeaderChoice header)
+{
+    if (patchCount != 1 || header != HeaderChoice::AsItIs)
+        return true;
+    const fileio::File target = fileio::File::Open(targetPath, fileio::Access::Read);
+    const std::optional<std::int64_t> length = target.IsOpen() ? target.Length() : std::nullopt;
+    return length && HasCopierHeader(targetPath, *length);
+}
+
+} // namespace series

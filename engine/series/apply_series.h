@@ -1,0 +1,63 @@
+// Several patches applied to one file as one operation, and patches applied to a file without its
+// copier header, or to a file given one for a while. The patches go, in their order, into a
+// working copy beside the file, each checked against the copy as the ones before it left it; only
+// once all of them have gone in does the copy take the file's place, in one rename. So a patch
+// that fails, whichever it is, leaves the file as it was, byte for byte.
+#pragma once
+
+#include "engine/apply_result.h"
+#include "engine/language.h"
+#include "engine/progress_panel.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace series {
+
+// What the patches are applied to.
+enum class HeaderChoice {
+    AsItIs, // the whole file
+    Strip,  // the file without its copier header, which stays in place
+    Add,    // the file behind a header of 512 zeros, dropped again afterwards
+};
+
+// Why a header choice does not fit the file (see HasCopierHeader).
+enum class HeaderFailure { NoHeader, HeaderPresent };
+
+struct SeriesError {
+    // The patch that failed, counted from 1 among patchCount; 0 when the file itself failed.
+    std::size_t patchNumber = 0;
+    std::size_t patchCount = 0;
+    std::variant<ApplyError, HeaderFailure> failure;
+};
+
+using SeriesResult = std::optional<SeriesError>; // nothing on success
+
+struct SeriesOptions {
+    bool makeBackup = false; // the file as it was, before any patch, at targetPath + ".bak"
+    HeaderChoice header = HeaderChoice::AsItIs;
+    // Each BPS or UPS patch goes in whatever the CRC-32s say (see ApplyOptions).
+    bool ignoreChecksums = false;
+};
+
+// Applies every patch at patchPaths (at least one), in order, to the file at targetPath, as one
+// operation (see above), each by the format its first bytes tell. The panel shows the checking
+// text, then each patch's progress; every exit leaves it empty. The file keeps its permission
+// bits. Nothing on success, else the first failure.
+//
+// With HeaderChoice::AsItIs, a file with a copier header that a BPS or UPS patch finds to be the
+// wrong file is tried once more without its header; when the patches fit it so, they go in there
+// and the header stays. headerKept tells, on success, whether a header stayed that the patches
+// did not see (so too with HeaderChoice::Strip).
+SeriesResult ApplySeries(const std::string& targetPath, const std::vector<std::string>& patchPaths,
+                         const SeriesOptions& options, bool& headerKept, ProgressPanel& progressPanel,
+                         Language language);
+
+// Whether ApplySeries would do nothing that applying the one patch to the file in place does not:
+// one patch, the file as it is, and no copier header that the patch might be meant to miss.
+bool SeriesNeeded(const std::string& targetPath, std::size_t patchCount, HeaderChoice header);
+
+} // namespace series
