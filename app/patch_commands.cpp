@@ -4,6 +4,8 @@
 #include "engine/apply_texts.h"
 #include "engine/ips/make_ips.h"
 #include "engine/make_texts.h"
+#include "engine/series/apply_series.h"
+#include "engine/series/series_texts.h"
 
 namespace app {
 
@@ -14,6 +16,17 @@ const Command& ApplyPatchCommand()
         {PathField::FileToPatch, PathField::PatchToApply},
         [](const std::vector<std::string>& paths, const CommandOptions& options, ProgressPanel& panel,
            Language language, std::vector<std::string>& notices) -> std::optional<std::string> {
+            // A file with a copier header may take a BPS or UPS patch made for it without the
+            // header, which then stays.
+            if (series::SeriesNeeded(paths[0], 1, series::HeaderChoice::AsItIs)) {
+                bool headerKept = false;
+                if (const series::SeriesResult failed = series::ApplySeries(
+                        paths[0], {paths[1]}, {.makeBackup = options.makeBackup}, headerKept, panel, language))
+                    return series::MessageOf(*failed, language);
+                if (headerKept)
+                    notices.emplace_back(series::kHeaderKeptText.In(language));
+                return std::nullopt;
+            }
             const ApplyOutcome outcome =
                 ApplyPatch(paths[0], paths[1], {.makeBackup = options.makeBackup}, panel, language);
             for (const Notice notice : outcome.notices)

@@ -94,7 +94,8 @@ int ApplySeries(const cli::ApplyRequest& request)
         PrintLine(stderr, series::MessageOf(*result, request.language));
         return kFailed;
     }
-    PrintLine(stdout, (request.ignoreChecksums ? cli::kChecksumsIgnoredText : app::kApplyTexts.done).In(request.language));
+    const Text& done = request.ignoreChecksums ? cli::kChecksumsIgnoredText : app::kApplyTexts.done;
+    PrintLine(stdout, done.In(request.language));
     if (headerKept)
         PrintLine(stdout, series::kHeaderKeptText.In(request.language));
     return kDone;

@@ -49,7 +49,8 @@ bool CopyForPatches(fileio::File& target, std::int64_t length, HeaderChoice head
         return CopyStretch(target, kCopierHeaderSize, length - kCopierHeaderSize, copy, 0);
     case HeaderChoice::Add: {
         const std::array<unsigned char, kCopierHeaderSize> zeros{};
-        return copy.WriteAt(zeros.data(), kCopierHeaderSize, 0) && CopyStretch(target, 0, length, copy, kCopierHeaderSize);
+        return copy.WriteAt(zeros.data(), kCopierHeaderSize, 0)
+            && CopyStretch(target, 0, length, copy, kCopierHeaderSize);
     }
     }
     return false;
@@ -63,7 +64,8 @@ bool CopyBack(fileio::File& target, HeaderChoice header, fileio::File& patched, 
     if (!length)
         return false;
     if (header == HeaderChoice::Strip)
-        return CopyStretch(target, 0, kCopierHeaderSize, result, 0) && CopyStretch(patched, 0, *length, result, kCopierHeaderSize);
+        return CopyStretch(target, 0, kCopierHeaderSize, result, 0)
+            && CopyStretch(patched, 0, *length, result, kCopierHeaderSize);
     return CopyStretch(patched, kCopierHeaderSize, *length - kCopierHeaderSize, result, 0);
 }
 
@@ -142,8 +144,9 @@ SeriesResult ApplyAll(const std::vector<std::string>& patchPaths, bool ignoreChe
         const std::string& output = inPlace ? copies.Current() : copies.Next();
         if (output.empty())
             return OfFile(ApplyFailure::TargetWriting, count);
-        const ApplyOutcome outcome = ApplyPatchInto(source, patchPaths[i], output, {.ignoreChecksums = ignoreChecksums},
-                                                    progressPanel, language);
+        const ApplyOptions stepOptions{.ignoreChecksums = ignoreChecksums};
+        const ApplyOutcome outcome =
+            ApplyPatchInto(source, patchPaths[i], output, stepOptions, progressPanel, language);
         if (outcome.failure)
             return SeriesError{i + 1, count, *outcome.failure};
     }

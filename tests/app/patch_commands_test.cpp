@@ -2,6 +2,7 @@
 #include "tests/app/fake_command_view.h"
 #include "engine/ips/make_ips.h"
 #include "app/patch_commands.h"
+#include "tests/support/checksummed_patches.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,21 @@ TEST_F(PatchCommandsTest, ApplyWithEmptyFieldsShowsTheEnginesMessageAndRecordsNo
     flow.Run(app::ApplyPatchCommand());
     EXPECT_EQ(view.messages, std::vector<std::string>{"Target file and IPS file not found"});
     EXPECT_TRUE(view.lists[0].empty() && view.lists[1].empty());
+}
+
+// A BPS patch made for the image without its copier header goes there, and the header stays.
+TEST_F(PatchCommandsTest, AHeaderedFileTakesAPatchForItsImageAndSaysTheHeaderStayed)
+{
+    const std::string header(512, 'H');
+    const std::string image(1024, 'i');
+    const std::string changed(1024, 'c');
+    WriteFile(dir.Path("game.sfc"), header + image);
+    WriteFile(dir.Path("fix.bps"), testsupport::BpsPatch(image, changed).targetRead(changed).bytes());
+    view.fields[app::Index(PathField::FileToPatch)] = dir.Path("game.sfc");
+    view.fields[app::Index(PathField::PatchToApply)] = dir.Path("fix.bps");
+    flow.Run(app::ApplyPatchCommand());
+    EXPECT_EQ(view.messages, (std::vector<std::string>{"The file's 512-byte header was kept.", "Patching done."}));
+    EXPECT_EQ(ReadFile(dir.Path("game.sfc")), header + changed);
 }
 
 TEST_F(PatchCommandsTest, ASuccessfulApplyPatchesBacksUpAndRecordsItsOwnPageOnly)
