@@ -92,11 +92,21 @@ void MainWindow::MenuItemClick(MenuItem item)
     }
 }
 
+// Started from a menu or a shortcut, the process's current folder is the program's own (C:\Program
+// Files\Torvex2, /usr/bin), where no user file is: a dialog with nothing to go by, for an empty
+// field, opens in the user's documents instead.
 void MainWindow::Browse(PathField field)
 {
-    if (const std::optional<std::string> chosen =
-            view_.AskFile({form1::PathGroupOf(field).dialog, CurrentLanguage()}))
+    const Dialog dialog = form1::PathGroupOf(field).dialog;
+    bool& used = dialogUsed_[static_cast<std::size_t>(dialog)];
+    FileDialogRequest request{dialog, CurrentLanguage()};
+    if (!used && view_.PathText(field).empty())
+        if (std::string documents = view_.DocumentsFolder(); !documents.empty())
+            request.folder = std::move(documents);
+    if (const std::optional<std::string> chosen = view_.AskFile(request)) {
+        used = true;
         view_.SetPathText(field, *chosen);
+    }
 }
 
 void MainWindow::BitBtn1Click()

@@ -11,6 +11,7 @@
 #include "app/window_view.h"
 #include "engine/io/file_system.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,7 @@ private:
     const std::string settingsFileName_;
     ReadyTextPicker readyTexts_;
     CommandFlow commands_{*this, readyTexts_};
+    std::array<bool, kDialogs.size()> dialogUsed_{}; // a file was chosen through the dialog
 };
 
 } // namespace app

@@ -37,9 +37,11 @@ inline constexpr TextTable<Control, 20> kCaptions{{
     {Control::Language1, {"&Language", "&Language"}},
     {Control::English1, {"&English", "&English"}},
     {Control::Thai1, {"&Thai", "&Thai"}},
-    {Control::Options1, {"Options", "ตัวเลือก"}},
-    {Control::Compactpatch1, {"Compact patch", "ตัว IPS ขนาดเล็กที่สุด"}},
-    {Control::About1, {"About", "เกี่ยวกับ..."}},
+    // Every menu opens with Alt and a letter, the same in both languages: in the Thai captions the
+    // letter follows in brackets, as Windows marks it in scripts without Latin letters.
+    {Control::Options1, {"&Options", "ตัวเลือก (&O)"}},
+    {Control::Compactpatch1, {"&Compact patch", "ตัว IPS ขนาดเล็กที่สุด (&C)"}},
+    {Control::About1, {"&About", "เกี่ยวกับ... (&A)"}},
     {Control::Torvex1, {"&Torvex2", "&Torvex2"}},
     {Control::TabSheet1, {"Use IPS", "ใช้ IPS"}},
     {Control::TabSheet2, {"Make IPS", "สร้าง IPS"}},

@@ -24,6 +24,9 @@ enum class Toggle { English1, Thai1, Compactpatch1, CheckBox1 };
 struct FileDialogRequest {
     Dialog dialog;
     Language language;
+    // The folder it opens in when given; otherwise it offers the name last chosen through it, or
+    // opens in the current folder the first time.
+    std::optional<std::string> folder = std::nullopt;
 };
 
 class WindowView {
@@ -52,6 +55,8 @@ public:
     // An error box, for what went wrong outside a command.
     virtual void ShowError(std::string_view text) = 0;
     virtual void ShowAboutBox() = 0; // modal
+    // The user's documents folder; empty when the system names none.
+    virtual std::string DocumentsFolder() const = 0;
     // Closes the window: a close asked for during a command, now that the command is over.
     virtual void CloseWindow() = 0;
 };

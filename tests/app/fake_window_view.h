@@ -31,6 +31,7 @@ public:
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
     void ShowError(std::string_view text) override { errors.emplace_back(text); }
     void ShowAboutBox() override { ++aboutShown; }
+    std::string DocumentsFolder() const override { return documents; }
     void CloseWindow() override { ++closed; }
 
     std::map<app::Control, std::string> captions;
@@ -44,6 +45,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> errors;
     int aboutShown = 0;
+    std::string documents = "/home/ann/Documents";
     int closed = 0;
 
 private:

@@ -156,6 +156,41 @@ TEST_F(MainWindowTest, EachBrowseButtonAsksItsDialogAndFillsItsFieldOnlyWhenConf
     }
 }
 
+// A dialog opens in the documents folder only while it has nothing to go by: no name chosen
+// through it yet (two fields may share one) and an empty field.
+TEST_F(MainWindowTest, AFirstBrowseOfAnEmptyFieldOpensInTheDocuments)
+{
+    window.FormCreate();
+    const struct {
+        void (app::MainWindow::*click)();
+        PathField field;
+        std::string text;   // the field's text before the click
+        std::string documents;
+        bool confirm;
+        std::optional<std::string> folder;
+    } steps[] = {
+        {&app::MainWindow::SpeedButton1Click, PathField::FileToPatch, "typed", "/home/ann/Documents", true, std::nullopt},
+        {&app::MainWindow::SpeedButton2Click, PathField::PatchToApply, "", "", true, std::nullopt},
+        {&app::MainWindow::SpeedButton5Click, PathField::PatchToWrite, "", "/home/ann/Documents", false,
+         "/home/ann/Documents"},
+        {&app::MainWindow::SpeedButton5Click, PathField::PatchToWrite, "", "/home/ann/Documents", true,
+         "/home/ann/Documents"},
+        {&app::MainWindow::SpeedButton5Click, PathField::PatchToWrite, "", "/home/ann/Documents", true, std::nullopt},
+        // OpenDialog1 chose a file for "File to patch" above: "Current file" goes by it.
+        {&app::MainWindow::SpeedButton3Click, PathField::CurrentFile, "", "/home/ann/Documents", true, std::nullopt},
+    };
+    for (const auto& step : steps) {
+        view.texts[app::Index(step.field)] = step.text;
+        view.documents = step.documents;
+        view.answer = step.confirm ? std::optional<std::string>("/chosen/a.bin") : std::nullopt;
+        view.asked.clear();
+        (window.*step.click)();
+        ASSERT_EQ(view.asked.size(), 1u);
+        EXPECT_EQ(view.asked[0].folder, step.folder) << app::Index(step.field) << " '" << step.text << "'";
+        view.texts[app::Index(step.field)] = "";
+    }
+}
+
 TEST_F(MainWindowTest, ADropOntoAFieldTakesItsFirstPathWhenThatIsAFile)
 {
     files.AddFile("/in/game.bin", "data");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <string_view>
 #include <vector>
 
@@ -18,7 +20,24 @@ TEST(WindowControls, TheLanguageMenuAndTheTitleStayAlikeInEveryLanguage)
     for (const Control control : {Control::Form1, Control::Language1, Control::English1, Control::Thai1, Control::Torvex1})
         EXPECT_EQ(app::CaptionOf(control, Language::Thai), app::CaptionOf(control, Language::English));
     EXPECT_EQ(app::CaptionOf(Control::StatusLabel, Language::English), "Status :");
-    EXPECT_EQ(app::CaptionOf(Control::About1, Language::Thai), "เกี่ยวกับ..."); // no accelerator
+}
+
+// Alt and the same letter open a retitled menu in every language.
+TEST(WindowControls, RetitledMenusKeepTheirAccessKeysInEveryLanguage)
+{
+    const auto accessKey = [](std::string_view caption) {
+        const auto at = caption.find('&');
+        return at == std::string_view::npos || at + 1 == caption.size() ? '\0'
+                                                                        : static_cast<char>(std::toupper(caption[at + 1]));
+    };
+    const struct {
+        Control menu;
+        char key;
+    } menus[] = {{Control::Options1, 'O'}, {Control::Compactpatch1, 'C'}, {Control::About1, 'A'}};
+    for (const auto& m : menus) {
+        EXPECT_EQ(accessKey(app::CaptionOf(m.menu, Language::English)), m.key);
+        EXPECT_EQ(accessKey(app::CaptionOf(m.menu, Language::Thai)), m.key);
+    }
 }
 
 TEST(FileDialogs, OfferThePatchTypesAndAllFiles)

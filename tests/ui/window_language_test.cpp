@@ -17,12 +17,13 @@ QStringList Captions(TForm1& window)
             window.StatusPanel(0)->text()};
 }
 
-const QStringList kEnglish{"Options",        "Compact patch",
-                           "About",          "Use IPS",          "Make IPS",    "File to patch : ", "IPS patch : ",
+// The menus keep their access keys in both languages.
+const QStringList kEnglish{"&Options",       "&Compact patch",
+                           "&About",          "Use IPS",          "Make IPS",    "File to patch : ", "IPS patch : ",
                            "Option : ",      "Make backup",      "Apply patch", "Current file : ",  "Original file : ",
                            "IPS file : ",    "Create patch",     "Status :"};
-const QStringList kThai{"ตัวเลือก",          "ตัว IPS ขนาดเล็กที่สุด",
-                        "เกี่ยวกับ...",        "ใช้ IPS",           "สร้าง IPS",  "แฟ้มที่จะถูก IPS : ", "ตัว IPS ที่จะใช้ : ",
+const QStringList kThai{"ตัวเลือก (&O)",     "ตัว IPS ขนาดเล็กที่สุด (&C)",
+                        "เกี่ยวกับ... (&A)",        "ใช้ IPS",           "สร้าง IPS",  "แฟ้มที่จะถูก IPS : ", "ตัว IPS ที่จะใช้ : ",
                         "เพิ่มเติม : ",        "สร้างแฟ้มสำรอง",    "รวมร่าง!!!",  "แฟ้มอันที่แก้แล้ว : ", "แฟ้มต้นฉบับ : ",
                         "ตัว IPS ผลลัพธ์ : ",   "ไปดีนะลูก",         "สถานะ :"};
 

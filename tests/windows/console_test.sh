@@ -14,11 +14,7 @@ rm -f "$shots/console-thai.png"
 # Wine's console draws with one monospaced font, and its own have no Thai letters; on Windows
 # the console's font fallback finds them. Tlwg Mono (fonts-thai-tlwg) has them.
 wine reg add 'HKCU\Console' /v FaceName /t REG_SZ /d 'Tlwg Mono' /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
-# The prefix's desktop process began without a display; a new wine server starts one on this display.
-wineserver -k </dev/null >/dev/null 2>&1 || true
-wineserver -w </dev/null >/dev/null 2>&1 || true
-wineserver -p 600 </dev/null >/dev/null 2>&1
+source "$(dirname "$0")/on_display.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/torvex2-console.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -11,26 +11,10 @@ set -euo pipefail
 exe=$1
 shots=$2
 mkdir -p "$shots"
-rm -f "$shots"/*.png
+rm -f "$shots"/window-*.png
 
-# Thai in the controls: wine's own Tahoma and MS Sans Serif have no Thai letters, so both names
-# go to Loma from fonts-thai-tlwg; Windows' own fonts need nothing of the kind. Wine draws the
-# title bars itself, as there is no window manager.
-fonts=$WINEPREFIX/drive_c/windows/Fonts
-mkdir -p "$fonts"
-for font in /usr/share/wine/fonts/*; do
-    case $(basename "$font") in
-    tahoma* | sserif* | ms_sans_serif*) ;;
-    *) cp "$font" "$fonts/" ;;
-    esac
-done
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /t REG_SZ /d Loma /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' /t REG_SZ /d Loma /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
-# The prefix's desktop process began without a display; a new wine server starts one on this display.
-wineserver -k </dev/null >/dev/null 2>&1 || true
-wineserver -w </dev/null >/dev/null 2>&1 || true
-wineserver -p 600 </dev/null >/dev/null 2>&1
+# The documented font set-up for Thai, and the wine server on this display.
+source "$(dirname "$0")/on_display.sh"
 
 # A portable install: the settings file beside the program.
 work=$(mktemp -d "${TMPDIR:-/tmp}/torvex2-window.XXXXXX")
@@ -41,6 +25,8 @@ cd "$work"
 printf 'the original file, version one\n%.0s' {1..200} >original.bin
 sed 's/one/two/' original.bin >current.bin
 cp original.bin 'เกม.bin'
+# A recent entry whose path is longer than its field: the list shows it whole.
+long_patch=a-patch-made-in-thai-with-a-long-name-that-the-list-shows-whole.ips
 
 fail() {
     echo "window test: $*" >&2
@@ -105,8 +91,9 @@ quit() {
 # tabs again.
 
 # English: make a patch from the two files, then apply it to a copy of the original, with backup.
+# Ctrl+Tab turns to "Make IPS", its first field taking the focus.
 start
-keys shift+Tab Right Tab
+keys ctrl+Tab
 type_text current.bin
 keys Tab
 type_text original.bin
@@ -127,18 +114,35 @@ keys shift+Tab space
 acknowledge
 cmp -s target.bin current.bin || fail "Apply patch did not make the current file"
 cmp -s target.bin.bak original.bin || fail "the backup is not the original file"
-keys alt Right Right Return Return
+# Alt+O opens Options, where C ticks "Compact patch"; Alt+A opens About, where T opens the box.
+# Tab there stays off the credits, so Enter still presses OK.
+keys alt+o
+shot window-english-options-menu
+keys c
+keys alt+a
+shot window-english-about-menu
+keys t
 wait_for_windows 'About Torvex2' 1
 shot window-about
-keys Return
+keys Tab Return
 wait_for_windows 'About Torvex2' 0
+keys ctrl+shift+Tab
+shot window-english-make-ips-again
 quit
+grep -q '^compact patch *= *1' torvex2.ini || fail "Alt+O, C did not tick Compact patch"
 grep -q '^language *= *English' torvex2.ini || fail "the settings file lacks the language"
 grep -q 'target.bin' torvex2.ini || fail "the settings file lacks the recent file"
 
 # Thai, switched to with Ctrl+T; the file to patch comes from the command line, a Thai name.
 start 'เกม.bin'
 keys ctrl+t
+# The retitled menus keep their letters in Thai: Alt+A, T opens the About box.
+keys alt+a
+shot window-thai-about-menu
+keys t
+wait_for_windows 'About Torvex2' 1
+keys Return
+wait_for_windows 'About Torvex2' 0
 keys Tab
 type_text made.ips
 shot window-thai-use-ips
@@ -150,11 +154,11 @@ type_text original.bin
 keys Tab
 type_text current.bin
 keys Tab
-type_text back.ips
+type_text "$long_patch"
 shot window-thai-make-ips
 keys Tab space
 acknowledge
-[ -s back.ips ] || fail "Create patch in Thai wrote no patch"
+[ -s "$long_patch" ] || fail "Create patch in Thai wrote no patch"
 quit
 grep -q '^language *= *Thai' torvex2.ini || fail "the settings file does not keep Thai"
 
@@ -167,5 +171,16 @@ start
 shot window-thai-144dpi 560x480+440+310
 width=$(xdotool getwindowgeometry "$(main_window)" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
 [ "$width" -ge 440 ] || fail "the window is $width pixels wide at 144 DPI"
+# Switched to English and back: no piece of the other language's tabs stays.
+keys ctrl+e
+shot window-english-144dpi 560x480+440+310
+keys alt+l
+shot window-english-144dpi-language-menu 560x480+440+310
+keys Escape Escape ctrl+t
+shot window-thai-144dpi-switched-back 560x480+440+310
+# The list of "IPS file" as wide as its long entry.
+keys ctrl+Tab Tab Tab alt+Down
+shot window-thai-144dpi-recent-list 760x520+440+310
+keys Escape
 quit
 echo "window test: passed; screenshots in $shots"

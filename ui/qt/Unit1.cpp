@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -387,7 +388,8 @@ std::optional<std::string> TForm1::AskFile(const app::FileDialogRequest& request
                                                                      &TForm1::SaveDialog1};
     platform::FileDialog& dialog = this->*kDialogs[static_cast<std::size_t>(request.dialog)];
     dialog.SetFilters(NameFilters(app::DialogOf(request.dialog).filters, request.language));
-    if (!dialog.Execute(this))
+    if (!dialog.Execute(this, request.folder ? std::optional<QString>(QString::fromStdString(*request.folder))
+                                             : std::nullopt))
         return std::nullopt;
     return dialog.FileName().toStdString();
 }
@@ -400,6 +402,13 @@ void TForm1::ShowMessage(std::string_view text)
 void TForm1::ShowError(std::string_view text)
 {
     platform::ShowError(FromUtf8(text));
+}
+
+// Where the desktop keeps the user's documents, when that folder is there.
+std::string TForm1::DocumentsFolder() const
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !folder.isEmpty() && QDir(folder).exists() ? folder.toStdString() : std::string();
 }
 
 void TForm1::ShowAboutBox()

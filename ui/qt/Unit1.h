@@ -122,6 +122,7 @@ private:
     void ShowMessage(std::string_view text) override;
     void ShowError(std::string_view text) override;
     void ShowAboutBox() override;
+    std::string DocumentsFolder() const override;
     void CloseWindow() override;
 
     app::MainWindow presenter_;

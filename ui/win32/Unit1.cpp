@@ -9,6 +9,7 @@
 #include "ui/win32/wide_text.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 #include <windowsx.h>
 
 #include <stdexcept>
@@ -81,6 +82,9 @@ TForm1::TForm1(std::string settingsFileName)
         if (row.shortcutKey != '\0')
             keys.push_back({FCONTROL | FVIRTKEY, static_cast<WORD>(row.shortcutKey),
                             static_cast<WORD>(form1::MenuItemId(row.item))});
+    // The other page, as a tab control of the system turns it.
+    keys.push_back({FCONTROL | FVIRTKEY, VK_TAB, form1::kOtherPage});
+    keys.push_back({FCONTROL | FSHIFT | FVIRTKEY, VK_TAB, form1::kOtherPage});
     shortcuts_.reset(CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size())));
     SetMainWindowShortcuts(window_, shortcuts_.get());
     DragAcceptFiles(window_, TRUE);
@@ -151,6 +155,8 @@ void TForm1::SetCaption(app::Control control, std::string_view text)
     case Control::BitBtn2: SetWindowTextUtf8(BitBtn2, text); break;
     case Control::StatusLabel:
         SendMessageW(StatusBar1, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Widened(text).c_str()));
+        // The last caption a language switch sets.
+        ShowLanguage();
         break;
     default: break; // the menus, above
     }
@@ -208,6 +214,7 @@ void TForm1::SetPathList(app::PathField field, const app::RecentList& list)
     for (const std::string& item : list)
         SendMessageW(comboBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widened(item).c_str()));
     SetWindowTextUtf8(comboBox, text);
+    FitDropDownWidth(comboBox);
 }
 
 void TForm1::ShowPage(app::Page page)
@@ -233,7 +240,7 @@ std::optional<std::string> TForm1::AskFile(const app::FileDialogRequest& request
     constexpr std::array<FileDialog TForm1::*, 3> kDialogs{&TForm1::OpenDialog1, &TForm1::OpenDialog2,
                                                            &TForm1::SaveDialog1};
     FileDialog& dialog = this->*kDialogs[static_cast<std::size_t>(request.dialog)];
-    if (!dialog.Execute(window_, FilterOf(request.dialog, request.language)))
+    if (!dialog.Execute(window_, FilterOf(request.dialog, request.language), request.folder))
         return std::nullopt;
     return dialog.FileName();
 }
@@ -251,6 +258,16 @@ void TForm1::ShowError(std::string_view text)
 void TForm1::ShowAboutBox()
 {
     Form2->ShowModal(window_);
+}
+
+std::string TForm1::DocumentsFolder() const
+{
+    PWSTR path = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &path)))
+        folder = Narrowed(path);
+    CoTaskMemFree(path);
+    return folder;
 }
 
 void TForm1::CloseWindow()

@@ -85,6 +85,7 @@ private:
     LRESULT HandlePageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
     void HandleCommand(int id);
     void DropFiles(HDROP drop);
+    void TurnPage();
 
     // form1_controls.cpp
     static void RegisterClasses();
@@ -97,6 +98,11 @@ private:
     void ApplyDpi();
     void PaintPageBackground(HWND page, HDC dc);
     void MakePageBrush();
+    void FitStatusPanels();
+    void FitDropDownWidth(HWND comboBox);
+    void DrawMenuPicture(const DRAWITEMSTRUCT& item);
+    // After a language switch: the controls' font for the language, and all drawn anew.
+    void ShowLanguage();
 
     HWND PathComboBox(app::PathField field) const;
     bool MenuChecked(app::MenuItem item) const;
@@ -129,6 +135,7 @@ private:
     void ShowMessage(std::string_view text) override;
     void ShowError(std::string_view text) override;
     void ShowAboutBox() override;
+    std::string DocumentsFolder() const override;
     void CloseWindow() override;
 
     HWND window_ = nullptr;
@@ -141,7 +148,8 @@ private:
     Font statusFont_;
     Brush pageBrush_; // the themed tab page's background, for the controls drawn on it
     std::vector<ImageList> buttonPictures_;
-    std::vector<Bitmap> menuPictures_;
+    std::array<ImageList, app::kMenuItems.size()> menuPictures_; // by app::MenuItem; none where it has none
+    Language fontLanguage_ = Language::English; // the language the controls' font was made for
     Accelerators shortcuts_;
     HWND lastFocus_ = nullptr; // the control to give the focus back to when the window is active again
 };

@@ -32,6 +32,18 @@ constexpr app::Rect OnPanel(const app::Rect& place)
     return {layout::kPanel1.left + place.left, layout::kPanel1.top + place.top, place.width, place.height};
 }
 
+// The height of one line of text in font, its underline included.
+int LineHeight(HWND control, HFONT font)
+{
+    HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return static_cast<int>(metrics.tmHeight);
+}
+
 std::wstring TextOf(app::AboutText text)
 {
     std::wstring wide = Widened(app::AboutTextOf(text, Language::English));
@@ -62,10 +74,10 @@ TForm2::TForm2()
         return CreateWindowExW(0, windowClassName, TextOf(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                                window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     };
-    // Tab order: the OK button, then the memo on the panel.
+    // The memo is no tab stop: Tab would select its text there and Enter would no longer press OK.
     BitBtn1 = child(WC_BUTTONW, BS_DEFPUSHBUTTON | WS_TABSTOP, app::AboutText::BitBtn1, IDOK);
     Label1 = child(WC_STATICW, SS_LEFT | SS_NOPREFIX, app::AboutText::Label1, 0);
-    Memo1 = child(WC_EDITW, ES_MULTILINE | ES_CENTER | ES_READONLY | WS_TABSTOP, app::AboutText::Memo1, 0);
+    Memo1 = child(WC_EDITW, ES_MULTILINE | ES_CENTER | ES_READONLY, app::AboutText::Memo1, 0);
     Label2 = child(WC_STATICW, SS_CENTER | SS_NOPREFIX, app::AboutText::Label2, 0);
     Label3 = child(WC_STATICW, SS_CENTER | SS_NOPREFIX, app::AboutText::Label3, 0);
     scale_ = DpiScale(GetDpiForWindow(window_));
@@ -81,10 +93,6 @@ TForm2::~TForm2()
 void TForm2::ApplyDpi()
 {
     const UINT dpi = scale_.Dpi();
-    RECT frame{0, 0, scale_(layout::kClient.width), scale_(layout::kClient.height)};
-    AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, dpi);
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     font_ = MakeFont(L"MS Sans Serif", 11, dpi);
     panelFont_ = MakeFont(L"MS Sans Serif", 11, dpi, FW_NORMAL, false, THAI_CHARSET);
     titleFont_ = MakeFont(L"Tahoma", layout::kLabel1FontHeight, dpi, FW_NORMAL, false, ANSI_CHARSET);
@@ -101,34 +109,55 @@ void TForm2::ApplyDpi()
         MoveWindow(control, scale_(at96.left), scale_(at96.top), scale_(at96.width), scale_(at96.height), TRUE);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     };
-    place(BitBtn1, layout::kBitBtn1, font_.get());
-    const app::Rect memo = OnPanel(layout::kMemo1);
-    place(Memo1, memo, panelFont_.get());
+    const app::Rect label1 = OnPanel({layout::kLabel1.left, layout::kLabel1.top, 0, 0});
+    place(Label1, label1, titleFont_.get());
+    place(Memo1, OnPanel(layout::kMemo1), panelFont_.get());
     // The memo's whole width is for its lines: an edit control's own margins would wrap them.
     SendMessageW(Memo1, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
-    // An edit control shows whole lines only; a font with tall lines (Thai marks above and
-    // below) gets the height of both, where the designed 32 pixels would hide the second.
-    HDC memoDc = GetDC(Memo1);
-    const HGDIOBJ memoOld = SelectObject(memoDc, panelFont_.get());
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(memoDc, &metrics);
-    SelectObject(memoDc, memoOld);
-    ReleaseDC(Memo1, memoDc);
-    const int memoHeight = std::max(scale_(memo.height), 2 * static_cast<int>(metrics.tmHeight));
-    SetWindowPos(Memo1, nullptr, 0, 0, scale_(memo.width), memoHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     place(Label2, OnPanel(layout::kLabel2), taglineFont_.get());
     place(Label3, OnPanel(layout::kLabel3), addressFont_.get());
-    // The name's label takes the size of its text.
+
+    // Each text on the panel as tall as its font needs, at least as designed: the name's label
+    // the size of its text, the memo two whole lines (an edit control shows whole lines only;
+    // Thai marks above and below make tall ones), the tagline and the address one line with its
+    // underline. One that grew pushes those below it down, and the panel, the OK button and the
+    // box grow with them.
     HDC dc = GetDC(Label1);
     const HGDIOBJ old = SelectObject(dc, titleFont_.get());
-    SIZE text{};
-    const std::wstring name = TextOf(app::AboutText::Label1);
-    GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &text);
+    SIZE name{};
+    const std::wstring nameText = TextOf(app::AboutText::Label1);
+    GetTextExtentPoint32W(dc, nameText.c_str(), static_cast<int>(nameText.size()), &name);
     SelectObject(dc, old);
     ReleaseDC(Label1, dc);
-    const app::Rect label1 = OnPanel({layout::kLabel1.left, layout::kLabel1.top, 0, 0});
-    MoveWindow(Label1, scale_(label1.left), scale_(label1.top), text.cx, text.cy, TRUE);
-    SendMessageW(Label1, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.get()), TRUE);
+    const struct {
+        HWND control;
+        int width;
+        int height;
+    } stack[] = {
+        {Label1, name.cx, name.cy},
+        {Memo1, scale_(layout::kMemo1.width), std::max(scale_(layout::kMemo1.height), 2 * LineHeight(Memo1, panelFont_.get()))},
+        {Label2, scale_(layout::kLabel2.width), std::max(scale_(layout::kLabel2.height), LineHeight(Label2, taglineFont_.get()))},
+        {Label3, scale_(layout::kLabel3.width), std::max(scale_(layout::kLabel3.height), LineHeight(Label3, addressFont_.get()))},
+    };
+    int below = 0;
+    for (const auto& item : stack) {
+        RECT designed{};
+        GetWindowRect(item.control, &designed);
+        MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&designed), 2);
+        const int top = std::max<int>(designed.top, below);
+        SetWindowPos(item.control, nullptr, designed.left, top, item.width, item.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        below = top + item.height;
+    }
+    // The panel's double frame is two pixels a side.
+    panelBottom_ = std::max(scale_(layout::kPanel1.Bottom()), below + 2);
+    const int growth = panelBottom_ - scale_(layout::kPanel1.Bottom());
+    place(BitBtn1, layout::kBitBtn1, font_.get());
+    SetWindowPos(BitBtn1, nullptr, scale_(layout::kBitBtn1.left), scale_(layout::kBitBtn1.top) + growth, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT frame{0, 0, scale_(layout::kClient.width), scale_(layout::kClient.height) + growth};
+    AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, kWindowExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -189,7 +218,7 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         HDC dc = BeginPaint(window_, &paint);
         // Panel1: both bevels lowered, a double sunken frame.
         const app::Rect at96 = layout::kPanel1;
-        RECT panel{scale_(at96.left), scale_(at96.top), scale_(at96.Right()), scale_(at96.Bottom())};
+        RECT panel{scale_(at96.left), scale_(at96.top), scale_(at96.Right()), panelBottom_};
         DrawEdge(dc, &panel, EDGE_SUNKEN, BF_RECT);
         EndPaint(window_, &paint);
         return 0;

@@ -36,6 +36,7 @@ private:
     DpiScale scale_;
     app::AboutBoxPlacement placement_;
     bool shown_ = false;
+    int panelBottom_ = 0; // in the client area, at the DPI in effect
     Font font_;
     Font panelFont_;
     Font titleFont_;

@@ -18,15 +18,16 @@ FileDialog::FileDialog(Kind kind, std::wstring defaultExtension)
 {
 }
 
-bool FileDialog::Execute(HWND owner, const std::vector<std::wstring>& filter)
+bool FileDialog::Execute(HWND owner, const std::vector<std::wstring>& filter, const std::optional<std::string>& folder)
 {
+    const std::wstring initialFolder = folder ? Widened(*folder) : std::wstring();
     std::wstring filters; // the pairs joined by nul characters
     for (const std::wstring& part : filter) {
         filters += part;
         filters += L'\0';
     }
     filters += L'\0';
-    std::wstring buffer = fileName_;
+    std::wstring buffer = folder ? std::wstring() : fileName_;
     buffer.resize(kLongestPath, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
@@ -36,7 +37,7 @@ bool FileDialog::Execute(HWND owner, const std::vector<std::wstring>& filter)
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = buffer.data();
     dialog.nMaxFile = static_cast<DWORD>(buffer.size());
-    dialog.lpstrInitialDir = fileName_.empty() ? L"." : nullptr;
+    dialog.lpstrInitialDir = folder ? initialFolder.c_str() : fileName_.empty() ? L"." : nullptr;
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
     bool confirmed = false;
     if (kind_ == Kind::Open) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <optional>
 #include <vector>
 
 class FileDialog {
@@ -15,8 +16,9 @@ public:
     FileDialog(Kind kind, std::wstring defaultExtension);
 
     // True when the user confirmed a file; FileName then holds it. filter as the common dialog
-    // takes it: pairs of a shown name and a pattern, the first pair selected.
-    bool Execute(HWND owner, const std::vector<std::wstring>& filter);
+    // takes it: pairs of a shown name and a pattern, the first pair selected. In folder when one
+    // is given; otherwise with the name last chosen, or the first time in the current folder.
+    bool Execute(HWND owner, const std::vector<std::wstring>& filter, const std::optional<std::string>& folder);
     std::string FileName() const; // the full path, UTF-8
 
 private:

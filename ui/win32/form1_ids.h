@@ -26,6 +26,7 @@ enum Id : int {
     kFirstComboBox = 221,
     kCheckBox1 = 231,
     kPageControl1 = 241,
+    kOtherPage = 251, // Ctrl+Tab and Ctrl+Shift+Tab
 };
 
 constexpr int MenuItemId(app::MenuItem item)

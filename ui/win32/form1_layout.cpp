@@ -2,18 +2,44 @@
 // of its tab pages.
 #include "ui/win32/Unit1.h"
 
+#include "app/window_texts.h"
 #include "ui/win32/form1_ids.h"
 #include "ui/win32/pictures.h"
+#include "ui/win32/wide_text.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
 #include <vssym32.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
 
 namespace {
 
 namespace layout = app::form1;
+
+// The controls' font. The designed one has no Thai letters on some systems (boxes in their
+// place), so Thai captions take Tahoma, which has them on every Windows the program runs on and
+// is drawn at the same height.
+const wchar_t* ControlFontFace(Language language)
+{
+    return language == Language::Thai ? L"Tahoma" : L"MS Sans Serif";
+}
+
+// The width text takes in font, in pixels.
+int TextWidth(HWND control, HFONT font, const std::wstring& text)
+{
+    HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size.cx;
+}
 
 void SetButtonPicture(HWND button, HIMAGELIST pictures, UINT alignment)
 {
@@ -42,8 +68,9 @@ void TForm1::ApplyDpi()
                      frame.bottom - frame.top + scale_(client96.height) - client.bottom,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    font_ = MakeFont(L"MS Sans Serif", 11, dpi);
-    boldFont_ = MakeFont(L"MS Sans Serif", 11, dpi, FW_BOLD);
+    fontLanguage_ = presenter_.CurrentLanguage();
+    font_ = MakeFont(ControlFontFace(fontLanguage_), 11, dpi);
+    boldFont_ = MakeFont(ControlFontFace(fontLanguage_), 11, dpi, FW_BOLD);
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi))
@@ -61,12 +88,7 @@ void TForm1::ApplyDpi()
         SendMessageW(*place.control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
     }
     SendMessageW(StatusBar1, WM_SETFONT, reinterpret_cast<WPARAM>(statusFont_.get()), TRUE);
-    int rightEdges[layout::kStatusPanelWidths.size() + 1];
-    int edge = 0;
-    for (std::size_t i = 0; i < layout::kStatusPanelWidths.size(); ++i)
-        rightEdges[i] = scale_(edge += layout::kStatusPanelWidths[i]);
-    rightEdges[layout::kStatusPanelWidths.size()] = -1; // the last panel takes the rest
-    SendMessageW(StatusBar1, SB_SETPARTS, std::size(rightEdges), reinterpret_cast<LPARAM>(rightEdges));
+    FitStatusPanels();
 
     RECT pageArea{};
     GetWindowRect(PageControl1, &pageArea);
@@ -99,6 +121,7 @@ void TForm1::ApplyDpi()
             GetWindowRect(*place.control, &whole);
             const int edges = (whole.bottom - whole.top) - static_cast<int>(SendMessageW(*place.control, CB_GETITEMHEIGHT, -1, 0));
             SendMessageW(*place.control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), (r.bottom - r.top) - std::max(edges, 0));
+            FitDropDownWidth(*place.control);
         }
     }
 
@@ -114,20 +137,96 @@ void TForm1::ApplyDpi()
                          BUTTON_IMAGELIST_ALIGN_LEFT);
     }
 
-    menuPictures_.clear();
+    // Drawn by the window through image lists (WM_DRAWITEM): a menu draws a 32-bit bitmap of its
+    // own blended on Windows but on black squares under wine, an image list on both as it should.
     for (const app::MenuItemRow& row : app::kMenuItems) {
         if (!row.picture)
             continue;
-        menuPictures_.push_back(PictureBitmap(*row.picture, dpi));
+        menuPictures_[static_cast<std::size_t>(row.item)] = PictureImageList(*row.picture, dpi);
         MENUITEMINFOW info{};
         info.cbSize = sizeof(info);
         info.fMask = MIIM_BITMAP;
-        info.hbmpItem = menuPictures_.back().get();
+        info.hbmpItem = HBMMENU_CALLBACK;
         SetMenuItemInfoW(this->*form1::kMenus[static_cast<std::size_t>(row.menu)],
                          static_cast<UINT>(form1::MenuItemId(row.item)), FALSE, &info);
     }
     MakePageBrush();
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TForm1::DrawMenuPicture(const DRAWITEMSTRUCT& item)
+{
+    for (const app::MenuItemRow& row : app::kMenuItems) {
+        const HIMAGELIST picture = menuPictures_[static_cast<std::size_t>(row.item)].get();
+        if (!picture || item.itemID != static_cast<UINT>(form1::MenuItemId(row.item)))
+            continue;
+        const int size = scale_(16);
+        const RECT& area = item.rcItem;
+        ImageList_Draw(picture, 0, item.hDC, area.left + (area.right - area.left - size) / 2,
+                       area.top + (area.bottom - area.top - size) / 2, ILD_TRANSPARENT);
+    }
+}
+
+// Status panels 0 and 1 as wide as the longest text each shows in the language in effect (its
+// label; the ready and process texts), never narrower than designed: a longer Thai text or a
+// larger font is not cut off by the separator. The last panel takes the rest.
+void TForm1::FitStatusPanels()
+{
+    const Language language = presenter_.CurrentLanguage();
+    int borders[3] = {};
+    SendMessageW(StatusBar1, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+    // Room for the panel's frame and the text's margins on both sides.
+    const int frame = 2 * borders[2] + scale_(8);
+    const auto widest = [&](std::initializer_list<std::string_view> texts, std::span<const std::string_view> more) {
+        int width = 0;
+        for (const std::string_view text : texts)
+            width = std::max(width, TextWidth(StatusBar1, statusFont_.get(), Widened(text)));
+        for (const std::string_view text : more)
+            width = std::max(width, TextWidth(StatusBar1, statusFont_.get(), Widened(text)));
+        return width + frame;
+    };
+    static_assert(layout::kStatusPanelWidths.size() == 2, "a label, a state and the progress panel");
+    const int label = std::max(scale_(layout::kStatusPanelWidths[0]),
+                               widest({app::CaptionOf(app::Control::StatusLabel, language)}, {}));
+    const int state = std::max(scale_(layout::kStatusPanelWidths[1]),
+                               widest({app::kApplyTexts.process.In(language), app::kMakeTexts.process.In(language)},
+                                      app::kReadyTexts[static_cast<std::size_t>(language)]));
+    const int rightEdges[] = {label, label + state, -1};
+    SendMessageW(StatusBar1, SB_SETPARTS, std::size(rightEdges), reinterpret_cast<LPARAM>(rightEdges));
+}
+
+// The list of a path field as wide as its longest entry, so that a long path shows its file
+// name, within the screen the field is on; never narrower than the field.
+void TForm1::FitDropDownWidth(HWND comboBox)
+{
+    RECT field{};
+    GetWindowRect(comboBox, &field);
+    int width = field.right - field.left;
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(comboBox, WM_GETFONT, 0, 0));
+    const auto count = static_cast<int>(SendMessageW(comboBox, CB_GETCOUNT, 0, 0));
+    const int margins = GetSystemMetricsForDpi(SM_CXVSCROLL, scale_.Dpi()) + scale_(8);
+    for (int i = 0; i < count; ++i) {
+        std::wstring item(static_cast<std::size_t>(SendMessageW(comboBox, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+        item.resize(static_cast<std::size_t>(
+            SendMessageW(comboBox, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+        width = std::max(width, TextWidth(comboBox, font, item) + margins);
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromWindow(comboBox, MONITOR_DEFAULTTONEAREST), &monitor))
+        width = std::min<int>(width, monitor.rcWork.right - std::max(field.left, monitor.rcWork.left));
+    SendMessageW(comboBox, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
+}
+
+void TForm1::ShowLanguage()
+{
+    if (fontLanguage_ != presenter_.CurrentLanguage())
+        ApplyDpi(); // the places go with the font
+    else
+        FitStatusPanels();
+    // New captions leave pieces of the old, wider ones beside them (the tabs', and the marks
+    // above and below Thai letters on the group boxes' frames) unless all is drawn anew.
+    RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void TForm1::MakePageBrush()

@@ -117,6 +117,21 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DROPFILES:
         DropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
+    case WM_MEASUREITEM: {
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (item->CtlType != ODT_MENU)
+            return DefWindowProcW(window_, message, wParam, lParam);
+        item->itemWidth = static_cast<UINT>(scale_(16));
+        item->itemHeight = static_cast<UINT>(scale_(16));
+        return TRUE;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlType != ODT_MENU)
+            return DefWindowProcW(window_, message, wParam, lParam);
+        DrawMenuPicture(*item);
+        return TRUE;
+    }
     case WM_DPICHANGED: {
         scale_ = DpiScale::FollowChange(window_, wParam, lParam);
         ApplyDpi();
@@ -161,6 +176,18 @@ void TForm1::HandleCommand(int id)
         (this->*kSpeedButtonClicks[id - form1::kFirstSpeedButton])();
     else if (within(form1::kFirstCommandButton, std::size(kCommandClicks)))
         (this->*kCommandClicks[id - form1::kFirstCommandButton])();
+    else if (id == form1::kOtherPage)
+        TurnPage();
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab: with two pages, both go to the other one. The focus goes with the
+// page, to its first field, unless it is on the tabs themselves.
+void TForm1::TurnPage()
+{
+    const auto next = static_cast<app::Page>(1 - TabCtrl_GetCurSel(PageControl1));
+    ShowPage(next);
+    if (GetFocus() != PageControl1)
+        SetFocus(PathComboBox(next == app::Page::UseIps ? app::PathField::FileToPatch : app::PathField::CurrentFile));
 }
 
 // Files dropped on a path field's frame go to the window's drop rule for that field.

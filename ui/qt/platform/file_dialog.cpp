@@ -50,7 +50,7 @@ FileDialog::~FileDialog()
     delete dialog_.data();
 }
 
-bool FileDialog::Execute(QWidget* parent)
+bool FileDialog::Execute(QWidget* parent, const std::optional<QString>& folder)
 {
     if (Hook()) {
         std::optional<QString> answer = Hook()(*this);
@@ -61,7 +61,9 @@ bool FileDialog::Execute(QWidget* parent)
     }
 
     QFileDialog& dialog = Dialog(parent);
-    if (fileName_.isEmpty())
+    if (folder)
+        dialog.setDirectory(*folder);
+    else if (fileName_.isEmpty())
         dialog.setDirectory(QDir::currentPath());
     else
         dialog.selectFile(fileName_);

@@ -28,7 +28,8 @@ public:
     FileDialog& operator=(const FileDialog&) = delete;
 
     // True when the user confirmed a file; FileName() then holds its full path.
-    bool Execute(QWidget* parent);
+    // In folder, when one is given, instead of with the name last chosen or the current folder.
+    bool Execute(QWidget* parent, const std::optional<QString>& folder = std::nullopt);
     QString FileName() const; // "" before the first confirmed choice
 
     Kind kind() const;
