@@ -12,11 +12,11 @@ void ResultOutput::Flush()
 {
     if (used_ == 0)
         return;
-    // The file starts empty, so zeros need no writing: they stay holes, and a sparse result stays
-    // as sparse as its source.
+    // The file starts empty, so zeros need no writing: the file is only made longer, they stay
+    // holes, and a sparse result stays as sparse as its source.
     const unsigned char* bytes = buffer_.get();
-    skippedLast_ = std::all_of(bytes, bytes + used_, [](unsigned char byte) { return byte == 0; });
-    if (!failed_ && !skippedLast_ && !file_.WriteAt(bytes, used_, base_))
+    const bool zeros = std::all_of(bytes, bytes + used_, [](unsigned char byte) { return byte == 0; });
+    if (!failed_ && !(zeros ? file_.Truncate(base_ + used_) : file_.WriteAt(bytes, used_, base_)))
         failed_ = true;
     crc_.Update({buffer_.get(), static_cast<std::size_t>(used_)});
     base_ += used_;
@@ -55,7 +55,5 @@ bool ResultOutput::CopyWritten(std::int64_t from, std::int64_t length)
 bool ResultOutput::Finish()
 {
     Flush();
-    if (!failed_ && skippedLast_ && !file_.Truncate(base_))
-        failed_ = true;
     return !failed_;
 }

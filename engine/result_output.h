@@ -63,5 +63,4 @@ private:
     std::int64_t used_ = 0;
     codec::Crc32 crc_;
     bool failed_ = false;
-    bool skippedLast_ = false; // the last flush left a hole, so the file is not yet as long
 };
