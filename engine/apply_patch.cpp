@@ -59,8 +59,10 @@ ApplyOutcome ApplyChecksummed(const std::string& sourcePath, const std::string& 
         outcome.failure = ApplyError{ApplyFailure::TargetOpening};
         return outcome;
     }
-    const ChecksummedRun run{patch,      patchLength, source, sourceLength, sourcePath, outputPath,
-                             options.makeBackup, options.ignoreChecksums, panel};
+    const ChecksummedRun run{patch,      patchLength,        source,
+                             sourceLength,       sourcePath,         outputPath,
+                             options.makeBackup, options.ignoreChecksums, panel,
+                             outcome.notices};
     const bool checkOnly = passes == Passes::CheckOnly;
     outcome.failure = format == PatchFormat::Bps ? bps::Apply(run, checkOnly)
                                                  : ups::Apply(run, checkOnly, outcome.reversed);

@@ -45,8 +45,11 @@ ApplyResult BuildAndReplace(const ChecksummedRun& run, std::uint64_t resultSize,
     }
     // Windows renames nothing over a file that is open, even by the one renaming.
     run.source.Close();
-    if (!result.Commit())
-        return ApplyError{ApplyFailure::TargetWriting};
+    if (!result.Commit()) {
+        if (!result.Renamed())
+            return ApplyError{ApplyFailure::TargetWriting};
+        run.notices.push_back(Notice::MayNotBeOnDisk);
+    }
     return std::nullopt;
 }
 

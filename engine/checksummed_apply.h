@@ -5,6 +5,7 @@
 
 #include "engine/apply_result.h"
 #include "engine/io/file_routines.h"
+#include "engine/notices.h"
 #include "engine/progress_panel.h"
 #include "engine/result_output.h"
 
@@ -24,6 +25,7 @@ struct ChecksummedRun {
     bool makeBackup;               // a copy of the source at outputPath + ".bak" first
     bool ignoreChecksums;
     ProgressPanel& panel;
+    Notices& notices; // what the caller should be told besides the outcome
 };
 
 // PatchChecksumWrong unless the CRC-32 of the patch's bytes up to its last 4 is patchCrc.
@@ -35,7 +37,8 @@ std::optional<FileFacts> FactsOf(fileio::File& file, std::int64_t length);
 // Builds the result with build into a new file beside run.outputPath; checks that it holds
 // resultSize bytes with CRC-32 resultCrc (the CRC-32 unless run.ignoreChecksums), makes the
 // backup when asked, and renames the new file over run.outputPath. Every failure leaves the
-// file at outputPath as it was and no new file behind.
+// file at outputPath as it was and no new file behind; a result in place whose folder could not
+// be flushed is a success, with a notice.
 ApplyResult BuildAndReplace(const ChecksummedRun& run, std::uint64_t resultSize, std::uint32_t resultCrc,
                             const std::function<ApplyResult(ResultOutput&)>& build);
 

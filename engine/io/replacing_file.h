@@ -38,6 +38,10 @@ public:
     // rename (only the folder's flush can fail there) the new file stands at destination.
     bool Commit();
 
+    // Whether Commit() renamed the file over destination: then the new file stands there even when
+    // Commit() returned false, whose only failure left is the folder's flush.
+    bool Renamed() const { return committed_; }
+
     // The folder entries a run leaves for destination while it writes: a fixed prefix, the
     // destination's name and a random tail. Exposed for tests that look for leftovers.
     static bool IsTemporaryNameFor(const std::string& name, const std::string& destination);

@@ -5,7 +5,9 @@
 // path holds either the finished patch or what it held before. Every run that fails is repeated
 // with one more failure at each call its clean-up makes; a temporary file whose removal failed
 // may then stay, and the next run of the same command must remove it.
+#include "engine/apply_patch.h"
 #include "engine/ips/apply_ips.h"
+#include "tests/support/checksummed_patches.h"
 #include "tests/support/both_readers.h"
 #include "tests/fault/fault_seam.h"
 #include "engine/io/file_routines.h"
@@ -317,6 +319,117 @@ TEST(ApplyUnderFaults, EveryFailureIsReportedOrHarmlessAndDamagesNothing)
         for (const std::string& language : kLanguages)
             runs += Sweep(language, [&](Kind kind, int nth, int then) {
                 return ApplyOnce(c, language, kind, nth, then, findings);
+            });
+    EXPECT_TRUE(findings.Empty()) << findings.Report();
+    EXPECT_GT(runs, 100) << "the seam saw too few calls: is the seam in place?";
+}
+
+struct ChecksummedCase {
+    const char* name;
+    Bytes file;    // the file the patch is applied to
+    Bytes patch;
+    Bytes patched; // the file after the patch
+    bool makeBackup;
+};
+
+const Bytes kLongSource = testsupport::Pattern(2'500'000);
+
+std::vector<ChecksummedCase> ChecksummedCases()
+{
+    using testsupport::BpsPatch;
+    using testsupport::UpsPatch;
+    const Bytes everyKind = "0123xy7893xy7";
+    const Bytes bps = BpsPatch(kTarget, everyKind).sourceRead(4).targetRead("xy").sourceCopy(7, 3).targetCopy(3, 4).bytes();
+    // Past the engine's buffer, so copies read back what it wrote and what it read of the source.
+    const Bytes longTarget = kLongSource.substr(1'000'000) + kLongSource.substr(1'000'000, 1'200'000);
+    const Bytes longBps = BpsPatch(kLongSource, longTarget).sourceCopy(1'000'000, 1'500'000).targetCopy(0, 1'200'000).bytes();
+    const Bytes ups = UpsPatch::Between(kTarget, "01x345678").bytes();
+    return {
+        {"BPS, with backup", kTarget, bps, everyKind, true},
+        {"BPS, without backup", kTarget, bps, everyKind, false},
+        {"BPS past one buffer", kLongSource, longBps, longTarget, false},
+        {"UPS forward, with backup", kTarget, ups, "01x345678", true},
+        {"UPS in reverse", "01x345678", ups, kTarget, false},
+    };
+}
+
+// One BPS or UPS apply with the nth call of kind failing, and with the then-th call after it too
+// when then is above 0.
+Run ChecksummedApplyOnce(const ChecksummedCase& c, const std::string& language, Kind kind, int nth, int then,
+                         Findings& findings)
+{
+    testsupport::TempDir folder;
+    const std::string target = folder.Path("game.bin");
+    const std::string patch = folder.Path("fix.patch");
+    const std::string backup = target + ".bak";
+    testsupport::WriteFile(target, c.file);
+    testsupport::WriteFile(patch, c.patch);
+    const std::size_t descriptors = faultseam::OpenFiles();
+
+    testsupport::RecordingPanel panel;
+    Run result;
+    std::vector<Call> journal;
+    ApplyOutcome outcome;
+    {
+        const Injection injection(kind, nth, then);
+        outcome = ApplyPatch(target, patch, {.makeBackup = c.makeBackup}, panel, LanguageFromName(language));
+        result.message = ShownMessage(outcome.failure, LanguageFromName(language));
+        journal = injection.Journal();
+        result.fired = injection.Fired();
+        result.thenFired = injection.ThenFired();
+    }
+    const std::string& message = result.message;
+    const Call* injected = Injected(journal);
+    const std::string run = std::string(c.name) + ", " + language + ", " + std::string(faultseam::NameOf(kind)) +
+                            " #" + std::to_string(nth) + (then > 0 ? " then #" + std::to_string(then) : "") +
+                            ": \"" + message + "\"";
+    const auto expect = [&](bool holds, const std::string& promise) {
+        if (!holds)
+            findings.Add(run, injected, promise, journal);
+    };
+
+    expect(panel.Text().empty(), "the panel is empty at every exit");
+    expect(faultseam::OpenFiles() == descriptors, "every descriptor is closed");
+    expect(Unlocked(target) && Unlocked(patch), "no file stays locked");
+    expect(testsupport::ReadFile(patch) == c.patch, "the patch is only read");
+    std::vector<std::string> leftovers;
+    expect(StrayNames(folder.Root(), {"game.bin", "fix.patch", "game.bin.bak"}, journal, leftovers).empty(),
+           "no temporary file is left");
+    const bool backedUp = testsupport::Exists(backup);
+    if (backedUp)
+        expect(testsupport::ReadFile(backup) == c.file, "a backup holds the whole old file");
+    if (!message.empty()) {
+        expect(result.fired, "a run without a failure succeeds");
+        expect(InLanguage(message, language), "the message is in the caller's language");
+        expect(testsupport::ReadFile(target) == c.file, "a failed apply leaves the file as it was");
+    } else {
+        const bool toldUnflushed = std::find(outcome.notices.begin(), outcome.notices.end(),
+                                             Notice::MayNotBeOnDisk) != outcome.notices.end();
+        for (const Call* call : AllInjected(journal))
+            expect(toldUnflushed || !HidesDamage(journal, *call), "a failure the bytes cannot show is reported");
+        expect(testsupport::ReadFile(target) == c.patched, "success leaves the patched bytes");
+        expect(backedUp == c.makeBackup, "success makes a backup exactly when asked");
+    }
+    if (!leftovers.empty()) {
+        AgeFiles(leftovers);
+        testsupport::WriteFile(target, c.file);
+        testsupport::RecordingPanel quiet;
+        expect(!ApplyPatch(target, patch, {.makeBackup = c.makeBackup}, quiet, LanguageFromName(language)).failure,
+               "a run after the failure succeeds");
+        expect(std::none_of(leftovers.begin(), leftovers.end(), testsupport::Exists),
+               "the next run removes what a failed removal left");
+    }
+    return result;
+}
+
+TEST(ChecksummedApplyUnderFaults, EveryFailureIsReportedOrHarmlessAndLeavesTheFileAsItWas)
+{
+    Findings findings;
+    int runs = 0;
+    for (const ChecksummedCase& c : ChecksummedCases())
+        for (const std::string& language : kLanguages)
+            runs += Sweep(language, [&](Kind kind, int nth, int then) {
+                return ChecksummedApplyOnce(c, language, kind, nth, then, findings);
             });
     EXPECT_TRUE(findings.Empty()) << findings.Report();
     EXPECT_GT(runs, 100) << "the seam saw too few calls: is the seam in place?";
