@@ -57,9 +57,10 @@ constexpr std::string_view kMakeUsage =
 
 constexpr std::string_view kCheckUsage =
     "Usage: torvex2-cli check [--language NAME] TARGET PATCH\n"
-    "Prints the CRC32 of TARGET and its copier header, if it has one; then checks the\n"
-    "patch PATCH (IPS, BPS or UPS) against TARGET as apply does, writing nothing, and\n"
-    "says whether TARGET is the file the patch is for.\n"
+    "Prints the CRC32 of TARGET and its copier header, if it has one, beside the CRC32\n"
+    "a BPS or UPS patch expects; then checks the patch PATCH (IPS, BPS or UPS) against\n"
+    "TARGET as apply does, writing nothing, and says whether TARGET is the file the\n"
+    "patch is for.\n"
     "  --language NAME  Thai for Thai messages; any other name gives English\n"
     "  --version        show the version\n";
 

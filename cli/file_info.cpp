@@ -48,4 +48,15 @@ std::string TargetText(const hashes::FileHashes& hashes, Language language)
     return text;
 }
 
+std::string ExpectedText(const PatchDescription& patch, Language language)
+{
+    if (patch.format != PatchFormat::Bps && patch.format != PatchFormat::Ups)
+        return "";
+    std::string text = TextIn(FileText::PatchExpects, language) + Crc32Text(patch.checksummed.source.crc32);
+    if (patch.format == PatchFormat::Ups)
+        text += TextIn(FileText::OrInReverse, language) + Crc32Text(patch.checksummed.target.crc32)
+            + TextIn(FileText::InReverse, language);
+    return text + "\n";
+}
+
 } // namespace cli

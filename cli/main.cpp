@@ -117,15 +117,20 @@ int PrintHashes(const cli::InfoRequest& request)
     return kDone;
 }
 
-// The target's CRC32 and copier header, on standard output, when the target can be read.
-void PrintTargetFigures(const std::string& target, Language language)
+// The target's CRC32 and copier header, on standard output, when the target can be read; beside
+// them the CRC32 a BPS or UPS patch expects, when the patch is sound.
+void PrintTargetFigures(const std::string& target, const std::string& patch, Language language)
 {
     hashes::FileHashes found;
     const hashes::HashResult result = WithPanel([&](ProgressPanel& panel) {
         return hashes::HashFile(target, hashes::Sums::Crc32Only, found, panel);
     });
-    if (!result)
-        cli::Write(stdout, cli::TargetText(found, language));
+    if (result)
+        return;
+    cli::Write(stdout, cli::TargetText(found, language));
+    PatchDescription description;
+    if (!DescribePatch(patch, description))
+        cli::Write(stdout, cli::ExpectedText(description, language));
     std::fflush(stdout);
 }
 
@@ -147,7 +152,7 @@ int Apply(const cli::ApplyRequest& request)
 // they are for, whether it is that file or the one the patch makes.
 int Check(const cli::CheckRequest& request)
 {
-    PrintTargetFigures(request.target, request.language);
+    PrintTargetFigures(request.target, request.patch, request.language);
     const ApplyOutcome outcome = WithPanel(
         [&](ProgressPanel& panel) { return CheckPatch(request.target, request.patch, panel, request.language); });
     const bool checksummed = outcome.format == PatchFormat::Bps || outcome.format == PatchFormat::Ups;

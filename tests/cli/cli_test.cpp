@@ -223,13 +223,13 @@ TEST_F(CliTest, OutcomesGoToTheirStreamsExactly)
          "DB1720A5\n"},
         {{"apply", "--language", "Thai", "target", "digits.ups"}, 1, "",
          "ตัวแพตช์นี้ใช้กับแฟ้มอื่น: ต้องการแฟ้มขนาด 9 ไบต์ CRC32 CBF43926 แต่แฟ้มนี้ขนาด 4 ไบต์ CRC32 DB1720A5\n"},
-        {{"check", "digits", "digits.bps"}, 0, "CRC32 of the file: CBF43926\nThis file is the one the patch is for.\n",
-         ""},
+        {{"check", "digits", "digits.bps"}, 0,
+         "CRC32 of the file: CBF43926\nCRC32 the patch expects: CBF43926\nThis file is the one the patch is for.\n", ""},
         {{"check", "digits!", "digits.ups"}, 0,
-         "CRC32 of the file: " + kUpsResultCrc32
-             + "\nThis file is the one the patch makes: applying it turns the file back into the one it is for.\n",
+         "CRC32 of the file: " + kUpsResultCrc32 + "\nCRC32 the patch expects: CBF43926, or " + kUpsResultCrc32
+             + " in reverse\nThis file is the one the patch makes: applying it turns the file back into the one it is for.\n",
          ""},
-        {{"check", "target", "digits.bps"}, 1, "CRC32 of the file: DB1720A5\n",
+        {{"check", "target", "digits.bps"}, 1, "CRC32 of the file: DB1720A5\nCRC32 the patch expects: CBF43926\n",
          "This patch is for another file: it expects 9 bytes with CRC32 CBF43926; this file has 4 bytes with CRC32 "
          "DB1720A5\n"},
         {{"info", "--records", "digits.bps"}, 0,
