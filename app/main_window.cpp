@@ -7,21 +7,6 @@
 #include <ctime>
 
 namespace app {
-namespace {
-
-Toggle ToggleOf(MenuItem item)
-{
-    switch (item) {
-    case MenuItem::English1: return Toggle::English1;
-    case MenuItem::Thai1: return Toggle::Thai1;
-    case MenuItem::Compactpatch1: return Toggle::Compactpatch1;
-    case MenuItem::Torvex1: break;
-    }
-    return Toggle::Compactpatch1;
-}
-
-} // namespace
-
 MainWindow::MainWindow(WindowView& view, fileio::FileSystem& files, std::string settingsFileName)
     : view_(view), files_(files), settingsFileName_(std::move(settingsFileName))
 {
@@ -32,8 +17,8 @@ void MainWindow::FormCreate()
     const Settings settings = LoadSettings(settingsFileName_);
     for (std::size_t field = 0; field < kPathFieldCount; ++field)
         view_.SetPathList(static_cast<PathField>(field), settings.lists[field]);
-    view_.SetChecked(Toggle::CheckBox1, settings.makeBackup);
-    view_.SetChecked(Toggle::Compactpatch1, settings.compactPatch);
+    view_.SetBackupChecked(settings.makeBackup);
+    view_.SetChecked(MenuItem::Compactpatch1, settings.compactPatch);
     readyTexts_.Seed(static_cast<ReadyTextRandom::result_type>(std::time(nullptr)));
     SetTexts(settings.language);
 }
@@ -43,8 +28,8 @@ void MainWindow::FormDestroy()
     Settings settings;
     for (std::size_t field = 0; field < kPathFieldCount; ++field)
         settings.lists[field] = view_.PathList(static_cast<PathField>(field));
-    settings.makeBackup = view_.Checked(Toggle::CheckBox1);
-    settings.compactPatch = view_.Checked(Toggle::Compactpatch1);
+    settings.makeBackup = view_.BackupChecked();
+    settings.compactPatch = view_.Checked(MenuItem::Compactpatch1);
     settings.language = CurrentLanguage();
     if (!SaveSettings(settingsFileName_, settings))
         view_.ShowError(SettingsNotWrittenText(CurrentLanguage(), settingsFileName_));
@@ -63,7 +48,7 @@ void MainWindow::SetEnglishTexts()
 void MainWindow::SetTexts(Language language)
 {
     for (const MenuItem item : kLanguageItems)
-        view_.SetChecked(ToggleOf(item), MenuItemOf(item).language == language);
+        view_.SetChecked(item, MenuItemOf(item).language == language);
     for (const auto& row : kCaptions)
         view_.SetCaption(row.code, row.text.In(language));
     view_.SetStatusText(ReadyText());
@@ -77,7 +62,7 @@ std::string_view MainWindow::ReadyText()
 Language MainWindow::CurrentLanguage() const
 {
     for (const MenuItem item : kLanguageItems)
-        if (MenuItemOf(item).language != Language::English && view_.Checked(ToggleOf(item)))
+        if (MenuItemOf(item).language != Language::English && view_.Checked(item))
             return MenuItemOf(item).language;
     return Language::English;
 }
@@ -87,7 +72,7 @@ void MainWindow::MenuItemClick(MenuItem item)
     const MenuItemRow& row = MenuItemOf(item);
     switch (row.check) {
     case CheckRule::Language: SetTexts(row.language); break;
-    case CheckRule::Toggle: view_.SetChecked(ToggleOf(item), !view_.Checked(ToggleOf(item))); break;
+    case CheckRule::Toggle: view_.SetChecked(item, !view_.Checked(item)); break;
     case CheckRule::None: view_.ShowAboutBox(); break;
     }
 }
@@ -153,7 +138,7 @@ std::string MainWindow::PathText(PathField field) const
 
 CommandOptions MainWindow::Options() const
 {
-    return {.makeBackup = view_.Checked(Toggle::CheckBox1), .compactPatch = view_.Checked(Toggle::Compactpatch1)};
+    return {.makeBackup = view_.BackupChecked(), .compactPatch = view_.Checked(MenuItem::Compactpatch1)};
 }
 
 void MainWindow::SetStatusText(std::string_view text)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/file_dialogs.h"
+#include "app/menu_rows.h"
 #include "app/path_field.h"
 #include "app/recent_files.h"
 #include "app/window_controls.h"
@@ -16,9 +17,6 @@
 #include <string_view>
 
 namespace app {
-
-// What holds a check mark: the check box and the checkable menu items.
-enum class Toggle { English1, Thai1, Compactpatch1, CheckBox1 };
 
 // A file dialog as it is asked for now: its row, with the filter names in the language in effect.
 struct FileDialogRequest {
@@ -34,8 +32,10 @@ public:
     virtual ~WindowView() = default;
 
     virtual void SetCaption(Control control, std::string_view text) = 0;
-    virtual bool Checked(Toggle toggle) const = 0;
-    virtual void SetChecked(Toggle toggle, bool checked) = 0;
+    virtual bool Checked(MenuItem item) const = 0; // the menu item's check mark
+    virtual void SetChecked(MenuItem item, bool checked) = 0;
+    virtual bool BackupChecked() const = 0; // CheckBox1, "Make backup"
+    virtual void SetBackupChecked(bool checked) = 0;
 
     virtual std::string PathText(PathField field) const = 0; // the edit text as it stands
     virtual void SetPathText(PathField field, std::string_view text) = 0;

@@ -14,8 +14,10 @@
 class FakeWindowView : public app::WindowView {
 public:
     void SetCaption(app::Control control, std::string_view text) override { captions[control] = text; }
-    bool Checked(app::Toggle toggle) const override { return toggles[static_cast<std::size_t>(toggle)]; }
-    void SetChecked(app::Toggle toggle, bool checked) override { toggles[static_cast<std::size_t>(toggle)] = checked; }
+    bool Checked(app::MenuItem item) const override { return checks[static_cast<std::size_t>(item)]; }
+    void SetChecked(app::MenuItem item, bool checked) override { checks[static_cast<std::size_t>(item)] = checked; }
+    bool BackupChecked() const override { return backup; }
+    void SetBackupChecked(bool checked) override { backup = checked; }
     std::string PathText(app::PathField field) const override { return texts[app::Index(field)]; }
     void SetPathText(app::PathField field, std::string_view text) override { texts[app::Index(field)] = text; }
     app::RecentList PathList(app::PathField field) const override { return lists[app::Index(field)]; }
@@ -35,7 +37,8 @@ public:
     void CloseWindow() override { ++closed; }
 
     std::map<app::Control, std::string> captions;
-    std::array<bool, 4> toggles{};
+    std::array<bool, app::kMenuItems.size()> checks{};
+    bool backup = false;
     std::array<std::string, app::kPathFieldCount> texts;
     std::array<app::RecentList, app::kPathFieldCount> lists;
     std::optional<app::Page> page;

@@ -17,7 +17,7 @@ using app::Control;
 using app::Dialog;
 using app::DialogKind;
 using app::PathField;
-using app::Toggle;
+using app::MenuItem;
 
 constexpr std::array<PathField, app::kPathFieldCount> kFields{PathField::FileToPatch, PathField::PatchToApply,
                                                               PathField::CurrentFile, PathField::OriginalFile,
@@ -60,10 +60,10 @@ TEST_F(MainWindowTest, SettingsComeIntoTheControlsAndGoBackUnchanged)
                     EXPECT_EQ(shown.lists[i], settings.lists[i]);
                     EXPECT_EQ(shown.texts[i], ""); // a list gives no text
                 }
-                EXPECT_EQ(shown.Checked(Toggle::CheckBox1), backup);
-                EXPECT_EQ(shown.Checked(Toggle::Compactpatch1), compact);
-                EXPECT_EQ(shown.Checked(Toggle::Thai1), language == Language::Thai);
-                EXPECT_EQ(shown.Checked(Toggle::English1), language == Language::English);
+                EXPECT_EQ(shown.BackupChecked(), backup);
+                EXPECT_EQ(shown.Checked(MenuItem::Compactpatch1), compact);
+                EXPECT_EQ(shown.Checked(MenuItem::Thai1), language == Language::Thai);
+                EXPECT_EQ(shown.Checked(MenuItem::English1), language == Language::English);
                 EXPECT_EQ(created.CurrentLanguage(), language);
 
                 std::remove(testsupport::PathOf(SettingsPath()).string().c_str());
@@ -93,8 +93,8 @@ TEST_F(MainWindowTest, EveryControlGetsItsTextInEachLanguage)
         ASSERT_EQ(view.captions.size(), app::kCaptions.size());
         for (const auto& row : app::kCaptions)
             EXPECT_EQ(view.captions[row.code], row.text.In(language)) << static_cast<int>(row.code);
-        EXPECT_EQ(view.Checked(Toggle::Thai1), language == Language::Thai);
-        EXPECT_EQ(view.Checked(Toggle::English1), language == Language::English);
+        EXPECT_EQ(view.Checked(MenuItem::Thai1), language == Language::Thai);
+        EXPECT_EQ(view.Checked(MenuItem::English1), language == Language::English);
         EXPECT_TRUE(ReadyTextOf(language)) << view.status;
     }
 }
@@ -117,9 +117,9 @@ TEST_F(MainWindowTest, TheMenuItemsFollowTheirCheckRules)
     };
     for (const auto& step : steps) {
         (window.*step.click)();
-        EXPECT_EQ(view.Checked(Toggle::Thai1), step.thai);
-        EXPECT_EQ(view.Checked(Toggle::English1), !step.thai);
-        EXPECT_EQ(view.Checked(Toggle::Compactpatch1), step.compact);
+        EXPECT_EQ(view.Checked(MenuItem::Thai1), step.thai);
+        EXPECT_EQ(view.Checked(MenuItem::English1), !step.thai);
+        EXPECT_EQ(view.Checked(MenuItem::Compactpatch1), step.compact);
         EXPECT_EQ(view.aboutShown, step.aboutShown);
         EXPECT_TRUE(ReadyTextOf(step.thai ? Language::Thai : Language::English));
     }
@@ -216,9 +216,10 @@ TEST_F(MainWindowTest, ADropOntoAFieldTakesItsFirstPathWhenThatIsAFile)
             window.DropFiles(field, drop.paths);
             EXPECT_EQ(view.texts[app::Index(field)], drop.expected.empty() ? "typed" : drop.expected) << drop.name;
             EXPECT_EQ(view.lists[app::Index(field)], app::RecentList{"/listed"}) << drop.name;
-            for (const PathField other : kFields)
+            for (const PathField other : kFields) {
                 if (other != field)
                     EXPECT_EQ(view.texts[app::Index(other)], "typed") << drop.name;
+            }
         }
     }
 }

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <functional>
 #include <utility>
 
 TForm1* Form1 = nullptr;
@@ -49,16 +50,18 @@ constexpr std::array<PathControls, app::kPathFieldCount> kPathControls{{
 
 // The menus and items, in the order of app::Menu and app::MenuItem.
 constexpr std::array<QMenu* TForm1::*, 3> kMenus{&TForm1::Language1, &TForm1::Options1, &TForm1::About1};
+// The items that have a member and a handler of their own; any other goes to the presenter as it is.
 struct MenuItemControls {
+    app::MenuItem item;
     QAction* TForm1::*action;
     void (TForm1::*click)();
 };
-constexpr std::array<MenuItemControls, 4> kMenuItemControls{{
-    {&TForm1::English1, &TForm1::English1Click},
-    {&TForm1::Thai1, &TForm1::Thai1Click},
-    {&TForm1::Compactpatch1, &TForm1::Compactpatch1Click},
-    {&TForm1::Torvex1, &TForm1::Torvex1Click},
-}};
+constexpr MenuItemControls kNamedMenuItems[] = {
+    {app::MenuItem::English1, &TForm1::English1, &TForm1::English1Click},
+    {app::MenuItem::Thai1, &TForm1::Thai1, &TForm1::Thai1Click},
+    {app::MenuItem::Compactpatch1, &TForm1::Compactpatch1, &TForm1::Compactpatch1Click},
+    {app::MenuItem::Torvex1, &TForm1::Torvex1, &TForm1::Torvex1Click},
+};
 
 // The command button and its handler of each page, in the order of app::Page.
 struct PageControls {
@@ -183,9 +186,15 @@ void TForm1::CreateMenu()
     for (QMenu* TForm1::*menu : kMenus)
         this->*menu = MainMenu1->addMenu(QString());
     for (const app::MenuItemRow& row : app::kMenuItems) {
-        const MenuItemControls& controls = kMenuItemControls[static_cast<std::size_t>(row.item)];
         QAction* action = (this->*kMenus[static_cast<std::size_t>(row.menu)])->addAction(QString());
-        this->*controls.action = action;
+        menuItems_[static_cast<std::size_t>(row.item)] = action;
+        std::function<void()> click = [this, item = row.item] { presenter_.MenuItemClick(item); };
+        for (const MenuItemControls& named : kNamedMenuItems) {
+            if (named.item == row.item) {
+                this->*named.action = action;
+                click = [this, handler = named.click] { (this->*handler)(); };
+            }
+        }
         if (row.picture)
             action->setIcon(PictureIcon(*row.picture));
         if (row.shortcutKey != '\0')
@@ -194,12 +203,12 @@ void TForm1::CreateMenu()
             action->setCheckable(true);
             // Qt turns a checkable item over before it tells of the click; the check rule is the
             // window's, so the mark goes back to where it was first.
-            connect(action, &QAction::triggered, this, [this, action, click = controls.click](bool checked) {
+            connect(action, &QAction::triggered, this, [action, click](bool checked) {
                 action->setChecked(!checked);
-                (this->*click)();
+                click();
             });
         } else {
-            connect(action, &QAction::triggered, this, controls.click);
+            connect(action, &QAction::triggered, this, click);
         }
     }
 }
@@ -291,16 +300,15 @@ QString TForm1::ReadyText()
 void TForm1::SetCaption(app::Control control, std::string_view text)
 {
     const QString caption = FromUtf8(text);
+    for (std::size_t menu = 0; menu < app::kMenuCaptions.size(); ++menu)
+        if (app::kMenuCaptions[menu] == control)
+            (this->*kMenus[menu])->setTitle(caption);
+    for (const app::MenuItemRow& row : app::kMenuItems)
+        if (row.caption == control)
+            menuItems_[static_cast<std::size_t>(row.item)]->setText(caption);
     using app::Control;
     switch (control) {
     case Control::Form1: setWindowTitle(caption); break;
-    case Control::Language1: Language1->setTitle(caption); break;
-    case Control::English1: English1->setText(caption); break;
-    case Control::Thai1: Thai1->setText(caption); break;
-    case Control::Options1: Options1->setTitle(caption); break;
-    case Control::Compactpatch1: Compactpatch1->setText(caption); break;
-    case Control::About1: About1->setTitle(caption); break;
-    case Control::Torvex1: Torvex1->setText(caption); break;
     case Control::TabSheet1: PageControl1->setTabText(0, caption); break;
     case Control::TabSheet2: PageControl1->setTabText(1, caption); break;
     case Control::GroupBox1: GroupBox1->setTitle(caption); break;
@@ -313,28 +321,28 @@ void TForm1::SetCaption(app::Control control, std::string_view text)
     case Control::GroupBox5: GroupBox5->setTitle(caption); break;
     case Control::BitBtn2: BitBtn2->setText(caption); break;
     case Control::StatusLabel: StatusPanel(0)->setText(caption); break;
+    default: break; // the menus and their items, above
     }
 }
 
-bool TForm1::Checked(app::Toggle toggle) const
+bool TForm1::Checked(app::MenuItem item) const
 {
-    switch (toggle) {
-    case app::Toggle::English1: return English1->isChecked();
-    case app::Toggle::Thai1: return Thai1->isChecked();
-    case app::Toggle::Compactpatch1: return Compactpatch1->isChecked();
-    case app::Toggle::CheckBox1: return CheckBox1->isChecked();
-    }
-    return false;
+    return menuItems_[static_cast<std::size_t>(item)]->isChecked();
 }
 
-void TForm1::SetChecked(app::Toggle toggle, bool checked)
+void TForm1::SetChecked(app::MenuItem item, bool checked)
 {
-    switch (toggle) {
-    case app::Toggle::English1: English1->setChecked(checked); break;
-    case app::Toggle::Thai1: Thai1->setChecked(checked); break;
-    case app::Toggle::Compactpatch1: Compactpatch1->setChecked(checked); break;
-    case app::Toggle::CheckBox1: CheckBox1->setChecked(checked); break;
-    }
+    menuItems_[static_cast<std::size_t>(item)]->setChecked(checked);
+}
+
+bool TForm1::BackupChecked() const
+{
+    return CheckBox1->isChecked();
+}
+
+void TForm1::SetBackupChecked(bool checked)
+{
+    CheckBox1->setChecked(checked);
 }
 
 std::string TForm1::PathText(app::PathField field) const

@@ -109,8 +109,10 @@ private:
 
     // The primitives the window's behaviour asks of the view.
     void SetCaption(app::Control control, std::string_view text) override;
-    bool Checked(app::Toggle toggle) const override;
-    void SetChecked(app::Toggle toggle, bool checked) override;
+    bool Checked(app::MenuItem item) const override;
+    void SetChecked(app::MenuItem item, bool checked) override;
+    bool BackupChecked() const override;
+    void SetBackupChecked(bool checked) override;
     std::string PathText(app::PathField field) const override;
     void SetPathText(app::PathField field, std::string_view text) override;
     app::RecentList PathList(app::PathField field) const override;
@@ -126,6 +128,7 @@ private:
     void CloseWindow() override;
 
     app::MainWindow presenter_;
+    std::array<QAction*, app::kMenuItems.size()> menuItems_{}; // in the order of app::MenuItem
     std::array<QLabel*, 3> statusPanels_{};
 };
 

@@ -102,12 +102,12 @@ HWND TForm1::PathComboBox(app::PathField field) const
     return this->*form1::kPathControls[app::Index(field)].comboBox;
 }
 
-bool TForm1::MenuChecked(app::MenuItem item) const
+bool TForm1::Checked(app::MenuItem item) const
 {
     return (GetMenuState(MainMenu1, static_cast<UINT>(form1::MenuItemId(item)), MF_BYCOMMAND) & MF_CHECKED) != 0;
 }
 
-void TForm1::SetMenuChecked(app::MenuItem item, bool checked)
+void TForm1::SetChecked(app::MenuItem item, bool checked)
 {
     CheckMenuItem(MainMenu1, static_cast<UINT>(form1::MenuItemId(item)),
                   MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
@@ -162,25 +162,14 @@ void TForm1::SetCaption(app::Control control, std::string_view text)
     }
 }
 
-bool TForm1::Checked(app::Toggle toggle) const
+bool TForm1::BackupChecked() const
 {
-    switch (toggle) {
-    case app::Toggle::English1: return MenuChecked(app::MenuItem::English1);
-    case app::Toggle::Thai1: return MenuChecked(app::MenuItem::Thai1);
-    case app::Toggle::Compactpatch1: return MenuChecked(app::MenuItem::Compactpatch1);
-    case app::Toggle::CheckBox1: return Button_GetCheck(CheckBox1) == BST_CHECKED;
-    }
-    return false;
+    return Button_GetCheck(CheckBox1) == BST_CHECKED;
 }
 
-void TForm1::SetChecked(app::Toggle toggle, bool checked)
+void TForm1::SetBackupChecked(bool checked)
 {
-    switch (toggle) {
-    case app::Toggle::English1: SetMenuChecked(app::MenuItem::English1, checked); break;
-    case app::Toggle::Thai1: SetMenuChecked(app::MenuItem::Thai1, checked); break;
-    case app::Toggle::Compactpatch1: SetMenuChecked(app::MenuItem::Compactpatch1, checked); break;
-    case app::Toggle::CheckBox1: Button_SetCheck(CheckBox1, checked ? BST_CHECKED : BST_UNCHECKED); break;
-    }
+    Button_SetCheck(CheckBox1, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
 std::string TForm1::PathText(app::PathField field) const

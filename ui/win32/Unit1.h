@@ -105,8 +105,6 @@ private:
     void ShowLanguage();
 
     HWND PathComboBox(app::PathField field) const;
-    bool MenuChecked(app::MenuItem item) const;
-    void SetMenuChecked(app::MenuItem item, bool checked);
 
     void SpeedButton1Click() { presenter_.SpeedButton1Click(); }
     void SpeedButton2Click() { presenter_.SpeedButton2Click(); }
@@ -122,8 +120,10 @@ private:
 
     // The primitives the window's behaviour asks of the view.
     void SetCaption(app::Control control, std::string_view text) override;
-    bool Checked(app::Toggle toggle) const override;
-    void SetChecked(app::Toggle toggle, bool checked) override;
+    bool Checked(app::MenuItem item) const override;
+    void SetChecked(app::MenuItem item, bool checked) override;
+    bool BackupChecked() const override;
+    void SetBackupChecked(bool checked) override;
     std::string PathText(app::PathField field) const override;
     void SetPathText(app::PathField field, std::string_view text) override;
     app::RecentList PathList(app::PathField field) const override;

@@ -160,19 +160,24 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void TForm1::HandleCommand(int id)
 {
-    constexpr void (TForm1::*kMenuClicks[])() = {&TForm1::English1Click, &TForm1::Thai1Click,
-                                                 &TForm1::Compactpatch1Click, &TForm1::Torvex1Click};
     constexpr void (TForm1::*kSpeedButtonClicks[])() = {&TForm1::SpeedButton1Click, &TForm1::SpeedButton2Click,
                                                         &TForm1::SpeedButton3Click, &TForm1::SpeedButton4Click,
                                                         &TForm1::SpeedButton5Click};
     constexpr void (TForm1::*kCommandClicks[])() = {&TForm1::BitBtn1Click, &TForm1::BitBtn2Click};
-    static_assert(std::size(kMenuClicks) == app::kMenuItems.size() && std::size(kSpeedButtonClicks) == app::kPathFieldCount);
+    static_assert(std::size(kSpeedButtonClicks) == app::kPathFieldCount);
     const auto within = [id](int first, std::size_t count) {
         return id >= first && id < first + static_cast<int>(count);
     };
-    if (within(form1::kFirstMenuItem, std::size(kMenuClicks)))
-        (this->*kMenuClicks[id - form1::kFirstMenuItem])();
-    else if (within(form1::kFirstSpeedButton, std::size(kSpeedButtonClicks)))
+    if (within(form1::kFirstMenuItem, app::kMenuItems.size())) {
+        // The items with a handler of their own; any other goes to the presenter as it is.
+        switch (const auto item = static_cast<app::MenuItem>(id - form1::kFirstMenuItem)) {
+        case app::MenuItem::English1: English1Click(); break;
+        case app::MenuItem::Thai1: Thai1Click(); break;
+        case app::MenuItem::Compactpatch1: Compactpatch1Click(); break;
+        case app::MenuItem::Torvex1: Torvex1Click(); break;
+        default: presenter_.MenuItemClick(item); break;
+        }
+    } else if (within(form1::kFirstSpeedButton, std::size(kSpeedButtonClicks)))
         (this->*kSpeedButtonClicks[id - form1::kFirstSpeedButton])();
     else if (within(form1::kFirstCommandButton, std::size(kCommandClicks)))
         (this->*kCommandClicks[id - form1::kFirstCommandButton])();
