@@ -9,15 +9,27 @@
 enum class Language { English, Thai };
 inline constexpr std::size_t kLanguageCount = 2;
 
-// Thai only for exactly "Thai": "thai" or "THAI" give English, as stored settings may hold them.
+// Each language's name, as settings files and the command line spell it, in the enum's order.
+inline constexpr std::array<std::string_view, kLanguageCount> kLanguageNames{"English", "Thai"};
+static_assert([] {
+    for (const std::string_view name : kLanguageNames)
+        if (name.empty())
+            return false;
+    return true;
+}(), "every language has its name");
+
+// A language only for exactly its name: "thai" or "THAI" give English, as stored settings may
+// hold them; so does any name not known.
 inline constexpr Language LanguageFromName(std::string_view languageName)
 {
-    return languageName == "Thai" ? Language::Thai : Language::English;
+    for (std::size_t language = 0; language < kLanguageCount; ++language)
+        if (kLanguageNames[language] == languageName)
+            return static_cast<Language>(language);
+    return Language::English;
 }
 
 // The name that LanguageFromName reads back as language.
 inline constexpr std::string_view LanguageName(Language language)
 {
-    constexpr std::array<std::string_view, kLanguageCount> kNames{"English", "Thai"};
-    return kNames[static_cast<std::size_t>(language)];
+    return kLanguageNames[static_cast<std::size_t>(language)];
 }
