@@ -45,9 +45,13 @@ const Command& CreatePatchCommand()
         kMakeTexts,
         {PathField::CurrentFile, PathField::OriginalFile, PathField::PatchToWrite},
         [](const std::vector<std::string>& paths, const CommandOptions& options, ProgressPanel& panel,
-           Language language, std::vector<std::string>&) -> std::optional<std::string> {
-            if (const MakeResult failed = MakeIPS(paths[0], paths[1], paths[2], panel, language,
-                                                  MakeOptions{.compact = options.compactPatch}))
+           Language language, std::vector<std::string>& notices) -> std::optional<std::string> {
+            Notices told;
+            const MakeResult failed = MakeIPS(paths[0], paths[1], paths[2], panel, language,
+                                              MakeOptions{.compact = options.compactPatch}, &told);
+            for (const Notice notice : told)
+                notices.emplace_back(TextOf(kNoticeTexts, notice, language));
+            if (failed)
                 return MessageOf(*failed, language);
             return std::nullopt;
         },

@@ -222,9 +222,9 @@ int Carry(const cli::Request& request)
                     return ApplySeries(request);
                 return Apply(request);
             } else if constexpr (std::is_same_v<Kind, cli::MakeRequest>) {
-                return Run([&](ProgressPanel& panel, Notices&) {
+                return Run([&](ProgressPanel& panel, Notices& notices) {
                     return MakeIPS(request.current, request.original, request.patch, panel, request.language,
-                                   MakeOptions{.compact = request.compact});
+                                   MakeOptions{.compact = request.compact}, &notices);
                 }, app::kMakeTexts.done, request.language);
             } else if constexpr (std::is_same_v<Kind, cli::CheckRequest>) {
                 return Check(request);

@@ -9,14 +9,23 @@ std::string BackupPathOf(const std::string& targetPath)
     return targetPath + ".bak";
 }
 
-ApplyResult MakeBackupCopy(const std::string& targetPath, const fileio::File& patch, const fileio::File& target)
+ApplyResult MakeBackupCopy(const std::string& targetPath, const fileio::File& patch, const fileio::File& target,
+                           Notices& notices)
 {
     const std::string backupPath = BackupPathOf(targetPath);
-    const std::optional<fileio::FileId> backupId = fileio::IdOf(backupPath);
+    // A link there is no harm, as it is replaced, unless it is the name of the patch or the
+    // target itself.
+    const std::optional<fileio::FileId> backupId =
+        fileio::IsRegularEntry(backupPath) ? fileio::IdOf(backupPath) : std::nullopt;
     if (backupId && (backupId == patch.Id() || backupId == target.Id()))
         return ApplyError{ApplyFailure::BackupCreating};
     fileio::ReplacingFile backup(backupPath, target);
-    if (!backup.IsOpen() || !target.CopyTo(backup.Contents()) || !backup.Commit())
+    if (!backup.IsOpen() || !target.CopyTo(backup.Contents()))
         return ApplyError{ApplyFailure::BackupCreating};
+    if (!backup.Commit()) {
+        if (!backup.Renamed())
+            return ApplyError{ApplyFailure::BackupCreating};
+        notices.push_back(Notice::MayNotBeOnDisk);
+    }
     return std::nullopt;
 }

@@ -40,7 +40,7 @@ ApplyResult BuildAndReplace(const ChecksummedRun& run, std::uint64_t resultSize,
     if (!run.ignoreChecksums && output.Crc32() != resultCrc)
         return ApplyError{ApplyFailure::ResultChecksumWrong};
     if (run.makeBackup) {
-        if (ApplyResult failed = MakeBackupCopy(run.outputPath, run.patch, run.source))
+        if (ApplyResult failed = MakeBackupCopy(run.outputPath, run.patch, run.source, run.notices))
             return failed;
     }
     // Windows renames nothing over a file that is open, even by the one renaming.

@@ -138,6 +138,16 @@ bool File::SetPermissionsLike(const Permissions& model)
     return file_->SetPermissions(sameOwners ? model.mode : model.mode & 0777);
 }
 
+bool File::SetOwners(std::uint32_t owner, std::uint32_t group)
+{
+    return file_->SetOwners(owner, group);
+}
+
+bool File::CopyExtendedAttributesTo(File& destination) const
+{
+    return file_->CopyExtendedAttributesTo(*destination.file_);
+}
+
 bool File::ChangedBefore(FileTime moment) const
 {
     const std::optional<FileTime> changed = file_->ChangedAt();

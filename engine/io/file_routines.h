@@ -94,6 +94,11 @@ public:
     // this file also has model's owner and group: a copy made by another user must not run as
     // the original's owner.
     bool SetPermissionsLike(const Permissions& model);
+    // Gives the file owner and group; false when this process may not. Clears setuid and setgid.
+    bool SetOwners(std::uint32_t owner, std::uint32_t group);
+    // Copies this file's extended attributes, its access control list among them, onto
+    // destination; true when every one was copied, or there were none.
+    bool CopyExtendedAttributesTo(File& destination) const;
     // Whether the file was last changed before moment.
     bool ChangedBefore(FileTime moment) const;
 

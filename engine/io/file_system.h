@@ -34,6 +34,7 @@ enum class EntryKind {
     Regular,    // a regular file
     Other,      // a folder, a device, a pipe, a socket
     Unreadable, // something the file system would not say about
+    Link,       // a link, of any kind: only for what stands at a path itself (EntryKindOf)
 };
 
 // What tells two files apart whatever their paths' spelling: links, "./a" and "a" meet here.
@@ -88,6 +89,13 @@ public:
     virtual std::optional<Permissions> GetPermissions() = 0;
     // Sets the permission bits to mode, as they are given.
     virtual bool SetPermissions(std::uint32_t mode) = 0;
+    // Gives the file owner and group; false when this process may not (only root may give a
+    // file away). Clears setuid and setgid, as the system does.
+    virtual bool SetOwners(std::uint32_t owner, std::uint32_t group) = 0;
+    // Copies this file's extended attributes, its access control list among them, onto
+    // destination; true when every one was copied, or there were none. destination comes from
+    // the same FileSystem.
+    virtual bool CopyExtendedAttributesTo(OpenFile& destination) = 0;
     // When the file's bytes last changed.
     virtual std::optional<FileTime> ChangedAt() = 0;
     // Copies this whole file from its start into destination from its start. destination comes
@@ -108,7 +116,7 @@ public:
     virtual ~FileSystem() = default;
 
     virtual EntryKind KindOf(const std::string& path) = 0;
-    // What stands at path itself, a link not followed: a link of any kind is Other.
+    // What stands at path itself, a link not followed.
     virtual EntryKind EntryKindOf(const std::string& path) = 0;
     // Whether this process may open the file at path for writing, as far as its permissions and
     // attributes tell, without opening it.

@@ -8,11 +8,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace fileio {
@@ -190,6 +192,33 @@ public:
         return PermissionsIn(status);
     }
     bool SetPermissions(std::uint32_t mode) override { return ::fchmod(descriptor_, static_cast<mode_t>(mode)) == 0; }
+    bool SetOwners(std::uint32_t owner, std::uint32_t group) override
+    {
+        return ::fchown(descriptor_, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0;
+    }
+    bool CopyExtendedAttributesTo(OpenFile& destination) override
+    {
+        const int to = static_cast<PosixFile&>(destination).descriptor_;
+        const ssize_t size = ::flistxattr(descriptor_, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP;
+        std::vector<char> names(static_cast<std::size_t>(size));
+        const ssize_t listed = ::flistxattr(descriptor_, names.data(), names.size());
+        if (listed < 0)
+            return false;
+        for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
+            const char* name = names.data() + at;
+            at += std::strlen(name) + 1;
+            const ssize_t length = ::fgetxattr(descriptor_, name, nullptr, 0);
+            if (length < 0)
+                return false;
+            std::vector<char> value(static_cast<std::size_t>(length));
+            const ssize_t got = ::fgetxattr(descriptor_, name, value.data(), value.size());
+            if (got < 0 || ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) != 0)
+                return false;
+        }
+        return true;
+    }
     std::optional<FileTime> ChangedAt() override
     {
         struct stat status {};
@@ -223,6 +252,8 @@ public:
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0)
             return errno == ENOENT ? EntryKind::Missing : EntryKind::Unreadable;
+        if (S_ISLNK(status.st_mode))
+            return EntryKind::Link;
         return S_ISREG(status.st_mode) ? EntryKind::Regular : EntryKind::Other;
     }
     // As the opening would judge: the effective user and group, root's leave included.

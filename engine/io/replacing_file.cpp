@@ -63,24 +63,33 @@ void RemoveLeftovers(const std::string& destination)
 // a link (replacing it would remove a name no run of ours made, /dev/stdout for one).
 ReplacingFile::ReplacingFile(const std::string& destination) : destination_(ResolvedPath(destination))
 {
-    if (NamePart(destination_).empty() || IsNonRegular(destination_))
+    if (NamePart(destination_).empty() || Refused())
         return;
     const std::optional<Permissions> replaced = PermissionsOf(destination_);
     if (!replaced && CurrentFileSystem().KindOf(destination_) != EntryKind::Missing)
         return;
-    Open(replaced);
+    const File source = replaced ? File::Open(destination_, Access::Read) : File();
+    Open(replaced, source, false);
 }
 
 ReplacingFile::ReplacingFile(const std::string& destination, const File& model)
-    : destination_(ResolvedPath(destination))
+    : destination_(destination), nameOnly_(true)
 {
     const std::optional<Permissions> permissions = model.GetPermissions();
-    if (NamePart(destination_).empty() || IsNonRegular(destination_) || !permissions)
+    if (NamePart(destination_).empty() || Refused() || !permissions)
         return;
-    Open(permissions);
+    Open(permissions, model, true);
 }
 
-void ReplacingFile::Open(const std::optional<Permissions>& permissions)
+bool ReplacingFile::Refused() const
+{
+    if (!nameOnly_)
+        return IsNonRegular(destination_);
+    const EntryKind kind = CurrentFileSystem().EntryKindOf(destination_);
+    return kind == EntryKind::Other || kind == EntryKind::Unreadable;
+}
+
+void ReplacingFile::Open(const std::optional<Permissions>& original, const File& source, bool isCopy)
 {
     RemoveLeftovers(destination_);
     const std::string stem = std::string(FolderPart(destination_)) + StemFor(destination_);
@@ -91,7 +100,20 @@ void ReplacingFile::Open(const std::optional<Permissions>& permissions)
         if (!file_.IsOpen() && failure != CreateFailure::NameTaken)
             break;
     }
-    if (file_.IsOpen() && permissions && !file_.SetPermissionsLike(*permissions)) {
+    if (!file_.IsOpen() || !original)
+        return;
+    // Owners first: giving them clears setuid and setgid, which the bits then set again. Only
+    // root may give a file away; anyone else's new file stays theirs.
+    file_.SetOwners(original->owner, original->group);
+    Permissions model = *original;
+    if (isCopy)
+        model.mode &= ~std::uint32_t{06000};
+    bool given = file_.SetPermissionsLike(model);
+    // The access list would let in whom the bits alone keep out, and its mask stands in the group
+    // bits: without it the file is opened to its owner only.
+    if (given && !(source.IsOpen() && source.CopyExtendedAttributesTo(file_)))
+        given = file_.SetPermissionsLike({model.mode & 0700, model.owner, model.group});
+    if (!given) {
         RemoveFile(temporary_);
         file_.Close();
     }
@@ -110,7 +132,7 @@ bool ReplacingFile::Commit()
 {
     // What stands at destination is looked at again: a pipe or a device put there since the
     // start must not be replaced either.
-    if (!file_.IsOpen() || !file_.Sync() || IsNonRegular(destination_) || !RenameOver(temporary_, destination_))
+    if (!file_.IsOpen() || !file_.Sync() || Refused() || !RenameOver(temporary_, destination_))
         return false;
     committed_ = true;
     const bool durable = SyncFolderOf(destination_);

@@ -13,15 +13,21 @@ namespace fileio {
 class ReplacingFile {
 public:
     // Opens a new, empty temporary file beside destination, for reading and writing, locked. It
-    // gets the permission bits of the file it is to replace, when there is one (see
-    // File::SetPermissionsLike); a new file gets the default ones. Refused, !IsOpen(), when
-    // something other than a regular file stands at destination: no folder, device or pipe is
-    // ever opened or replaced. A link at destination stays: the file it leads to is replaced.
+    // takes after the file it is to replace, when there is one: its owner and group where this
+    // process may give them, its permission bits (see File::SetPermissionsLike), its extended
+    // attributes and access control list; where those cannot be copied, it is opened to its
+    // owner alone, never more open than the file it replaces. A new file gets the default
+    // permissions. Refused, !IsOpen(), when something other than a regular file stands at
+    // destination: no folder, device or pipe is ever opened or replaced. A link at destination
+    // stays: the file it leads to is replaced.
     //
     // Runs of the same kind that were killed leave their temporary files behind; those for the
     // same destination that are older than this one and held by no one are removed first.
     explicit ReplacingFile(const std::string& destination);
-    // The same, with model's permission bits instead: for a copy of model.
+    // A copy of model, to take the place of the name destination itself: a link there is
+    // replaced, never followed, since the name is the caller's own (a backup's, say), and
+    // whatever it leads to is someone else's. The copy takes after model as above, but never
+    // carries its setuid or setgid bits: an old program must not stay runnable under them.
     ReplacingFile(const std::string& destination, const File& model);
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -47,10 +53,14 @@ public:
     static bool IsTemporaryNameFor(const std::string& name, const std::string& destination);
 
 private:
-    // Creates the temporary file and gives it permissions, when there are any to give.
-    void Open(const std::optional<Permissions>& permissions);
+    // Creates the temporary file and makes it take after original (see the constructors) when
+    // there is one, with its permissions and, when source is open, its attributes.
+    void Open(const std::optional<Permissions>& original, const File& source, bool isCopy);
+    // Whether something stands at destination that must not be replaced.
+    bool Refused() const;
 
     std::string destination_;
+    bool nameOnly_ = false; // a link at destination is replaced, not followed
     std::string temporary_;
     File file_;
     bool committed_ = false;

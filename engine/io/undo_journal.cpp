@@ -64,10 +64,40 @@ private:
     codec::Crc32 checksum_;
 };
 
+// The old bytes of the file, read a chunk at a time from where a range starts, so that many
+// small ranges close together cost one read.
+class ChunkedReader {
+public:
+    ChunkedReader(File& file, std::int64_t length)
+        : file_(file), length_(length), chunk_(std::make_unique_for_overwrite<unsigned char[]>(kChunk))
+    {
+    }
+    // The bytes from offset on, at most count and at most a chunk; null when a read fell short.
+    const unsigned char* At(std::int64_t offset, std::int64_t count, std::int64_t& got)
+    {
+        if (offset < start_ || offset >= end_) {
+            const std::int64_t wanted = std::min(kChunk, length_ - offset);
+            if (wanted <= 0 || file_.ReadAt(chunk_.get(), wanted, offset) != wanted)
+                return nullptr;
+            start_ = offset;
+            end_ = offset + wanted;
+        }
+        got = std::min(count, end_ - offset);
+        return chunk_.get() + (offset - start_);
+    }
+
+private:
+    File& file_;
+    std::int64_t length_;
+    std::unique_ptr<unsigned char[]> chunk_;
+    std::int64_t start_ = 0;
+    std::int64_t end_ = 0;
+};
+
 bool WriteJournal(File& journal, File& file, std::int64_t oldLength, const std::vector<ByteRange>& ranges)
 {
     ChecksummedOutput output(journal);
-    const auto chunk = std::make_unique_for_overwrite<unsigned char[]>(kChunk);
+    ChunkedReader old(file, oldLength);
     if (!output.HasBuffer())
         return false;
     output.Write(reinterpret_cast<const unsigned char*>(kMagic.data()), static_cast<std::int64_t>(kMagic.size()));
@@ -77,11 +107,12 @@ bool WriteJournal(File& journal, File& file, std::int64_t oldLength, const std::
         output.WriteNumber(static_cast<std::uint64_t>(range.offset));
         output.WriteNumber(static_cast<std::uint64_t>(range.length));
         for (std::int64_t done = 0; done < range.length;) {
-            const std::int64_t count = std::min(kChunk, range.length - done);
-            if (file.ReadAt(chunk.get(), count, range.offset + done) != count)
+            std::int64_t got = 0;
+            const unsigned char* bytes = old.At(range.offset + done, range.length - done, got);
+            if (!bytes)
                 return false;
-            output.Write(chunk.get(), count);
-            done += count;
+            output.Write(bytes, got);
+            done += got;
         }
     }
     return output.Finish();

@@ -201,6 +201,10 @@ public:
     }
     std::optional<Permissions> GetPermissions() override { return Permissions{}; }
     bool SetPermissions(std::uint32_t) override { return true; }
+    // Files here have no owners to give and no attributes of that kind: a new file takes the
+    // access list its folder gives.
+    bool SetOwners(std::uint32_t, std::uint32_t) override { return true; }
+    bool CopyExtendedAttributesTo(OpenFile&) override { return true; }
     std::optional<FileTime> ChangedAt() override
     {
         const auto information = InformationOf(handle_);
@@ -258,7 +262,9 @@ public:
             return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? EntryKind::Missing
                                                                                   : EntryKind::Unreadable;
         }
-        if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            return EntryKind::Link;
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
             return EntryKind::Other;
         return KindOf(path);
     }

@@ -1,6 +1,7 @@
 #include "engine/ips/apply_ips.h"
 
 #include "engine/apply_texts.h"
+#include "engine/backup_copy.h"
 #include "engine/io/file_routines.h"
 #include "engine/ips/ips_format.h"
 #include "engine/ips/patch_reader.h"
@@ -17,8 +18,6 @@
 #include <optional>
 
 namespace {
-
-constexpr std::string_view kBackupSuffix = ".bak";
 
 // Writes every record into the target in file order, showing the position in the patch before
 // each. The patch has passed validation, so a read that falls short now means it changed since.
@@ -60,29 +59,12 @@ ApplyResult WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t
     return std::nullopt;
 }
 
-// Replaces the backup with a copy of the target, taken from the open handle: the target stays
-// locked from its check to the last write, so no other run can change it in between. The copy
-// is in place and on the disk before this returns. A backup path that leads to the patch or the
-// target itself is refused: the copy would take that file's name, and the patch would be lost or
-// the records written into a file no name leads to.
-ApplyResult MakeBackup(const std::string& targetPath, const fileio::File& patch, const fileio::File& target)
-{
-    const std::string backupPath = targetPath + std::string(kBackupSuffix);
-    const std::optional<fileio::FileId> backupId = fileio::IdOf(backupPath);
-    if (backupId && (backupId == patch.Id() || backupId == target.Id()))
-        return ApplyError{ApplyFailure::BackupCreating};
-    fileio::ReplacingFile backup(backupPath, target);
-    if (!backup.IsOpen() || !target.CopyTo(backup.Contents()) || !backup.Commit())
-        return ApplyError{ApplyFailure::BackupCreating};
-    return std::nullopt;
-}
-
 // Whether a call stops once the patch has passed against the target, or goes on to apply it.
 enum class Passes { CheckOnly, CheckAndApply };
 
-// Two ranges closer than this are journaled as one: the bytes between cost less than the
-// offset and length of another range.
-constexpr std::int64_t kJoinedGap = 16;
+// Two ranges closer than this are journaled as one: the few bytes between cost less than the
+// offset and length of another range and the bookkeeping of it.
+constexpr std::int64_t kJoinedGap = 64;
 
 // The ranges of the target's old bytes that applying the patch changes, in order and apart: what
 // the records write and what the cut at the end removes, within the target's length.
@@ -131,12 +113,22 @@ private:
 // Room for every byte the records write is taken before the first of them, so a full disk (or a
 // copy-on-write file system that needs new room for overwritten bytes) stops the call before
 // the target changes. Holes of a sparse target that no record reaches stay holes.
+// Ranges closer than kReservedGap share one reservation: one call for many small records costs
+// far less, and only holes smaller than that between written bytes are filled.
 bool ReserveRoom(fileio::File& target, const std::vector<fileio::ByteRange>& ranges, std::int64_t targetLength,
                  std::int64_t patchedLength)
 {
-    for (const fileio::ByteRange& range : ranges)
-        if (!target.Reserve(range.offset, range.length))
+    constexpr std::int64_t kReservedGap = 64 << 10;
+    for (std::size_t first = 0; first < ranges.size();) {
+        std::size_t last = first;
+        while (last + 1 < ranges.size() &&
+               ranges[last + 1].offset - (ranges[last].offset + ranges[last].length) < kReservedGap)
+            ++last;
+        const std::int64_t begin = ranges[first].offset;
+        if (!target.Reserve(begin, ranges[last].offset + ranges[last].length - begin))
             return false;
+        first = last + 1;
+    }
     return patchedLength <= targetLength || target.Reserve(targetLength, patchedLength - targetLength);
 }
 
@@ -197,7 +189,9 @@ ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, b
         return std::nullopt;
 
     if (makeBackup) {
-        if (ApplyResult failed = MakeBackup(targetPath, patch, target))
+        // The target stays locked from its check to the last write, so no other run can change
+        // it between the copy and the records.
+        if (ApplyResult failed = MakeBackupCopy(targetPath, patch, target, notices))
             return failed;
     }
     const bool cut = ending.truncation && *ending.truncation < patchedLength;

@@ -74,6 +74,10 @@ public:
     bool End(std::string_view footer = ips::kFooter);
 
     // True once a write has failed or a byte was refused; the patch is then incomplete.
+    // Whether End() put the patch at the patch path, even when it then answered false because
+    // the folder could not be flushed.
+    bool Renamed() const { return patchFile_.Renamed(); }
+
     bool Failed() const { return output_.Failed() || refusedByte_; }
 
     // Nothing when the writer is ready; else why it is not.

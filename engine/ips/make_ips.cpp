@@ -190,7 +190,7 @@ Comparison Compare(fileio::File& current, fileio::File& original, Writer& writer
 // opened here is closed, and an unfinished patch removed, when this returns.
 template <typename Writer>
 MakeResult CreatePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                       ProgressPanel& panel, Language language)
+                       ProgressPanel& panel, Language language, Notices& notices)
 {
     if (const auto missing = MissingSource(currentPath, originalPath))
         return *missing;
@@ -224,19 +224,24 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
         return *comparison.stop;
     if (!ips::LengthFits(comparison.currentLength, *originalLength))
         return MakeFailure::LengthCannotBeStored;
-    if (!writer.End(ips::FooterFor(comparison.currentLength, *originalLength)))
-        return MakeFailure::PatchWriting;
+    if (!writer.End(ips::FooterFor(comparison.currentLength, *originalLength))) {
+        if (!writer.Renamed())
+            return MakeFailure::PatchWriting;
+        notices.push_back(Notice::MayNotBeOnDisk);
+    }
     return std::nullopt;
 }
 
 } // namespace
 
 MakeResult MakeIPS(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const MakeOptions& options)
+                   ProgressPanel& progressPanel, Language language, const MakeOptions& options, Notices* notices)
 {
+    Notices told;
+    Notices& kept = notices ? *notices : told;
     const MakeResult result = options.compact
-        ? CreatePatch<CompactIPSFileMaker>(currentPath, originalPath, patchPath, progressPanel, language)
-        : CreatePatch<IPSFileMaker>(currentPath, originalPath, patchPath, progressPanel, language);
+        ? CreatePatch<CompactIPSFileMaker>(currentPath, originalPath, patchPath, progressPanel, language, kept)
+        : CreatePatch<IPSFileMaker>(currentPath, originalPath, patchPath, progressPanel, language, kept);
     progressPanel.SetText("");
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/language.h"
 #include "engine/make_result.h"
+#include "engine/notices.h"
 #include "engine/progress_panel.h"
 
 #include <string>
@@ -12,7 +13,8 @@
 // to a new patch at patchPath (a file there is replaced). Bytes of the original beyond the
 // current file's end are ignored. Returns nothing on success, else the failure (MessageOf gives
 // its text); language chooses the panel's texts. Every exit leaves the panel empty and every
-// handle closed.
+// handle closed. A patch put in place whose folder could not be flushed is a success, told in
+// notices when given.
 //
 // By default every run of changed bytes becomes data records of its own. With options.compact
 // the records are chosen for the smallest patch instead: data records bridge short runs of
@@ -22,4 +24,5 @@ struct MakeOptions {
 };
 
 MakeResult MakeIPS(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const MakeOptions& options = {});
+                   ProgressPanel& progressPanel, Language language, const MakeOptions& options = {},
+                   Notices* notices = nullptr);

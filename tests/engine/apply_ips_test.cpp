@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
 #include <filesystem>
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -379,10 +384,10 @@ TEST(ApplyIPS, BackupHoldsTheTargetFromBefore)
     }
 }
 
-// A backup is made by whoever applies the patch, so a setuid program of another user must not
-// become a setuid program of the one who applies (often root); the setuid, setgid and sticky bits
-// stay only when the backup has the target's owner and group too.
-TEST(ApplyIPS, BackupKeepsThePermissionBitsButNotAnotherOwnersSetuid)
+// A backup is made by whoever applies the patch, often root: it keeps the target's owner and
+// group and its permission bits, but never the setuid and setgid bits, so that an old program
+// with a known hole does not stay runnable under them as the backup.
+TEST(ApplyIPS, BackupKeepsOwnersAndPermissionBitsButNeverSetuidOrSetgid)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no permission bits or owners to keep";
@@ -397,10 +402,10 @@ TEST(ApplyIPS, BackupKeepsThePermissionBitsButNotAnotherOwnersSetuid)
         ::mode_t expected;
     } cases[] = {
         {"plain bits", 0751, 0, 0, 0751},
-        {"setuid and setgid, same owner and group", 06755, 0, 0, 06755},
+        {"setuid and setgid, same owner and group", 06755, 0, 0, 0755},
         {"setuid of another user", 04755, 65534, 0, 0755},
         {"setgid of another group", 02755, 0, 65534, 0755},
-        {"sticky, another owner", 01644, 65534, 65534, 0644},
+        {"sticky, another owner", 01644, 65534, 65534, 01644},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -415,7 +420,53 @@ TEST(ApplyIPS, BackupKeepsThePermissionBitsButNotAnotherOwnersSetuid)
         struct stat status {};
         ASSERT_EQ(::stat((target + ".bak").c_str(), &status), 0) << c.name;
         EXPECT_EQ(status.st_mode & 07777, c.expected) << c.name;
+        EXPECT_EQ(status.st_uid, c.owner) << c.name;
+        EXPECT_EQ(status.st_gid, c.group) << c.name;
         EXPECT_EQ(ReadFile(target + ".bak"), "ABCD") << c.name;
+    }
+#endif
+}
+
+#ifndef _WIN32
+// The access list as getfacl tells it, without the line that names the file.
+std::string AccessListOf(const std::string& path)
+{
+    const std::string command = "getfacl -n -p -- '" + path + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::string text;
+    char line[512];
+    while (pipe && std::fgets(line, sizeof line, pipe.get()))
+        if (!std::string_view(line).starts_with("# file:"))
+            text += line;
+    return text;
+}
+#endif
+
+// An access list that keeps a user out of the target keeps them out of its backup too: the
+// backup carries the list (whose mask stands in the group bits) and the extended attributes.
+TEST(ApplyIPS, BackupCarriesTheAccessListAndExtendedAttributes)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no POSIX access lists on Windows";
+#else
+    TempDir dir;
+    const std::string target = dir.Path("game.bin");
+    WriteFile(target, "ABCD");
+    WriteFile(dir.Path("fix.ips"), Patch().record(1, "x").eof());
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    if (std::system(("setfacl -m u:65534:---,g::r-- '" + target + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no setfacl, or no access lists on this file system";
+    const bool userAttribute = ::setxattr(target.c_str(), "user.origin", "cartridge", 9, 0) == 0;
+    const std::string list = AccessListOf(target);
+    ASSERT_NE(list.find("user:65534:---"), std::string::npos) << list;
+
+    EXPECT_EQ(Apply(target, dir.Path("fix.ips"), true).message, "");
+
+    EXPECT_EQ(AccessListOf(target + ".bak"), list);
+    if (userAttribute) {
+        char value[16] = {};
+        EXPECT_EQ(::getxattr((target + ".bak").c_str(), "user.origin", value, sizeof value), 9);
+        EXPECT_EQ(std::string(value), "cartridge");
     }
 #endif
 }
@@ -443,7 +494,9 @@ TEST(ApplyIPS, BackupThatCannotBeMadeStopsBeforeWriting)
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()), {}), 3);
         }
         for (const auto kind : testsupport::SpecialNodes()) {
-            // Nothing but a regular file is replaced by a backup.
+            // Nothing but a regular file or a link is replaced by a backup.
+            if (kind == testsupport::Node::LinkToDevice)
+                continue;
             TempDir dir;
             const std::string target = dir.Path("game.bin");
             WriteFile(target, original);
@@ -458,20 +511,6 @@ TEST(ApplyIPS, BackupThatCannotBeMadeStopsBeforeWriting)
             EXPECT_EQ(testsupport::NamesIn(dir).size(), testsupport::NamesOfNode(kind).size() + 2)
                 << testsupport::NameOf(kind);
         }
-#ifndef _WIN32 // wine cannot make links
-        {
-            // The backup's name leads to the target itself: the copy must not take its name.
-            TempDir dir;
-            const std::string target = dir.Path("game.bin");
-            WriteFile(target, original);
-            WriteFile(dir.Path("fix.ips"), patchBytes);
-            std::filesystem::create_symlink("game.bin", target + ".bak");
-
-            EXPECT_EQ(Apply(target, dir.Path("fix.ips"), true, language.name).message, expected);
-            EXPECT_EQ(ReadFile(target), original);
-            EXPECT_TRUE(std::filesystem::is_symlink(target + ".bak"));
-        }
-#endif
         {
             // The backup's name is the patch's own: the patch must survive.
             TempDir dir;
@@ -484,6 +523,46 @@ TEST(ApplyIPS, BackupThatCannotBeMadeStopsBeforeWriting)
             EXPECT_EQ(ReadFile(target + ".bak"), patchBytes);
         }
     }
+}
+
+// The backup's name is the program's own: a link there is replaced, whatever it leads to, and
+// nothing is written through it: not into another user's file, not into a device, not into the
+// target itself.
+TEST(ApplyIPS, ABackupReplacesALinkAtItsNameAndWritesNothingThroughIt)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "wine cannot make links";
+#else
+    const Bytes original = Pattern(100);
+    const Bytes patchBytes = Patch().record(0, "AB").eof();
+    const struct {
+        const char* name;
+        const char* leadsTo; // "" for the null device copy MakeNode makes
+    } cases[] = {
+        {"a link to someone's file", "someone's.bin"},
+        {"a link to the target", "game.bin"},
+        {"a link to nothing", "missing.bin"},
+        {"a link to a device node", ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string target = dir.Path("game.bin");
+        WriteFile(target, original);
+        WriteFile(dir.Path("fix.ips"), patchBytes);
+        WriteFile(dir.Path("someone's.bin"), "someone's");
+        if (*c.leadsTo)
+            std::filesystem::create_symlink(c.leadsTo, target + ".bak");
+        else
+            ASSERT_TRUE(testsupport::MakeNode(dir, "game.bin.bak", testsupport::Node::LinkToDevice));
+
+        EXPECT_EQ(Apply(target, dir.Path("fix.ips"), true).message, "") << c.name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(target + ".bak"))) << c.name;
+        EXPECT_EQ(ReadFile(target + ".bak"), original) << c.name;
+        EXPECT_EQ(ReadFile(target), "AB" + original.substr(2)) << c.name;
+        EXPECT_EQ(ReadFile(dir.Path("someone's.bin")), "someone's") << c.name;
+        EXPECT_FALSE(testsupport::Exists(dir.Path("missing.bin"))) << c.name;
+    }
+#endif
 }
 
 #ifndef _WIN32 // a child process with a file size limit is POSIX's own

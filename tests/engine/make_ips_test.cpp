@@ -296,8 +296,8 @@ TEST_P(MakeIPSRuleTest, RefusesAPatchPathThatIsNotARegularFile)
     }
 }
 
-// As a backup does: the permission bits stay, the setuid, setgid and sticky bits only when the
-// new patch also has the older one's owner and group (as root, the owner of the new one).
+// The new patch takes the older one's owner and group where the process may give them (root
+// may), and its permission bits, the setuid, setgid and sticky bits only with those owners.
 TEST_P(MakeIPSRuleTest, AReplacedPatchKeepsItsPermissionBits)
 {
 #ifdef _WIN32
@@ -313,8 +313,8 @@ TEST_P(MakeIPSRuleTest, AReplacedPatchKeepsItsPermissionBits)
     } cases[] = {
         {"plain bits", 0640, 0, 0640},
         {"setuid and setgid, same owner", 06755, 0, 06755},
-        {"setuid, another owner", 04755, 65534, 0755},
-        {"sticky, another owner", 01666, 65534, 0666},
+        {"setuid, another owner", 04755, 65534, 04755},
+        {"sticky, another owner", 01666, 65534, 01666},
     };
     WriteFile(current, "new");
     WriteFile(original, "old");
@@ -326,6 +326,7 @@ TEST_P(MakeIPSRuleTest, AReplacedPatchKeepsItsPermissionBits)
         struct stat status {};
         ASSERT_EQ(::stat(patch.c_str(), &status), 0) << c.name;
         EXPECT_EQ(status.st_mode & 07777, c.expected) << c.name;
+        EXPECT_EQ(status.st_uid, c.owner) << c.name;
         EXPECT_EQ(ReadFile(patch), Patch().record(0, "new").eof().bytes()) << c.name;
     }
 #endif

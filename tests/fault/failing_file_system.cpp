@@ -98,6 +98,16 @@ public:
         return Through(Kind::Chmod, "SetPermissions", path_, false, kFalse,
                        [&] { return real_->SetPermissions(mode); });
     }
+    bool SetOwners(std::uint32_t owner, std::uint32_t group) override
+    {
+        return Through(Kind::Chmod, "SetOwners", path_, false, kFalse, [&] { return real_->SetOwners(owner, group); });
+    }
+    bool CopyExtendedAttributesTo(OpenFile& destination) override
+    {
+        auto& failing = static_cast<FailingFile&>(destination);
+        return Through(Kind::Chmod, "CopyExtendedAttributesTo", failing.path_, false, kFalse,
+                       [&] { return real_->CopyExtendedAttributesTo(*failing.real_); });
+    }
     std::optional<FileTime> ChangedAt() override
     {
         return Through(Kind::Stat, "ChangedAt", path_, std::optional<FileTime>(), kNothing,

@@ -150,8 +150,12 @@ bool HidesDamage(const std::vector<Call>& journal, const Call& failed)
     case Kind::Rename:
     case Kind::Reserve:
     case Kind::Truncate:
-    case Kind::Copy:
-    case Kind::Chmod: return true;
+    case Kind::Copy: return true;
+    // Giving the owners is done where the process may; an access list that cannot be copied
+    // leaves the file open to its owner alone. Neither opens the file to anyone more.
+    case Kind::Chmod:
+        return failed.function != "fchown" && failed.function != "SetOwners" && failed.function != "fsetxattr" &&
+               failed.function != "CopyExtendedAttributesTo";
     case Kind::Close: break;
     default: return false;
     }
@@ -533,10 +537,12 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
     testsupport::RecordingPanel panel;
     Run result;
     std::vector<Call> journal;
+    Notices notices;
     {
         const Injection injection(kind, nth, then);
-        result.message = ShownMessage(MakeIPS(current, original, patch, panel, LanguageFromName(language), f.options),
-                                      LanguageFromName(language));
+        result.message = ShownMessage(
+            MakeIPS(current, original, patch, panel, LanguageFromName(language), f.options, &notices),
+            LanguageFromName(language));
         journal = injection.Journal();
         result.fired = injection.Fired();
         result.thenFired = injection.ThenFired();
@@ -570,8 +576,10 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
         else
             expect(made == older, "a failed make leaves the patch path as it was");
     } else {
+        const bool toldUnflushed =
+            std::find(notices.begin(), notices.end(), Notice::MayNotBeOnDisk) != notices.end();
         for (const Call* call : AllInjected(journal))
-            expect(!HidesDamage(journal, *call), "a failure the bytes cannot show is reported");
+            expect(toldUnflushed || !HidesDamage(journal, *call), "a failure the bytes cannot show is reported");
         // A failed read of the original counts its whole chunk as changed: larger, still right.
         const bool originalUnread = injected && injected->kind == Kind::Read && injected->path == original;
         expect(made == f.patch || (originalUnread && made), "success leaves the finished patch");

@@ -17,6 +17,7 @@ fallocate|fallocate64|posix_fallocate|posix_fallocate64|ftruncate|ftruncate64|tr
 copy_file_range|sendfile|sendfile64|splice|
 rename|renameat|renameat2|unlink|unlinkat|remove|link|linkat|symlink|mkdir|rmdir|
 chmod|fchmod|fchmodat|chown|fchown|
+listxattr|flistxattr|getxattr|fgetxattr|setxattr|fsetxattr|
 stat|stat64|fstat|fstat64|lstat|lstat64|fstatat|fstatat64|statx|access|faccessat|
 flock|fcntl|fcntl64|lockf|lockf64|
 close|fclose|dup|dup2|dup3|

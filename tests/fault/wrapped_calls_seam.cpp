@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace faultseam {
@@ -119,6 +120,10 @@ int __real_fdatasync(int fd);
 DIR* __real_opendir(const char* path);
 ssize_t __real_copy_file_range(int from, loff_t* fromOffset, int to, loff_t* toOffset, size_t count, unsigned flags);
 int __real_fchmod(int fd, mode_t mode);
+int __real_fchown(int fd, uid_t owner, gid_t group);
+ssize_t __real_flistxattr(int fd, char* names, size_t size);
+ssize_t __real_fgetxattr(int fd, const char* name, void* value, size_t size);
+int __real_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags);
 int __real_rename(const char* from, const char* to);
 int __real_unlink(const char* path);
 int __real_close(int fd);
@@ -333,6 +338,38 @@ int __wrap_fchmod(int fd, mode_t mode)
     if (FailsWithErrno(Kind::Chmod, "fchmod", fd))
         return -1;
     const int result = __real_fchmod(fd, mode);
+    return Settle(result, result != 0);
+}
+
+int __wrap_fchown(int fd, uid_t owner, gid_t group)
+{
+    if (FailsWithErrno(Kind::Chmod, "fchown", fd))
+        return -1;
+    const int result = __real_fchown(fd, owner, group);
+    return Settle(result, result != 0);
+}
+
+ssize_t __wrap_flistxattr(int fd, char* names, size_t size)
+{
+    if (FailsWithErrno(Kind::Stat, "flistxattr", fd))
+        return -1;
+    const ssize_t result = __real_flistxattr(fd, names, size);
+    return Settle(result, result < 0);
+}
+
+ssize_t __wrap_fgetxattr(int fd, const char* name, void* value, size_t size)
+{
+    if (FailsWithErrno(Kind::Stat, "fgetxattr", fd))
+        return -1;
+    const ssize_t result = __real_fgetxattr(fd, name, value, size);
+    return Settle(result, result < 0);
+}
+
+int __wrap_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)
+{
+    if (FailsWithErrno(Kind::Chmod, "fsetxattr", fd))
+        return -1;
+    const int result = __real_fsetxattr(fd, name, value, size, flags);
     return Settle(result, result != 0);
 }
 

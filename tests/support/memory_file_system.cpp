@@ -66,6 +66,14 @@ public:
         Stored().permissions.mode = mode;
         return true;
     }
+    // Owners as root gives them; files in memory have no extended attributes.
+    bool SetOwners(std::uint32_t owner, std::uint32_t group) override
+    {
+        Stored().permissions.owner = owner;
+        Stored().permissions.group = group;
+        return true;
+    }
+    bool CopyExtendedAttributesTo(fileio::OpenFile&) override { return true; }
     std::optional<fileio::FileTime> ChangedAt() override { return Stored().changedAt; }
     bool CopyTo(fileio::OpenFile& destination) override
     {
