@@ -4,7 +4,12 @@
 #include "app/settings.h"
 #include "app/window_texts.h"
 
+#include "engine/patch_format.h"
+
+#include <algorithm>
+#include <array>
 #include <ctime>
+#include <span>
 
 namespace app {
 MainWindow::MainWindow(WindowView& view, fileio::FileSystem& files, std::string settingsFileName)
@@ -113,15 +118,70 @@ void MainWindow::ShowStartFiles(const StartFiles& files)
     view_.ShowPage(Page::UseIps);
 }
 
-bool MainWindow::TakesDrop(PathField, const std::vector<std::string>& paths)
+namespace {
+
+// A drop fills two fields at the most.
+constexpr std::size_t kMostDroppedFiles = 2;
+
+std::vector<std::string> DroppedFiles(const std::vector<std::string>& paths)
 {
-    return !paths.empty() && files_.KindOf(paths.front()) == fileio::EntryKind::Regular;
+    return {paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(std::min(paths.size(), kMostDroppedFiles))};
 }
 
-void MainWindow::DropFiles(PathField field, const std::vector<std::string>& paths)
+} // namespace
+
+bool MainWindow::TakesDrop(const std::vector<std::string>& paths)
 {
-    if (TakesDrop(field, paths))
-        view_.SetPathText(field, paths.front());
+    const std::vector<std::string> files = DroppedFiles(paths);
+    return !files.empty() && std::ranges::all_of(files, [this](const std::string& path) {
+        return files_.KindOf(path) == fileio::EntryKind::Regular;
+    });
+}
+
+bool MainWindow::IsPatch(const std::string& path)
+{
+    std::array<unsigned char, kPatchMagicSize> start{};
+    const std::unique_ptr<fileio::OpenFile> file = files_.Open(path, fileio::Access::Read, fileio::Links::Follow);
+    const std::int64_t read = file ? file->ReadAt(start.data(), static_cast<std::int64_t>(start.size()), 0) : -1;
+    return read > 0 && PatchFormatOf(std::span(start).first(static_cast<std::size_t>(read))) != PatchFormat::None;
+}
+
+std::vector<PathField> MainWindow::DropTargets(std::optional<PathField> under, const std::vector<std::string>& files)
+{
+    std::vector<PathField> targets;
+    const auto taken = [&](PathField field) { return std::ranges::find(targets, field) != targets.end(); };
+    if (view_.ShownPage() == Page::UseIps) {
+        for (const std::string& file : files) {
+            PathField field = IsPatch(file) ? PathField::PatchToApply : PathField::FileToPatch;
+            if (taken(field))
+                field = field == PathField::PatchToApply ? PathField::FileToPatch : PathField::PatchToApply;
+            targets.push_back(field);
+        }
+        return targets;
+    }
+    // The fields of "Make IPS" in the order a file looks for one: under the drop, the empty ones,
+    // then the others. The patch to write is one only under the drop: Create patch would write
+    // over a file that landed there by chance.
+    std::vector<PathField> order;
+    if (under && form1::PathGroupOf(*under).page == Page::MakeIps)
+        order.push_back(*under);
+    for (const bool empty : {true, false})
+        for (const PathField field : {PathField::CurrentFile, PathField::OriginalFile})
+            if (view_.PathText(field).empty() == empty && std::ranges::find(order, field) == order.end())
+                order.push_back(field);
+    for (std::size_t i = 0; i < files.size() && i < order.size(); ++i)
+        targets.push_back(order[i]);
+    return targets;
+}
+
+void MainWindow::DropFiles(std::optional<PathField> under, const std::vector<std::string>& paths)
+{
+    if (!TakesDrop(paths))
+        return;
+    const std::vector<std::string> files = DroppedFiles(paths);
+    const std::vector<PathField> targets = DropTargets(under, files);
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        view_.SetPathText(targets[i], files[i]);
 }
 
 void MainWindow::UpdateHistory(PathField field, const std::string& path)

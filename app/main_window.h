@@ -12,6 +12,7 @@
 #include "engine/io/file_system.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,17 +63,25 @@ public:
     // recent-file lists are not touched.
     void ShowStartFiles(const StartFiles& files);
 
-    // Whether a drop of paths onto field would be taken: the first path must be a regular file
-    // (or a link to one). Views ask while the drag is still on its way, so the cursor tells.
-    bool TakesDrop(PathField field, const std::vector<std::string>& paths);
-    // A taken drop replaces the field's whole text with the first path, as a confirmed browse
-    // dialog would; the field's list is left alone.
-    void DropFiles(PathField field, const std::vector<std::string>& paths);
+    // Whether a drop of paths anywhere on the window would be taken: its first two paths (or its
+    // one) must be regular files (or links to them). Views ask while the drag is still on its
+    // way, so the cursor tells.
+    bool TakesDrop(const std::vector<std::string>& paths);
+    // A taken drop puts its files into fields of the page shown, each replacing the field's whole
+    // text as a confirmed browse dialog would; the lists are left alone. On "Use IPS" a patch (by
+    // its first bytes) goes to "IPS patch" and any other file to "File to patch"; on "Make IPS"
+    // the first file goes to the field under the drop, else the first empty of "Current file"
+    // and "Original file", and a second file to the next one. Two files fill two fields.
+    void DropFiles(std::optional<PathField> under, const std::vector<std::string>& paths);
 
     // Records path in field's recent-file list.
     void UpdateHistory(PathField field, const std::string& path) override;
 
 private:
+    bool IsPatch(const std::string& path); // by its first bytes
+    // The fields the dropped files go to, in the order of the files.
+    std::vector<PathField> DropTargets(std::optional<PathField> under, const std::vector<std::string>& files);
+
     // What the command flow asks of the window.
     std::string PathText(PathField field) const override;
     CommandOptions Options() const override;

@@ -43,6 +43,7 @@ public:
     virtual void SetPathList(PathField field, const RecentList& list) = 0; // the edit text stays
 
     virtual void ShowPage(Page page) = 0;
+    virtual Page ShownPage() const = 0;
     virtual void SetStatusText(std::string_view text) = 0; // status panel 1
     // The progress panel (status panel 2) for one engine run.
     virtual std::unique_ptr<ProgressPanel> NewProgressPanel() = 0;

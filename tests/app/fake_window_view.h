@@ -23,6 +23,7 @@ public:
     app::RecentList PathList(app::PathField field) const override { return lists[app::Index(field)]; }
     void SetPathList(app::PathField field, const app::RecentList& list) override { lists[app::Index(field)] = list; }
     void ShowPage(app::Page shown) override { page = shown; }
+    app::Page ShownPage() const override { return page.value_or(app::Page::UseIps); }
     void SetStatusText(std::string_view text) override { status = text; }
     std::unique_ptr<ProgressPanel> NewProgressPanel() override { return std::make_unique<Panel>(); }
     std::optional<std::string> AskFile(const app::FileDialogRequest& request) override

@@ -191,36 +191,82 @@ TEST_F(MainWindowTest, AFirstBrowseOfAnEmptyFieldOpensInTheDocuments)
     }
 }
 
-TEST_F(MainWindowTest, ADropOntoAFieldTakesItsFirstPathWhenThatIsAFile)
+TEST_F(MainWindowTest, ADropIsTakenOnlyWhenItsFilesAreFiles)
 {
     files.AddFile("/in/game.bin", "data");
-    files.AddFile("/in/fix.ips", "PATCHEOF");
     files.AddFolder("/in/folder");
     const struct {
-        const char* name;
         std::vector<std::string> paths;
-        std::string expected; // empty: refused
+        bool taken;
     } drops[] = {
-        {"a file", {"/in/game.bin"}, "/in/game.bin"},
-        {"two files: the first", {"/in/fix.ips", "/in/game.bin"}, "/in/fix.ips"},
-        {"a folder", {"/in/folder"}, ""},
-        {"a folder, then a file", {"/in/folder", "/in/game.bin"}, ""},
-        {"a file that is gone", {"/in/gone.bin"}, ""},
-        {"nothing", {}, ""},
+        {{"/in/game.bin"}, true},
+        {{"/in/game.bin", "/in/game.bin", "/in/folder"}, true}, // only two count
+        {{"/in/folder"}, false},
+        {{"/in/folder", "/in/game.bin"}, false},
+        {{"/in/game.bin", "/in/gone.bin"}, false},
+        {{}, false},
     };
-    for (const PathField field : kFields) {
-        for (const auto& drop : drops) {
-            view.texts.fill("typed");
-            view.lists[app::Index(field)] = {"/listed"};
-            EXPECT_EQ(window.TakesDrop(field, drop.paths), !drop.expected.empty()) << drop.name;
-            window.DropFiles(field, drop.paths);
-            EXPECT_EQ(view.texts[app::Index(field)], drop.expected.empty() ? "typed" : drop.expected) << drop.name;
-            EXPECT_EQ(view.lists[app::Index(field)], app::RecentList{"/listed"}) << drop.name;
-            for (const PathField other : kFields) {
-                if (other != field)
-                    EXPECT_EQ(view.texts[app::Index(other)], "typed") << drop.name;
-            }
+    for (const auto& drop : drops) {
+        EXPECT_EQ(window.TakesDrop(drop.paths), drop.taken) << drop.paths.size();
+        view.texts.fill("typed");
+        window.DropFiles(PathField::FileToPatch, drop.paths);
+        if (!drop.taken) {
+            EXPECT_EQ(view.texts, (std::array<std::string, app::kPathFieldCount>{"typed", "typed", "typed", "typed", "typed"}));
         }
+    }
+}
+
+TEST_F(MainWindowTest, DroppedFilesGoWhereThePageSays)
+{
+    files.AddFile("/in/game.bin", "data");
+    files.AddFile("/in/new.bin", "data 2");
+    files.AddFile("/in/fix.ips", "PATCHEOF");
+    files.AddFile("/in/fix.bps", "BPS1....");
+    using Texts = std::array<std::string, app::kPathFieldCount>;
+    const Texts empty{};
+    const Texts half{"", "", "", "/old.bin", ""};
+    const struct {
+        const char* name;
+        app::Page page;
+        std::optional<PathField> under;
+        Texts before;
+        std::vector<std::string> paths;
+        Texts after;
+    } drops[] = {
+        {"Use IPS: a file, anywhere", app::Page::UseIps, std::nullopt, empty, {"/in/game.bin"},
+         {"/in/game.bin", "", "", "", ""}},
+        {"Use IPS: a file on the patch field", app::Page::UseIps, PathField::PatchToApply, empty, {"/in/game.bin"},
+         {"/in/game.bin", "", "", "", ""}},
+        {"Use IPS: a patch on the file field", app::Page::UseIps, PathField::FileToPatch, empty, {"/in/fix.ips"},
+         {"", "/in/fix.ips", "", "", ""}},
+        {"Use IPS: a BPS patch", app::Page::UseIps, std::nullopt, empty, {"/in/fix.bps"}, {"", "/in/fix.bps", "", "", ""}},
+        {"Use IPS: patch and file", app::Page::UseIps, std::nullopt, empty, {"/in/fix.ips", "/in/game.bin"},
+         {"/in/game.bin", "/in/fix.ips", "", "", ""}},
+        {"Use IPS: two files", app::Page::UseIps, std::nullopt, empty, {"/in/game.bin", "/in/new.bin"},
+         {"/in/game.bin", "/in/new.bin", "", "", ""}},
+        {"Make IPS: on a field", app::Page::MakeIps, PathField::OriginalFile, empty, {"/in/game.bin"},
+         {"", "", "", "/in/game.bin", ""}},
+        {"Make IPS: anywhere, the first empty", app::Page::MakeIps, std::nullopt, Texts{"", "", "/cur.bin", "", ""},
+         {"/in/game.bin"}, {"", "", "/cur.bin", "/in/game.bin", ""}},
+        {"Make IPS: two, anywhere", app::Page::MakeIps, std::nullopt, empty, {"/in/new.bin", "/in/game.bin"},
+         {"", "", "/in/new.bin", "/in/game.bin", ""}},
+        {"Make IPS: two, one field filled", app::Page::MakeIps, std::nullopt, half, {"/in/new.bin", "/in/game.bin"},
+         {"", "", "/in/new.bin", "/in/game.bin", ""}},
+        {"Make IPS: on the patch field", app::Page::MakeIps, PathField::PatchToWrite, empty, {"/in/fix.ips"},
+         {"", "", "", "", "/in/fix.ips"}},
+        {"Make IPS: two, on a filled field", app::Page::MakeIps, PathField::OriginalFile, half,
+         {"/in/game.bin", "/in/new.bin"}, {"", "", "/in/new.bin", "/in/game.bin", ""}},
+        {"Make IPS: nothing empty", app::Page::MakeIps, std::nullopt, Texts{"", "", "/a", "/b", "/c"}, {"/in/game.bin"},
+         {"", "", "/in/game.bin", "/b", "/c"}},
+    };
+    for (const auto& drop : drops) {
+        view.page = drop.page;
+        view.texts = drop.before;
+        view.lists.fill({"/listed"});
+        window.DropFiles(drop.under, drop.paths);
+        EXPECT_EQ(view.texts, drop.after) << drop.name;
+        for (const auto& list : view.lists)
+            EXPECT_EQ(list, app::RecentList{"/listed"}) << drop.name;
     }
 }
 

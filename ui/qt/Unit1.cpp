@@ -262,7 +262,7 @@ void TForm1::CreatePages()
             this->*controls.comboBox = comboBox;
             this->*controls.speedButton = button;
             AcceptFileDrops(groupBox, comboBox,
-                            {[this, field = row.field](const auto& paths) { return presenter_.TakesDrop(field, paths); },
+                            {[this](const auto& paths) { return presenter_.TakesDrop(paths); },
                              [this, field = row.field](const auto& paths) { presenter_.DropFiles(field, paths); }});
             connect(button, &QToolButton::clicked, this, controls.click);
             if (previous)
@@ -280,6 +280,10 @@ void TForm1::CreatePages()
     CheckBox1->setGeometry(ToQt(form1::kCheckBox1));
     setTabOrder(BitBtn1, CheckBox1);
     PageControl1->setCurrentIndex(0);
+    // Anywhere else on the window, a drop goes by the page's rule.
+    AcceptFileDrops(this, nullptr,
+                    {[this](const auto& paths) { return presenter_.TakesDrop(paths); },
+                     [this](const auto& paths) { presenter_.DropFiles(std::nullopt, paths); }});
 }
 
 QLabel* TForm1::StatusPanel(int index) const
@@ -378,6 +382,11 @@ void TForm1::SetPathList(app::PathField field, const app::RecentList& list)
 void TForm1::ShowPage(app::Page page)
 {
     PageControl1->setCurrentIndex(static_cast<int>(page));
+}
+
+app::Page TForm1::ShownPage() const
+{
+    return static_cast<app::Page>(PageControl1->currentIndex());
 }
 
 void TForm1::SetStatusText(std::string_view text)

@@ -93,6 +93,8 @@ void AcceptFileDrops(QWidget* dropArea, QComboBox* field, FileDropRule rule)
 {
     auto* handler = new FileDropHandler(dropArea, std::move(rule));
     Watch(dropArea, handler);
+    if (field == nullptr)
+        return;
     if (field != dropArea)
         Watch(field, handler);
     if (QLineEdit* edit = field->lineEdit())

@@ -15,7 +15,8 @@ struct FileDropRule {
     std::function<void(const std::vector<std::string>& paths)> drop;
 };
 
-// Lets dropArea, field and field's line edit take drops of local files that rule takes. Anything
+// Lets dropArea, field and field's line edit (when field is given) take drops of local files that
+// rule takes; a widget inside dropArea that takes no drops of its own hands them on. Anything
 // else is refused while it is still being dragged: a remote URL, plain text, and a drag whose
 // source only offers to move (the file stays where it is). The handler is owned by dropArea.
 // Call it once field is editable; a line edit set on field later is not covered.

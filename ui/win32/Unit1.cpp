@@ -214,6 +214,11 @@ void TForm1::ShowPage(app::Page page)
         ShowWindow(this->*form1::kPageControls[i].page, i == index ? SW_SHOW : SW_HIDE);
 }
 
+app::Page TForm1::ShownPage() const
+{
+    return static_cast<app::Page>(TabCtrl_GetCurSel(PageControl1));
+}
+
 void TForm1::SetStatusText(std::string_view text)
 {
     SendMessageW(StatusBar1, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(Widened(text).c_str()));

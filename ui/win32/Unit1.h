@@ -129,6 +129,7 @@ private:
     app::RecentList PathList(app::PathField field) const override;
     void SetPathList(app::PathField field, const app::RecentList& list) override;
     void ShowPage(app::Page page) override;
+    app::Page ShownPage() const override;
     void SetStatusText(std::string_view text) override;
     std::unique_ptr<ProgressPanel> NewProgressPanel() override;
     std::optional<std::string> AskFile(const app::FileDialogRequest& request) override;

@@ -195,7 +195,8 @@ void TForm1::TurnPage()
         SetFocus(PathComboBox(next == app::Page::UseIps ? app::PathField::FileToPatch : app::PathField::CurrentFile));
 }
 
-// Files dropped on a path field's frame go to the window's drop rule for that field.
+// Files dropped anywhere on the window go to its drop rule, with the path field whose frame is
+// under the drop, if any.
 void TForm1::DropFiles(HDROP drop)
 {
     POINT at{};
@@ -209,13 +210,13 @@ void TForm1::DropFiles(HDROP drop)
     }
     DragFinish(drop);
     ClientToScreen(window_, &at);
+    std::optional<app::PathField> under;
     for (std::size_t field = 0; field < app::kPathFieldCount; ++field) {
         const HWND frame = this->*form1::kPathControls[field].groupBox;
         RECT area{};
         GetWindowRect(frame, &area);
-        if (IsWindowVisible(frame) && PtInRect(&area, at)) {
-            presenter_.DropFiles(static_cast<app::PathField>(field), paths);
-            return;
-        }
+        if (IsWindowVisible(frame) && PtInRect(&area, at))
+            under = static_cast<app::PathField>(field);
     }
+    presenter_.DropFiles(under, paths);
 }
