@@ -111,10 +111,18 @@ check_installed() {
     expect_value "$uninstall_key" InstallLocation "$folder"
     if [ "$window" = 1 ]; then
         [ -f "$shortcut" ] || fail "no Start-menu shortcut"
-        expect_value "$classes\\Torvex2.IpsPatch\\shell\\open\\command" '' "\"$folder\\torvex2.exe\" \"%1\""
-        expect_value "$classes\\Torvex2.IpsPatch\\shell\\open" '' 'Open with Torvex2'
-        expect_value "$classes\\.ips\\OpenWithProgids" Torvex2.IpsPatch ''
+        local type
+        for type in Ips Bps Ups; do
+            local extension=".${type,,}"
+            expect_value "$classes\\Torvex2.${type}Patch" '' "$type patch"
+            expect_value "$classes\\Torvex2.${type}Patch\\shell\\open\\command" '' "\"$folder\\torvex2.exe\" \"%1\""
+            expect_value "$classes\\Torvex2.${type}Patch\\shell\\open" '' 'Open with Torvex2'
+            expect_value "$classes\\$extension\\OpenWithProgids" "Torvex2.${type}Patch" ''
+            expect_value "$classes\\Applications\\torvex2.exe\\SupportedTypes" "$extension" ''
+        done
         expect_value "$classes\\.ips" '' "$1"
+        expect_value "$classes\\.bps" '' Torvex2.BpsPatch
+        expect_value "$classes\\.ups" '' Torvex2.UpsPatch
         expect_value "$classes\\Applications\\torvex2.exe\\shell\\open\\command" '' "\"$folder\\torvex2.exe\" \"%1\""
     fi
 }
@@ -125,10 +133,15 @@ check_uninstalled() {
     [ "$left" = "$1" ] || fail "left in the install folder: [$left], expected [$1]"
     [ -e "$shortcut" ] && fail "the Start-menu shortcut is still there"
     expect_absent "$uninstall_key"
-    expect_absent "$classes\\Torvex2.IpsPatch"
     expect_absent "$classes\\Applications\\torvex2.exe"
-    wine reg query "$classes\\.ips\\OpenWithProgids" /v Torvex2.IpsPatch </dev/null >/dev/null 2>&1 &&
-        fail ".ips still offers Torvex2"
+    local type
+    for type in Ips Bps Ups; do
+        expect_absent "$classes\\Torvex2.${type}Patch"
+        wine reg query "$classes\\.${type,,}\\OpenWithProgids" /v "Torvex2.${type}Patch" </dev/null >/dev/null 2>&1 &&
+            fail ".${type,,} still offers Torvex2"
+    done
+    expect_absent "$classes\\.bps"
+    expect_absent "$classes\\.ups"
     return 0
 }
 

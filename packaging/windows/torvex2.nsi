@@ -26,7 +26,9 @@ ${StrStr}
 ${UnStrRep}
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Torvex2"
-!define PROG_ID "Torvex2.IpsPatch"
+!define IPS_PROG_ID "Torvex2.IpsPatch"
+!define BPS_PROG_ID "Torvex2.BpsPatch"
+!define UPS_PROG_ID "Torvex2.UpsPatch"
 !define CLASSES "Software\Classes"
 
 Name "Torvex2"
@@ -83,8 +85,12 @@ LangString SettingsDescription ${LANG_ENGLISH} "Recent files, language and backu
 LangString SettingsDescription ${LANG_THAI} "แฟ้มที่ใช้ล่าสุด ภาษา และตัวเลือกการสำรองแฟ้ม"
 LangString NeedsWindows10 ${LANG_ENGLISH} "Torvex2 needs 64-bit Windows 10, version 1607 or later, or Windows 11."
 LangString NeedsWindows10 ${LANG_THAI} "ทอร์เว็กซ์ 2 ต้องใช้ Windows 10 แบบ 64 บิต รุ่น 1607 ขึ้นไป หรือ Windows 11"
-LangString PatchFileType ${LANG_ENGLISH} "IPS patch"
-LangString PatchFileType ${LANG_THAI} "แพตช์ IPS"
+LangString IpsFileType ${LANG_ENGLISH} "IPS patch"
+LangString IpsFileType ${LANG_THAI} "แพตช์ IPS"
+LangString BpsFileType ${LANG_ENGLISH} "BPS patch"
+LangString BpsFileType ${LANG_THAI} "แพตช์ BPS"
+LangString UpsFileType ${LANG_ENGLISH} "UPS patch"
+LangString UpsFileType ${LANG_THAI} "แพตช์ UPS"
 LangString OpenWithTorvex2 ${LANG_ENGLISH} "Open with Torvex2"
 LangString OpenWithTorvex2 ${LANG_THAI} "เปิดด้วยทอร์เว็กซ์ 2"
 
@@ -110,6 +116,34 @@ Function AddToPath
   SendMessage ${HWND_BROADCAST} ${WM_WININICHANGE} 0 "STR:Environment" /TIMEOUT=5000
 FunctionEnd
 
+
+; The file type PROG_ID for .EXT files, opened with Torvex2, and Torvex2 among their programs; the
+; type's default only where none is set.
+!macro Associate EXT PROG_ID TYPE_NAME
+  WriteRegStr HKLM "${CLASSES}\${PROG_ID}" "" "${TYPE_NAME}"
+  WriteRegStr HKLM "${CLASSES}\${PROG_ID}\DefaultIcon" "" "$INSTDIR\torvex2.exe,0"
+  WriteRegStr HKLM "${CLASSES}\${PROG_ID}\shell\open" "" "$(OpenWithTorvex2)"
+  WriteRegStr HKLM "${CLASSES}\${PROG_ID}\shell\open\command" "" '"$INSTDIR\torvex2.exe" "%1"'
+  WriteRegStr HKLM "${CLASSES}\.${EXT}\OpenWithProgids" "${PROG_ID}" ""
+  ReadRegStr $0 HKCR ".${EXT}" ""
+  ${If} $0 == ""
+    WriteRegStr HKLM "${CLASSES}\.${EXT}" "" "${PROG_ID}"
+  ${EndIf}
+  WriteRegStr HKLM "${CLASSES}\Applications\torvex2.exe\SupportedTypes" ".${EXT}" ""
+!macroend
+
+; Takes away what Associate wrote, and the default only where it is still Torvex2's.
+!macro Dissociate EXT PROG_ID
+  ReadRegStr $0 HKLM "${CLASSES}\.${EXT}" ""
+  ${If} $0 == "${PROG_ID}"
+    DeleteRegValue HKLM "${CLASSES}\.${EXT}" ""
+  ${EndIf}
+  DeleteRegValue HKLM "${CLASSES}\.${EXT}\OpenWithProgids" "${PROG_ID}"
+  DeleteRegKey /ifempty HKLM "${CLASSES}\.${EXT}\OpenWithProgids"
+  DeleteRegKey /ifempty HKLM "${CLASSES}\.${EXT}"
+  DeleteRegKey HKLM "${CLASSES}\${PROG_ID}"
+!macroend
+
 Section "$(ProgramsSection)" ProgramsSection
   SectionIn RO
   SetOutPath "$INSTDIR"
@@ -125,19 +159,12 @@ Section "$(ProgramsSection)" ProgramsSection
   SetShellVarContext all
   CreateShortcut "$SMPROGRAMS\Torvex2.lnk" "$INSTDIR\torvex2.exe"
 
-  ; Torvex2 is offered for every .ips file, and becomes its default only where no other program is:
-  ; a patch tool someone already chose keeps its files.
-  WriteRegStr HKLM "${CLASSES}\${PROG_ID}" "" "$(PatchFileType)"
-  WriteRegStr HKLM "${CLASSES}\${PROG_ID}\DefaultIcon" "" "$INSTDIR\torvex2.exe,0"
-  WriteRegStr HKLM "${CLASSES}\${PROG_ID}\shell\open" "" "$(OpenWithTorvex2)"
-  WriteRegStr HKLM "${CLASSES}\${PROG_ID}\shell\open\command" "" '"$INSTDIR\torvex2.exe" "%1"'
-  WriteRegStr HKLM "${CLASSES}\.ips\OpenWithProgids" "${PROG_ID}" ""
-  ReadRegStr $0 HKCR ".ips" ""
-  ${If} $0 == ""
-    WriteRegStr HKLM "${CLASSES}\.ips" "" "${PROG_ID}"
-  ${EndIf}
+  ; Torvex2 is offered for every patch of the three formats, and becomes a type's default only where
+  ; no other program is: a patch tool someone already chose keeps its files.
+  !insertmacro Associate ips ${IPS_PROG_ID} "$(IpsFileType)"
+  !insertmacro Associate bps ${BPS_PROG_ID} "$(BpsFileType)"
+  !insertmacro Associate ups ${UPS_PROG_ID} "$(UpsFileType)"
   WriteRegStr HKLM "${CLASSES}\Applications\torvex2.exe" "FriendlyAppName" "Torvex2"
-  WriteRegStr HKLM "${CLASSES}\Applications\torvex2.exe\SupportedTypes" ".ips" ""
   WriteRegStr HKLM "${CLASSES}\Applications\torvex2.exe\shell\open\command" "" '"$INSTDIR\torvex2.exe" "%1"'
   ; SHCNE_ASSOCCHANGED, so Explorer shows the new association without a restart.
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
@@ -173,14 +200,9 @@ Section "un.$(ProgramsSection)" un.ProgramsSection
   SetShellVarContext all
   Delete "$SMPROGRAMS\Torvex2.lnk"
 
-  ReadRegStr $0 HKLM "${CLASSES}\.ips" ""
-  ${If} $0 == "${PROG_ID}"
-    DeleteRegValue HKLM "${CLASSES}\.ips" ""
-  ${EndIf}
-  DeleteRegValue HKLM "${CLASSES}\.ips\OpenWithProgids" "${PROG_ID}"
-  DeleteRegKey /ifempty HKLM "${CLASSES}\.ips\OpenWithProgids"
-  DeleteRegKey /ifempty HKLM "${CLASSES}\.ips"
-  DeleteRegKey HKLM "${CLASSES}\${PROG_ID}"
+  !insertmacro Dissociate ips ${IPS_PROG_ID}
+  !insertmacro Dissociate bps ${BPS_PROG_ID}
+  !insertmacro Dissociate ups ${UPS_PROG_ID}
   DeleteRegKey HKLM "${CLASSES}\Applications\torvex2.exe"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 !endif
