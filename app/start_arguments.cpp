@@ -1,5 +1,7 @@
 #include "app/start_arguments.h"
 
+#include "engine/patch_format.h"
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -9,22 +11,24 @@
 namespace app {
 namespace {
 
-bool EndsWithIps(std::string_view path)
+bool EndsWithPatchExtension(std::string_view path)
 {
-    constexpr std::string_view kExtension = ".ips";
-    if (path.size() < kExtension.size())
-        return false;
-    return std::ranges::equal(path.substr(path.size() - kExtension.size()), kExtension, [](char c, char lower) {
-        return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == lower;
+    constexpr std::string_view kExtensions[] = {".ips", ".bps", ".ups"};
+    return std::ranges::any_of(kExtensions, [path](std::string_view extension) {
+        return path.size() >= extension.size()
+            && std::ranges::equal(path.substr(path.size() - extension.size()), extension, [](char c, char lower) {
+                   return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == lower;
+               });
     });
 }
 
-bool StartsWithPatchHeader(const std::string& path)
+bool StartsLikeAPatch(const std::string& path)
 {
-    constexpr std::string_view kHeader = "PATCH";
     std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
-    std::array<char, kHeader.size()> start{};
-    return file.read(start.data(), start.size()) && std::string_view(start.data(), start.size()) == kHeader;
+    std::array<char, kPatchMagicSize> start{};
+    file.read(start.data(), start.size());
+    const auto read = static_cast<std::size_t>(file.gcount());
+    return PatchFormatOf({reinterpret_cast<const unsigned char*>(start.data()), read}) != PatchFormat::None;
 }
 
 } // namespace
@@ -44,7 +48,7 @@ StartFiles StartFilesFromArguments(const std::vector<std::string>& arguments, co
 
 bool LooksLikePatch(const std::string& path)
 {
-    return EndsWithIps(path) || StartsWithPatchHeader(path);
+    return EndsWithPatchExtension(path) || StartsLikeAPatch(path);
 }
 
 } // namespace app

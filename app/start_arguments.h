@@ -13,7 +13,7 @@ struct StartFiles {
     std::string patch;  // for "IPS patch", empty when none was given
 };
 
-// Whether the desktop would take the file at path for an IPS patch.
+// Whether the desktop would take the file at path for a patch.
 using IsPatchFile = std::function<bool(const std::string& path)>;
 
 // The first argument isPatch takes for a patch becomes the patch, the first other one the file to
@@ -21,8 +21,9 @@ using IsPatchFile = std::function<bool(const std::string& path)>;
 // as it stands, for the command to report.
 StartFiles StartFilesFromArguments(const std::vector<std::string>& arguments, const IsPatchFile& isPatch);
 
-// A patch by its name (ending in ".ips", in any letter case) or else by its first bytes
-// ("PATCH"), for a desktop without a file-type database. The path is UTF-8.
+// A patch by its name (ending in ".ips", ".bps" or ".ups", in any letter case) or else by its
+// first bytes ("PATCH", "BPS1", "UPS1"), for a desktop without a file-type database or one that
+// lacks a type. The path is UTF-8.
 bool LooksLikePatch(const std::string& path);
 
 } // namespace app

@@ -38,8 +38,9 @@ expect() {
 
 expect '--help|--version|apply|check|info|make' ''
 expect 'apply' a
-expect '--|--backup|--header|--help|--language|--version' apply --
+expect '--|--backup|--header|--help|--ignore-checksum|--language|--version' apply --
 expect '--backup' apply --b
+expect '--ignore-checksum' apply --i
 expect '--compact' make --c
 expect '--records' info --r
 expect '--|--help|--language|--version' check -

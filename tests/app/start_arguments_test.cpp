@@ -43,10 +43,18 @@ TEST(StartArgumentsTest, TakesAPatchByItsNameOrElseByItsFirstBytes)
     testsupport::WriteFile(dir.Path("fix.ips.bak"), "plain text\n");
     testsupport::WriteFile(dir.Path("short"), "PAT");
     testsupport::WriteFile(dir.Path("แพตช์"), "PATCH");
+    testsupport::WriteFile(dir.Path("renamed bps"), "BPS1\x80\x80\x80");
+    testsupport::WriteFile(dir.Path("renamed ups"), "UPS1\x80\x80");
+    testsupport::WriteFile(dir.Path("BPS"), "BPS");
     EXPECT_TRUE(app::LooksLikePatch(dir.Path("patch data")));
     EXPECT_TRUE(app::LooksLikePatch(dir.Path("notes.IPS")));
     EXPECT_TRUE(app::LooksLikePatch(dir.Path("missing.ips")));
     EXPECT_TRUE(app::LooksLikePatch(dir.Path("แพตช์")));
+    EXPECT_TRUE(app::LooksLikePatch(dir.Path("renamed bps")));
+    EXPECT_TRUE(app::LooksLikePatch(dir.Path("renamed ups")));
+    EXPECT_TRUE(app::LooksLikePatch(dir.Path("hack.Bps")));
+    EXPECT_TRUE(app::LooksLikePatch(dir.Path("fix.UPS")));
+    EXPECT_FALSE(app::LooksLikePatch(dir.Path("BPS")));
     EXPECT_FALSE(app::LooksLikePatch(dir.Path("fix.ips.bak")));
     EXPECT_FALSE(app::LooksLikePatch(dir.Path("short")));
     EXPECT_FALSE(app::LooksLikePatch(dir.Path("missing.bin")));

@@ -2,10 +2,14 @@
 
 #include <QMimeDatabase>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
-// The type shared-mime-info gives "*.ips" and files that start with "PATCH".
-const QString kPatchType = QStringLiteral("application/x-ips-patch");
+// The types shared-mime-info gives patches by their names and first bytes.
+const QString kPatchTypes[] = {QStringLiteral("application/x-ips-patch"), QStringLiteral("application/x-bps-patch"),
+                               QStringLiteral("application/x-ups-patch")};
 
 } // namespace
 
@@ -16,6 +20,10 @@ app::StartFiles StartFilesFromArguments(const QStringList& arguments)
     for (const QString& argument : arguments)
         paths.push_back(argument.toStdString());
     return app::StartFilesFromArguments(paths, [&](const std::string& path) {
-        return types.mimeTypeForFile(QString::fromStdString(path)).inherits(kPatchType);
+        const QMimeType type = types.mimeTypeForFile(QString::fromStdString(path));
+        // A database that lacks a type (UPS, on many systems) leaves the name and first bytes.
+        return std::any_of(std::begin(kPatchTypes), std::end(kPatchTypes),
+                           [&](const QString& patchType) { return type.inherits(patchType); })
+            || app::LooksLikePatch(path);
     });
 }
