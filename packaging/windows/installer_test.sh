@@ -114,7 +114,7 @@ check_installed() {
         local type
         for type in Ips Bps Ups; do
             local extension=".${type,,}"
-            expect_value "$classes\\Torvex2.${type}Patch" '' "$type patch"
+            expect_value "$classes\\Torvex2.${type}Patch" '' "${type^^} patch"
             expect_value "$classes\\Torvex2.${type}Patch\\shell\\open\\command" '' "\"$folder\\torvex2.exe\" \"%1\""
             expect_value "$classes\\Torvex2.${type}Patch\\shell\\open" '' 'Open with Torvex2'
             expect_value "$classes\\$extension\\OpenWithProgids" "Torvex2.${type}Patch" ''
