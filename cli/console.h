@@ -11,7 +11,8 @@ namespace cli {
 // Readies the process before anything is printed: "\n" left as it is in output to a file or pipe
 // on Windows, no signal for a write past a file-size limit on POSIX (the write then fails and is
 // reported, instead of the signal ending the program without a word and leaving a half-made file
-// behind). Nothing that outlives the process is changed: a console keeps its code page and modes.
+// behind), and on POSIX SIGTERM, SIGHUP and SIGINT removing the temporary files before they end
+// it. Nothing that outlives the process is changed: a console keeps its code page and modes.
 void PrepareConsole();
 
 // The arguments after the program's name, in UTF-8. Windows hands them over as UTF-16, so a Thai

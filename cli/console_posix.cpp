@@ -1,5 +1,7 @@
 #include "cli/console.h"
 
+#include "engine/io/ending_signals.h"
+
 #include <unistd.h>
 
 #include <csignal>
@@ -11,6 +13,7 @@ const bool kConsoleClearsWithEscapes = true;
 void PrepareConsole()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+    fileio::RemoveTemporaryFilesOnSignals();
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv)

@@ -1,6 +1,7 @@
 #include "engine/io/replacing_file.h"
 
 #include "engine/io/side_names.h"
+#include "engine/io/ending_signals.h"
 
 #include <random>
 #include <string_view>
@@ -93,12 +94,18 @@ void ReplacingFile::Open(const std::optional<Permissions>& original, const File&
 {
     RemoveLeftovers(destination_);
     const std::string stem = std::string(FolderPart(destination_)) + StemFor(destination_);
-    for (int attempt = 0; attempt < kNameAttempts && !file_.IsOpen(); ++attempt) {
-        temporary_ = stem + RandomTail();
-        CreateFailure failure = CreateFailure::Other;
-        file_ = File::CreateNew(temporary_, failure);
-        if (!file_.IsOpen() && failure != CreateFailure::NameTaken)
-            break;
+    {
+        // Noted as soon as it is made, with no signal in between to end the process unnoted.
+        const EndingSignalsHeld held;
+        for (int attempt = 0; attempt < kNameAttempts && !file_.IsOpen(); ++attempt) {
+            temporary_ = stem + RandomTail();
+            CreateFailure failure = CreateFailure::Other;
+            file_ = File::CreateNew(temporary_, failure);
+            if (!file_.IsOpen() && failure != CreateFailure::NameTaken)
+                break;
+        }
+        if (file_.IsOpen())
+            NoteTemporaryFile(temporary_.c_str());
     }
     if (!file_.IsOpen() || !original)
         return;
@@ -115,6 +122,7 @@ void ReplacingFile::Open(const std::optional<Permissions>& original, const File&
         given = file_.SetPermissionsLike({model.mode & 0700, model.owner, model.group});
     if (!given) {
         RemoveFile(temporary_);
+        ForgetTemporaryFile(temporary_.c_str());
         file_.Close();
     }
 }
@@ -126,6 +134,7 @@ ReplacingFile::~ReplacingFile()
     // Removed while still held, so no other run takes it for a leftover of its own meanwhile.
     if (const std::optional<FileId> id = file_.Id(); id && IdOf(temporary_) == id)
         RemoveFile(temporary_);
+    ForgetTemporaryFile(temporary_.c_str());
 }
 
 bool ReplacingFile::Commit()
@@ -135,6 +144,7 @@ bool ReplacingFile::Commit()
     if (!file_.IsOpen() || !file_.Sync() || Refused() || !RenameOver(temporary_, destination_))
         return false;
     committed_ = true;
+    ForgetTemporaryFile(temporary_.c_str());
     const bool durable = SyncFolderOf(destination_);
     // Its bytes are on the disk already, so a failing close loses nothing.
     file_.Close();

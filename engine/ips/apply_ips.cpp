@@ -8,6 +8,7 @@
 #include "engine/ips/patch_records.h"
 #include "engine/io/replacing_file.h"
 #include "engine/ips/target_window.h"
+#include "engine/io/ending_signals.h"
 #include "engine/io/undo_journal.h"
 
 #include <algorithm>
@@ -198,6 +199,8 @@ ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, b
     if (cut)
         changed.Add(*ending.truncation, targetLength);
     const std::vector<fileio::ByteRange> ranges = changed.Take();
+    // A signal that ends the process waits until the target is whole again, patched or undone.
+    const fileio::EndingSignalsHeld held;
     // Undoes every change to the target when this returns before its Commit().
     fileio::UndoJournal journal(journaledPath, target, ranges);
     if (!journal.IsOpen() || !ReserveRoom(target, ranges, targetLength, patchedLength))

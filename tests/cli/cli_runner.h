@@ -28,6 +28,11 @@ bool RunCliAndKill(const testsupport::TempDir& folder, std::vector<std::string> 
                    std::chrono::microseconds delay);
 
 #ifndef _WIN32
+// Starts the program in folder, its output thrown away, and sends it signal after delay. The
+// signal that ended the program, or 0 when it ended on its own.
+int RunCliAndSignal(const testsupport::TempDir& folder, std::vector<std::string> arguments,
+                    std::chrono::microseconds delay, int signal);
+
 // As RunCli, with a file-size limit for the program and the signal it sends at its default:
 // ending the program.
 Outcome RunCliUnderFileSizeLimit(const testsupport::TempDir& folder, std::vector<std::string> arguments,

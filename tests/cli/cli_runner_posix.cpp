@@ -77,6 +77,12 @@ Outcome RunCliUnderFileSizeLimit(const TempDir& folder, std::vector<std::string>
 
 bool RunCliAndKill(const TempDir& folder, std::vector<std::string> arguments, std::chrono::microseconds delay)
 {
+    return RunCliAndSignal(folder, std::move(arguments), delay, SIGKILL) == SIGKILL;
+}
+
+int RunCliAndSignal(const TempDir& folder, std::vector<std::string> arguments, std::chrono::microseconds delay,
+                    int signal)
+{
     std::vector<char*> argv = ArgumentVector(arguments);
     const pid_t child = ::fork();
     if (child == 0) {
@@ -87,10 +93,10 @@ bool RunCliAndKill(const TempDir& folder, std::vector<std::string> arguments, st
         ::_exit(127);
     }
     std::this_thread::sleep_for(delay);
-    ::kill(child, SIGKILL);
+    ::kill(child, signal);
     int status = 0;
     ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 std::optional<Outcome> RunCliOnTerminal(const TempDir& folder, std::vector<std::string> arguments)

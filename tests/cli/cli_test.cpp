@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -495,6 +496,46 @@ TEST_F(CliTest, AKilledMakeLeavesTheOlderPatch)
     ASSERT_EQ(RunCli(dir, make).status, 0);
     EXPECT_TRUE(ReadFile(dir.Path("new.ips")) == newer);
     EXPECT_EQ(FileNames(dir), names);
+}
+
+// Ended by SIGTERM, SIGHUP or SIGINT at any moment, a make or a backup removes its temporary
+// file before it ends with that signal's status: nothing is left for a later run to clean up.
+TEST_F(CliTest, ASignalThatEndsTheProgramLeavesNoTemporaryFile)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no such signals on Windows";
+#else
+    Bytes current = testsupport::Pattern(8 << 20, 6);
+    for (std::size_t at = 0; at < current.size(); at += 3)
+        current[at] = static_cast<char>(~current[at]);
+    WriteFile(dir.Path("original"), testsupport::Pattern(8 << 20, 6));
+    WriteFile(dir.Path("current"), current);
+    WriteFile(dir.Path("new.ips"), "an older patch");
+    const std::vector<std::string> make{"make", "current", "original", "new.ips"};
+    const std::vector<std::string> backup{"apply", "--backup", "current", "patch"};
+    const auto names = FileNames(dir);
+    for (const auto& [arguments, name] : {std::pair{make, "make"}, std::pair{backup, "apply --backup"}}) {
+        const auto whole = TimeOf([&] { ASSERT_EQ(RunCli(dir, arguments).status, 0); });
+        std::filesystem::remove(dir.Path("current.bak"));
+        WriteFile(dir.Path("current"), current);
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+            KillMoments moments(whole, static_cast<unsigned>(signal));
+            int endedMidway = 0;
+            while (moments.More(endedMidway >= 2)) {
+                const std::chrono::microseconds delay = moments.Next();
+                const int ended = clirunner::RunCliAndSignal(dir, arguments, delay, signal);
+                EXPECT_TRUE(ended == signal || ended == 0) << name << ", signal " << signal << ": " << ended;
+                endedMidway += ended == signal;
+                if (ended == 0)
+                    moments.RunEnded(delay);
+                std::filesystem::remove(dir.Path("current.bak"));
+                EXPECT_EQ(FileNames(dir), names) << name << ", signal " << signal << " after " << delay.count() << " us";
+                WriteFile(dir.Path("current"), current);
+            }
+            EXPECT_GE(endedMidway, 2) << name << ", signal " << signal;
+        }
+    }
+#endif
 }
 
 // Killed at any moment, an apply with --backup has either not touched the target, or made the

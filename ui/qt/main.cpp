@@ -1,6 +1,7 @@
 // Torvex2's entry point: the application object, the main window (with the files it was started
 // with), the About box, the loop.
 #include "app/window_controls.h"
+#include "engine/io/ending_signals.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/platform/application.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     // Past a file-size limit a write then fails and is reported, instead of the signal ending the
     // program without a word and leaving a half-made file behind.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Ended by the desktop or a terminal, the window leaves no half-made backup or patch behind.
+    fileio::RemoveTemporaryFilesOnSignals();
     platform::Application application(argc, argv);
     try {
         const std::string_view title = app::CaptionOf(app::Control::Form1, Language::English);
