@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer programs with clang, AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs each fuzz target for SECONDS, all at once, one job each.
-#   bench/fuzz.sh SECONDS [TARGET...]   targets: apply_ips apply_bps apply_ups make_ips ini_file
-#                                       (default: all)
+#   bench/fuzz.sh SECONDS [TARGET...]   targets: apply_ips apply_bps apply_ups make_ips make_bps_ups
+#                                       ini_file (default: all)
 # Each target starts from a scratch copy of its seed corpus (tests/fuzz/corpus/<target>), so the
 # committed corpus is not flooded. Inputs that crash land in $FUZZ_OUT/<target>/crashes (FUZZ_OUT
 # defaults to a new folder under /tmp); shrink one with
@@ -13,7 +13,7 @@ set -euo pipefail
 seconds=${1:?usage: $0 SECONDS [TARGET...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(apply_ips apply_bps apply_ups make_ips ini_file)
+[ ${#targets[@]} -gt 0 ] || targets=(apply_ips apply_bps apply_ups make_ips make_bps_ups ini_file)
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")

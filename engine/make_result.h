@@ -22,6 +22,13 @@ enum class MakeFailure {
     BeyondOffsetLimit,
     LengthCannotBeStored,
     PatchWriting,
+    // Failures of the BPS and UPS makers, whose texts name no format.
+    PatchFileIsSource,
+    PatchFileCreating,
+    PatchFileWriting,
+    OriginalReading,
+    NotEnoughMemory,
+    MetadataReading,
 };
 
 using MakeError = std::variant<MakeFailure, WriterFailure>;

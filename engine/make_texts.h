@@ -9,7 +9,7 @@
 // The panel's text while the patch is made ready.
 inline constexpr Text kPreparingText{"Preparing...", "เตรียม..."};
 
-inline constexpr TextTable<MakeFailure, 10> kMakeFailureTexts{{
+inline constexpr TextTable<MakeFailure, 16> kMakeFailureTexts{{
     {MakeFailure::NeitherExists, {"New file and old file don't exist", "ทั้งสองแฟ้มไม่มีอยู่จริง"}},
     {MakeFailure::CurrentMissing, {"New file doesn't exists", "ไม่เจอแฟ้มอันที่แก้แล้ว"}},
     {MakeFailure::OriginalMissing, {"Old file doesn't exists", "ไม่พบแฟ้มต้นฉบับ"}},
@@ -24,8 +24,17 @@ inline constexpr TextTable<MakeFailure, 10> kMakeFailureTexts{{
      {"The new file is shorter than the old file; its length cannot be stored in an IPS patch",
        "แฟ้มที่แก้แล้วสั้นกว่าแฟ้มต้นฉบับ และเก็บความยาวในตัว IPS ไม่ได้"}},
     {MakeFailure::PatchWriting, {"IPS file writing error", "ไม่สามารถเขียนตัว IPS"}},
+    {MakeFailure::PatchFileIsSource,
+     {"The patch file must not be the new file or the old file", "ตัวแพตช์ต้องไม่ใช่แฟ้มอันที่แก้แล้วหรือแฟ้มต้นฉบับ"}},
+    {MakeFailure::PatchFileCreating,
+     {"Patch file creating error\nFile name may not be valid.", "ไม่สามารถสร้างตัวแพตช์ได้\nชื่อของตัวแพตช์อาจไม่ถูกต้อง"}},
+    {MakeFailure::PatchFileWriting, {"Patch file writing error", "ไม่สามารถเขียนตัวแพตช์"}},
+    {MakeFailure::OriginalReading, {"Old file read error", "อ่านแฟ้มต้นฉบับไม่ได้"}},
+    {MakeFailure::NotEnoughMemory,
+     {"Not enough memory to compare these files", "หน่วยความจำไม่พอสำหรับเปรียบเทียบแฟ้มทั้งสอง"}},
+    {MakeFailure::MetadataReading, {"Metadata file read error", "อ่านแฟ้มข้อมูลกำกับไม่ได้"}},
 }};
-static_assert(OneRowPerCode(kMakeFailureTexts, MakeFailure::PatchWriting));
+static_assert(OneRowPerCode(kMakeFailureTexts, MakeFailure::MetadataReading));
 
 inline constexpr TextTable<WriterFailure, 2> kWriterFailureTexts{{
     {WriterFailure::NotEnoughMemory, {"Not enough memory\n65,535 bytes required.", "หน่วยความจำไม่พอ"}},

@@ -5,6 +5,7 @@
 #include "engine/ips/ips_file_maker.h"
 #include "engine/ips/ips_format.h"
 #include "engine/make_texts.h"
+#include "engine/source_checks.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,27 +17,6 @@ namespace {
 
 // Decimal, not 524,288: both files are read in step, chunk k covering offsets from 500,000 * k.
 constexpr std::int64_t kChunkSize = 500'000;
-
-std::optional<MakeFailure> MissingSource(const std::string& currentPath, const std::string& originalPath)
-{
-    const bool currentExists = fileio::FileExists(currentPath);
-    const bool originalExists = fileio::FileExists(originalPath);
-    if (!currentExists && !originalExists)
-        return MakeFailure::NeitherExists;
-    if (!currentExists)
-        return MakeFailure::CurrentMissing;
-    if (!originalExists)
-        return MakeFailure::OriginalMissing;
-    return std::nullopt;
-}
-
-// The finished patch replaces whatever stands at the patch path, so a patch path that reaches a
-// source file by any spelling or link would destroy it.
-bool NamesASource(const std::string& patchPath, const std::string& currentPath, const std::string& originalPath)
-{
-    const auto patch = fileio::IdOf(patchPath);
-    return patch && (patch == fileio::IdOf(currentPath) || patch == fileio::IdOf(originalPath));
-}
 
 std::uint64_t LoadWord(const unsigned char* bytes)
 {

@@ -13,6 +13,9 @@
 #include "engine/io/file_routines.h"
 #include "engine/io/replacing_file.h"
 #include "engine/ips/make_ips.h"
+#include "engine/make_patch.h"
+#include "tests/support/reference_bps.h"
+#include "tests/support/reference_ups.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -481,7 +484,41 @@ struct MakeFixture {
     Bytes original;
     Bytes patch; // what a make without failures writes
     MakeOptions options = {};
+    std::string patchName = "made.ips"; // its extension chooses the format
 };
+
+// Whether made, applied to original, gives current, in the format the patch's name chooses.
+std::string ReadBackFault(const MakeFixture& f, const Bytes& made)
+{
+    switch (MadeFormat(f.patchName, std::nullopt)) {
+    case PatchFormat::Bps: {
+        const auto outcome = referencebps::Apply(f.original, made);
+        return outcome.refusal == referencebps::Refusal::None && outcome.patched == f.current ? "" : "BPS read back";
+    }
+    case PatchFormat::Ups: {
+        const auto outcome = referenceups::Apply(f.original, made);
+        return outcome.refusal == referenceups::Refusal::None && outcome.patched == f.current ? "" : "UPS read back";
+    }
+    default:
+        return testsupport::ReadingFault(made, f.original, f.current);
+    }
+}
+
+// A BPS or UPS fixture: what the maker writes without failures is the patch expected.
+MakeFixture MadeWithoutFaults(const char* name, const std::string& patchName)
+{
+    MakeFixture f{name, testsupport::Pattern(1'200'000, 5), testsupport::Pattern(1'000'000), {}, {}, patchName};
+    f.current.replace(10, 3, "xyz");
+    f.current.insert(600'000, "inserted");
+    testsupport::TempDir folder;
+    testsupport::WriteFile(folder.Path("new.bin"), f.current);
+    testsupport::WriteFile(folder.Path("old.bin"), f.original);
+    testsupport::RecordingPanel quiet;
+    EXPECT_FALSE(MakePatch(folder.Path("new.bin"), folder.Path("old.bin"), folder.Path(patchName), quiet,
+                           Language::English));
+    f.patch = testsupport::ReadFile(folder.Path(patchName));
+    return f;
+}
 
 // Three chunks, with records written from the first one on, so later failures find part of a
 // patch already on the disk.
@@ -508,6 +545,8 @@ const MakeFixture kMakeFixtures[] = {
     {"one chunk, compact", "ABCxEFGHIJKLMN", "ABCDEFGHIJ", Patch().record(3, "x").record(10, "KLMN").eof(),
      MakeOptions{.compact = true}},
     ThreeChunks("three chunks, compact", MakeOptions{.compact = true}),
+    MadeWithoutFaults("BPS", "made.bps"),
+    MadeWithoutFaults("UPS", "made.ups"),
 };
 
 // What a patch path held before a make: nothing, or an older patch.
@@ -527,9 +566,11 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
     testsupport::TempDir folder;
     const std::string current = folder.Path("new.bin");
     const std::string original = folder.Path("old.bin");
-    const std::string patch = folder.Path("made.ips");
+    const std::string patch = folder.Path(f.patchName);
     testsupport::WriteFile(current, f.current);
     testsupport::WriteFile(original, f.original);
+    MakePatchOptions options;
+    options.compact = f.options.compact;
     if (older)
         testsupport::WriteFile(patch, *older);
     const std::size_t descriptors = faultseam::OpenFiles();
@@ -541,7 +582,7 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
     {
         const Injection injection(kind, nth, then);
         result.message = ShownMessage(
-            MakeIPS(current, original, patch, panel, LanguageFromName(language), f.options, &notices),
+            MakePatch(current, original, patch, panel, LanguageFromName(language), options, &notices),
             LanguageFromName(language));
         journal = injection.Journal();
         result.fired = injection.Fired();
@@ -564,7 +605,7 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
     expect(testsupport::ReadFile(current) == f.current && testsupport::ReadFile(original) == f.original,
            "the sources are only read");
     std::vector<std::string> leftovers;
-    expect(StrayNames(folder.Root(), {"new.bin", "old.bin", "made.ips"}, journal, leftovers).empty(),
+    expect(StrayNames(folder.Root(), {"new.bin", "old.bin", f.patchName}, journal, leftovers).empty(),
            "no stray file is left");
     const std::optional<Bytes> made =
         testsupport::Exists(patch) ? std::optional(testsupport::ReadFile(patch)) : std::nullopt;
@@ -583,13 +624,12 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
         // A failed read of the original counts its whole chunk as changed: larger, still right.
         const bool originalUnread = injected && injected->kind == Kind::Read && injected->path == original;
         expect(made == f.patch || (originalUnread && made), "success leaves the finished patch");
-        expect(made && testsupport::ReadingFault(*made, f.original, f.current).empty(),
-               "the patch gives the current file under both readings");
+        expect(made && ReadBackFault(f, *made).empty(), "the patch gives the current file under every reading");
     }
     if (!leftovers.empty()) {
         AgeFiles(leftovers);
         testsupport::RecordingPanel quiet;
-        expect(!MakeIPS(current, original, patch, quiet, LanguageFromName(language), f.options),
+        expect(!MakePatch(current, original, patch, quiet, LanguageFromName(language), options),
                "a run after the failure succeeds");
         expect(std::none_of(leftovers.begin(), leftovers.end(), testsupport::Exists),
                "the next run removes what a failed removal left");

@@ -1,0 +1,109 @@
+#include "engine/ups/make_ups.h"
+
+#include "engine/codec/crc32.h"
+#include "engine/io/file_routines.h"
+#include "engine/make_texts.h"
+#include "engine/patch_output.h"
+#include "engine/source_checks.h"
+#include "engine/ups/ups_hunk_writer.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr std::int64_t kChunkSize = 1 << 20;
+
+class OutputSink : public ups::PatchSink {
+public:
+    explicit OutputSink(PatchOutput& output) : output_(output) {}
+    void Write(std::span<const unsigned char> bytes) override { output_.Write(bytes); }
+
+private:
+    PatchOutput& output_;
+};
+
+// The chunk of file at offset, zeros where the file has ended; false when a read fails.
+bool ReadChunk(fileio::File& file, std::int64_t length, std::int64_t offset, unsigned char* chunk, std::int64_t count,
+               codec::Crc32& crc)
+{
+    const std::int64_t wanted = std::clamp<std::int64_t>(length - offset, 0, count);
+    for (std::int64_t done = 0; done < wanted;) {
+        const std::int64_t read = file.ReadAt(chunk + done, wanted - done, offset + done);
+        if (read <= 0)
+            return false;
+        done += read;
+    }
+    crc.Update({chunk, static_cast<std::size_t>(wanted)});
+    std::fill(chunk + wanted, chunk + count, 0);
+    return true;
+}
+
+MakeResult CreatePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
+                       ProgressPanel& panel, Language language, Notices& notices)
+{
+    if (const auto missing = MissingSource(currentPath, originalPath))
+        return *missing;
+    if (NamesASource(patchPath, currentPath, originalPath))
+        return MakeFailure::PatchFileIsSource;
+
+    panel.SetText(kPreparingText.In(language));
+    panel.ProcessMessages();
+    fileio::File current = fileio::File::Open(currentPath, fileio::Access::Read);
+    if (!current.IsOpen())
+        return MakeFailure::CurrentOpening;
+    fileio::File original = fileio::File::Open(originalPath, fileio::Access::Read);
+    if (!original.IsOpen())
+        return MakeFailure::OriginalOpening;
+    const std::optional<std::int64_t> currentLength = current.Length();
+    if (!currentLength)
+        return MakeFailure::CurrentReading;
+    const std::optional<std::int64_t> originalLength = original.Length();
+    if (!originalLength)
+        return MakeFailure::OriginalReading;
+    std::unique_ptr<unsigned char[]> currentChunk(new (std::nothrow) unsigned char[kChunkSize]);
+    std::unique_ptr<unsigned char[]> originalChunk(new (std::nothrow) unsigned char[kChunkSize]);
+    if (!currentChunk || !originalChunk)
+        return MakeFailure::NotEnoughMemory;
+
+    PatchOutput output(patchPath);
+    if (const auto failure = output.StartFailure())
+        return *failure;
+    OutputSink sink(output);
+    ups::HunkWriter writer(sink);
+    writer.Start(static_cast<std::uint64_t>(*originalLength), static_cast<std::uint64_t>(*currentLength));
+    codec::Crc32 currentCrc;
+    codec::Crc32 originalCrc;
+    const std::int64_t longer = std::max(*currentLength, *originalLength);
+    for (std::int64_t offset = 0; offset < longer; offset += kChunkSize) {
+        panel.SetProgress(offset, longer);
+        panel.ProcessMessages();
+        const std::int64_t count = std::min(kChunkSize, longer - offset);
+        if (!ReadChunk(current, *currentLength, offset, currentChunk.get(), count, currentCrc))
+            return MakeFailure::CurrentReading;
+        if (!ReadChunk(original, *originalLength, offset, originalChunk.get(), count, originalCrc))
+            return MakeFailure::OriginalReading;
+        for (std::int64_t i = 0; i < count; ++i)
+            currentChunk[i] ^= originalChunk[i];
+        writer.Add({currentChunk.get(), static_cast<std::size_t>(count)});
+        if (output.Failed())
+            return MakeFailure::PatchFileWriting;
+    }
+    panel.SetProgress(longer, longer);
+    panel.ProcessMessages();
+    writer.Finish(originalCrc.Value(), currentCrc.Value());
+    return output.Commit(notices);
+}
+
+} // namespace
+
+MakeResult MakeUPS(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
+                   ProgressPanel& progressPanel, Language language, Notices* notices)
+{
+    Notices told;
+    const MakeResult result =
+        CreatePatch(currentPath, originalPath, patchPath, progressPanel, language, notices ? *notices : told);
+    progressPanel.SetText("");
+    return result;
+}
