@@ -2,7 +2,7 @@
 
 #include "engine/apply_patch.h"
 #include "engine/apply_texts.h"
-#include "engine/ips/make_ips.h"
+#include "engine/make_patch.h"
 #include "engine/make_texts.h"
 #include "engine/series/apply_series.h"
 #include "engine/series/series_texts.h"
@@ -46,9 +46,10 @@ const Command& CreatePatchCommand()
         {PathField::CurrentFile, PathField::OriginalFile, PathField::PatchToWrite},
         [](const std::vector<std::string>& paths, const CommandOptions& options, ProgressPanel& panel,
            Language language, std::vector<std::string>& notices) -> std::optional<std::string> {
+            MakePatchOptions makeOptions;
+            makeOptions.compact = options.compactPatch;
             Notices told;
-            const MakeResult failed = MakeIPS(paths[0], paths[1], paths[2], panel, language,
-                                              MakeOptions{.compact = options.compactPatch}, &told);
+            const MakeResult failed = MakePatch(paths[0], paths[1], paths[2], panel, language, makeOptions, &told);
             for (const Notice notice : told)
                 notices.emplace_back(TextOf(kNoticeTexts, notice, language));
             if (failed)

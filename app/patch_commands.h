@@ -8,8 +8,8 @@ namespace app {
 // ApplyPatch (IPS, BPS or UPS) with the file to patch, the patch and the backup option; records
 // both fields.
 const Command& ApplyPatchCommand();
-// MakeIPS with the current file, the original, the patch to write and the compact option;
-// records all three fields.
+// MakePatch with the current file, the original, the patch to write and the compact option: an
+// IPS, BPS or UPS patch by the patch's name. Records all three fields.
 const Command& CreatePatchCommand();
 
 } // namespace app

@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "engine/make_patch.h"
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -13,7 +15,8 @@ constexpr std::string_view kGeneralUsage =
     "Usage:\n"
     "  torvex2-cli apply [--backup] [--header strip|add] [--ignore-checksum] [--language NAME]\n"
     "                    TARGET PATCH...\n"
-    "  torvex2-cli make [--compact] [--language NAME] CURRENT ORIGINAL PATCH\n"
+    "  torvex2-cli make [--format ips|bps|ups] [--compact] [--metadata FILE] [--language NAME]\n"
+    "                   CURRENT ORIGINAL PATCH\n"
     "  torvex2-cli check [--language NAME] TARGET PATCH\n"
     "  torvex2-cli info [--records] [--language NAME] FILE\n"
     "  torvex2-cli [COMMAND] --help\n"
@@ -21,7 +24,7 @@ constexpr std::string_view kGeneralUsage =
     "\n"
     "apply  checks the patch PATCH (IPS, BPS or UPS) against TARGET, then patches TARGET;\n"
     "       several patches go in as one, all or none\n"
-    "make   writes PATCH, the IPS patch that turns ORIGINAL into CURRENT\n"
+    "make   writes PATCH, the IPS, BPS or UPS patch that turns ORIGINAL into CURRENT\n"
     "check  checks PATCH against TARGET as apply does, writing nothing: whether TARGET\n"
     "       is the file the patch is for\n"
     "info   tells what the patch FILE holds, without a target; of any other file,\n"
@@ -49,9 +52,13 @@ constexpr std::string_view kApplyUsage =
     "  --version          show the version\n";
 
 constexpr std::string_view kMakeUsage =
-    "Usage: torvex2-cli make [--compact] [--language NAME] CURRENT ORIGINAL PATCH\n"
-    "Writes PATCH, the IPS patch that turns ORIGINAL into CURRENT.\n"
-    "  --compact        choose the records for the smallest patch\n"
+    "Usage: torvex2-cli make [--format ips|bps|ups] [--compact] [--metadata FILE] [--language NAME]\n"
+    "                        CURRENT ORIGINAL PATCH\n"
+    "Writes PATCH, the patch that turns ORIGINAL into CURRENT: BPS when PATCH ends in .bps, UPS\n"
+    "when it ends in .ups, IPS otherwise.\n"
+    "  --format NAME    write this format, whatever PATCH's name\n"
+    "  --compact        IPS: choose the records for the smallest patch\n"
+    "  --metadata FILE  BPS: store FILE's bytes as the patch's metadata\n"
     "  --language NAME  Thai for Thai messages; any other name gives English\n"
     "  --version        show the version\n";
 
@@ -98,6 +105,8 @@ struct Words {
     std::vector<std::string> files;
     std::optional<std::string> language;
     std::optional<std::string> header;
+    std::optional<std::string> format;
+    std::optional<std::string> metadata;
     bool backup = false;
     bool compact = false;
     bool records = false;
@@ -115,6 +124,8 @@ struct ValuedOptionName {
 constexpr ValuedOptionName kValuedOptions[] = {
     {"--language", "a name", &Words::language},
     {"--header", "strip or add", &Words::header},
+    {"--format", "a format", &Words::format},
+    {"--metadata", "a file", &Words::metadata},
 };
 
 std::optional<ValuedOptionName> ValuedOption(std::string_view argument)
@@ -170,6 +181,8 @@ struct Flags {
     bool records = false;
     bool ignoreChecksum = false;
     bool header = false;
+    bool format = false;
+    bool metadata = false;
 };
 
 // How many files a command takes: exactly least, or least and any more.
@@ -193,7 +206,9 @@ std::optional<std::string> MistakeIn(const Words& words, std::string_view comman
                  {words.compact, allowed.compact, "--compact"},
                  {words.records, allowed.records, "--records"},
                  {words.ignoreChecksum, allowed.ignoreChecksum, "--ignore-checksum"},
-                 {words.header.has_value(), allowed.header, "--header"}};
+                 {words.header.has_value(), allowed.header, "--header"},
+                 {words.format.has_value(), allowed.format, "--format"},
+                 {words.metadata.has_value(), allowed.metadata, "--metadata"}};
     for (const auto& flag : flags) {
         if (flag.given && !flag.taken)
             return std::string(command) + " has no " + std::string(flag.name);
@@ -228,11 +243,29 @@ Request ParseApply(const std::vector<std::string>& arguments)
 Request ParseMake(const std::vector<std::string>& arguments)
 {
     const Words words = SortOut(arguments);
-    if (const auto mistake = MistakeIn(words, "make", {.compact = true}, {3}, "a CURRENT, an ORIGINAL and a PATCH"))
+    if (const auto mistake = MistakeIn(words, "make", {.compact = true, .format = true, .metadata = true}, {3},
+                                       "a CURRENT, an ORIGINAL and a PATCH"))
         return Mistake(*mistake, kMakeUsage);
     MakeRequest request{words.files[0], words.files[1], words.files[2]};
+    if (words.format) {
+        const struct {
+            std::string_view name;
+            PatchFormat format;
+        } formats[] = {{"ips", PatchFormat::Ips}, {"bps", PatchFormat::Bps}, {"ups", PatchFormat::Ups}};
+        const auto named = std::find_if(std::begin(formats), std::end(formats),
+                                        [&](const auto& format) { return format.name == *words.format; });
+        if (named == std::end(formats))
+            return Mistake("--format takes ips, bps or ups, not " + *words.format, kMakeUsage);
+        request.format = named->format;
+    }
+    const PatchFormat format = MadeFormat(request.patch, request.format);
+    if (words.compact && format != PatchFormat::Ips)
+        return Mistake("--compact is for IPS patches", kMakeUsage);
+    if (words.metadata && format != PatchFormat::Bps)
+        return Mistake("--metadata is for BPS patches", kMakeUsage);
     request.language = LanguageOf(words);
     request.compact = words.compact;
+    request.metadata = words.metadata.value_or("");
     return request;
 }
 

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "engine/language.h"
+#include "engine/patch_format.h"
 #include "engine/series/apply_series.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,6 +27,8 @@ struct MakeRequest {
     std::string patch;
     Language language = Language::English;
     bool compact = false;
+    std::optional<PatchFormat> format = {}; // from --format; nothing to go by the patch's name
+    std::string metadata = {};              // from --metadata: a file for a BPS patch's metadata, or ""
 };
 
 struct CheckRequest {

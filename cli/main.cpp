@@ -11,8 +11,8 @@
 #include "engine/describe_patch.h"
 #include "cli/checksummed_info.h"
 #include "engine/language.h"
+#include "engine/make_patch.h"
 #include "engine/patch_format_of_file.h"
-#include "engine/ips/make_ips.h"
 #include "engine/make_texts.h"
 #include "cli/patch_info.h"
 #include "cli/quiet_panel.h"
@@ -223,8 +223,8 @@ int Carry(const cli::Request& request)
                 return Apply(request);
             } else if constexpr (std::is_same_v<Kind, cli::MakeRequest>) {
                 return Run([&](ProgressPanel& panel, Notices& notices) {
-                    return MakeIPS(request.current, request.original, request.patch, panel, request.language,
-                                   MakeOptions{.compact = request.compact}, &notices);
+                    return MakePatch(request.current, request.original, request.patch, panel, request.language,
+                                     MakePatchOptions{request.format, request.compact, request.metadata}, &notices);
                 }, app::kMakeTexts.done, request.language);
             } else if constexpr (std::is_same_v<Kind, cli::CheckRequest>) {
                 return Check(request);

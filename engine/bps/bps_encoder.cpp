@@ -10,6 +10,8 @@ enum ActionKind { kSourceRead = 0, kTargetRead = 1, kSourceCopy = 2, kTargetCopy
 
 void ActionEncoder::Put(std::span<const unsigned char> bytes)
 {
+    if (bytes.empty()) // no metadata, say, whose span may have no bytes to point at
+        return;
     crc_.Update(bytes);
     size_ += bytes.size();
     sink_.Write(bytes);

@@ -9,6 +9,8 @@ namespace ups {
 
 void HunkWriter::Put(std::span<const unsigned char> bytes)
 {
+    if (bytes.empty()) // no metadata, say, whose span may have no bytes to point at
+        return;
     crc_.Update(bytes);
     sink_.Write(bytes);
 }

@@ -136,6 +136,22 @@ TEST_F(PatchCommandsTest, CreatePatchWritesTheCompactLayoutWhenAsked)
     EXPECT_NE(ReadFile(dir.Path("compact.ips")), ReadFile(dir.Path("plain.ips")));
 }
 
+TEST_F(PatchCommandsTest, CreatePatchWritesTheFormatThePatchNameEndsIn)
+{
+    WriteFile(dir.Path("current.bin"), kPatched);
+    const struct {
+        std::string name;
+        std::string starts;
+    } cases[] = {{"made.bps", "BPS1"}, {"made.UPS", "UPS1"}, {"made.ips", "PATCH"}, {"made.bps.txt", "PATCH"}};
+    for (const auto& c : cases) {
+        view.fields = {"", "", dir.Path("current.bin"), dir.Path("target.bin"), dir.Path(c.name)};
+        view.options.compactPatch = true; // for IPS only; the others take no notice
+        flow.Run(app::CreatePatchCommand());
+        EXPECT_EQ(view.messages.back(), "Making done.") << c.name;
+        EXPECT_TRUE(ReadFile(dir.Path(c.name)).starts_with(c.starts)) << c.name;
+    }
+}
+
 TEST_F(PatchCommandsTest, AFailedCreateRecordsNothing)
 {
     view.fields = {"", "", dir.Path("missing.bin"), dir.Path("missing too.bin"), dir.Path("out.ips")};

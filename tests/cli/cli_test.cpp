@@ -3,6 +3,8 @@
 #include "tests/support/checksummed_patches.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/support/checksummed_patches.h"
+#include "tests/support/reference_bps.h"
+#include "tests/support/reference_ups.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -304,6 +306,11 @@ TEST_F(CliTest, HelpAndBadCommandLinesShowTheUsageAndTouchNoFile)
         {{"apply", "--compact", "target", "patch"}, 2, "TARGET PATCH"},
         {{"make", "--help"}, 0, "--compact"},
         {{"make", "current", "original"}, 2, "CURRENT ORIGINAL PATCH"},
+        {{"make", "--format", "zip", "current", "original", "new.ips"}, 2, "--format"},
+        {{"make", "--format", "current", "original", "new.ips"}, 2, "--format"},
+        {{"make", "--metadata", "current", "current", "original", "new.ips"}, 2, "--metadata"},
+        {{"make", "--compact", "current", "original", "new.bps"}, 2, "--compact"},
+        {{"apply", "--format", "bps", "target", "patch"}, 2, "TARGET PATCH"},
         // An option where the name should be: no language called "--backup", and no backup lost.
         {{"apply", "--language", "--backup", "target", "patch"}, 2, "--language"},
         {{"apply", "--language=--backup", "target", "patch"}, 2, "--language"},
@@ -393,6 +400,43 @@ TEST_F(CliTest, AMadePatchTurnsTheOriginalIntoTheCurrentFile)
         EXPECT_EQ(testsupport::ReadingFault(ReadFile(dir.Path("new.ips")), testsupport::Pattern(300'000, 1), current),
                   "")
             << make.size();
+    }
+}
+
+// The patch's name chooses the format, --format wins over it, and --metadata fills a BPS
+// patch's metadata.
+TEST_F(CliTest, MakeWritesTheFormatTheNameOrFormatAsksFor)
+{
+    WriteFile(dir.Path("notes.xml"), "<notes/>");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string patch;
+        std::string starts; // the format's first bytes
+        std::string metadata;
+    };
+    const Case cases[] = {
+        {{"current", "original", "new.bps"}, "new.bps", "BPS1", ""},
+        {{"current", "original", "NEW.UPS"}, "NEW.UPS", "UPS1", ""},
+        {{"--format", "bps", "current", "original", "new.ips"}, "new.ips", "BPS1", ""},
+        {{"--format=ips", "current", "original", "new.bps"}, "new.bps", "PATCH", ""},
+        {{"--format", "ups", "current", "original", "new"}, "new", "UPS1", ""},
+        {{"--metadata", "notes.xml", "current", "original", "new.bps"}, "new.bps", "BPS1", "<notes/>"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"make"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome made = RunCli(dir, arguments);
+        ASSERT_EQ(made.status, 0) << c.patch << ": " << made.err;
+        EXPECT_EQ(made.out, "Making done.\n") << c.patch;
+        const Bytes patch = ReadFile(dir.Path(c.patch));
+        EXPECT_EQ(patch.substr(0, c.starts.size()), c.starts) << c.patch;
+        if (c.starts == "BPS1") {
+            const referencebps::Outcome outcome = referencebps::Apply("ABC", patch);
+            EXPECT_EQ(outcome.patched, "ABXD") << c.patch;
+            EXPECT_EQ(outcome.header.metadata, c.metadata) << c.patch;
+        } else if (c.starts == "UPS1") {
+            EXPECT_EQ(referenceups::Apply("ABC", patch).patched, "ABXD") << c.patch;
+        }
     }
 }
 
