@@ -4,12 +4,8 @@
 #include "app/settings.h"
 #include "app/window_texts.h"
 
-#include "engine/patch_format.h"
-
 #include <algorithm>
-#include <array>
 #include <ctime>
-#include <span>
 
 namespace app {
 MainWindow::MainWindow(WindowView& view, fileio::FileSystem& files, std::string settingsFileName)
@@ -138,21 +134,13 @@ bool MainWindow::TakesDrop(const std::vector<std::string>& paths)
     });
 }
 
-bool MainWindow::IsPatch(const std::string& path)
-{
-    std::array<unsigned char, kPatchMagicSize> start{};
-    const std::unique_ptr<fileio::OpenFile> file = files_.Open(path, fileio::Access::Read, fileio::Links::Follow);
-    const std::int64_t read = file ? file->ReadAt(start.data(), static_cast<std::int64_t>(start.size()), 0) : -1;
-    return read > 0 && PatchFormatOf(std::span(start).first(static_cast<std::size_t>(read))) != PatchFormat::None;
-}
-
 std::vector<PathField> MainWindow::DropTargets(std::optional<PathField> under, const std::vector<std::string>& files)
 {
     std::vector<PathField> targets;
     const auto taken = [&](PathField field) { return std::ranges::find(targets, field) != targets.end(); };
     if (view_.ShownPage() == Page::UseIps) {
         for (const std::string& file : files) {
-            PathField field = IsPatch(file) ? PathField::PatchToApply : PathField::FileToPatch;
+            PathField field = HoldsPatch(files_, file) ? PathField::PatchToApply : PathField::FileToPatch;
             if (taken(field))
                 field = field == PathField::PatchToApply ? PathField::FileToPatch : PathField::PatchToApply;
             targets.push_back(field);

@@ -78,7 +78,6 @@ public:
     void UpdateHistory(PathField field, const std::string& path) override;
 
 private:
-    bool IsPatch(const std::string& path); // by its first bytes
     // The fields the dropped files go to, in the order of the files.
     std::vector<PathField> DropTargets(std::optional<PathField> under, const std::vector<std::string>& files);
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
+#include <memory>
+#include <span>
 #include <string_view>
 
 namespace app {
@@ -20,15 +20,6 @@ bool EndsWithPatchExtension(std::string_view path)
                    return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == lower;
                });
     });
-}
-
-bool StartsLikeAPatch(const std::string& path)
-{
-    std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
-    std::array<char, kPatchMagicSize> start{};
-    file.read(start.data(), start.size());
-    const auto read = static_cast<std::size_t>(file.gcount());
-    return PatchFormatOf({reinterpret_cast<const unsigned char*>(start.data()), read}) != PatchFormat::None;
 }
 
 } // namespace
@@ -46,9 +37,17 @@ StartFiles StartFilesFromArguments(const std::vector<std::string>& arguments, co
     return files;
 }
 
-bool LooksLikePatch(const std::string& path)
+bool HoldsPatch(fileio::FileSystem& files, const std::string& path)
 {
-    return EndsWithPatchExtension(path) || StartsLikeAPatch(path);
+    std::array<unsigned char, kPatchMagicSize> start{};
+    const std::unique_ptr<fileio::OpenFile> file = files.Open(path, fileio::Access::Read, fileio::Links::Follow);
+    const std::int64_t read = file ? file->ReadAt(start.data(), static_cast<std::int64_t>(start.size()), 0) : -1;
+    return read > 0 && PatchFormatOf(std::span(start).first(static_cast<std::size_t>(read))) != PatchFormat::None;
+}
+
+bool LooksLikePatch(fileio::FileSystem& files, const std::string& path)
+{
+    return EndsWithPatchExtension(path) || HoldsPatch(files, path);
 }
 
 } // namespace app

@@ -2,6 +2,8 @@
 // with the file's path, and the window opens ready to use it.
 #pragma once
 
+#include "engine/io/file_system.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,9 +23,12 @@ using IsPatchFile = std::function<bool(const std::string& path)>;
 // as it stands, for the command to report.
 StartFiles StartFilesFromArguments(const std::vector<std::string>& arguments, const IsPatchFile& isPatch);
 
+// Whether the file at path holds a patch of a format the engine reads, told by its first bytes.
+bool HoldsPatch(fileio::FileSystem& files, const std::string& path);
+
 // A patch by its name (ending in ".ips", ".bps" or ".ups", in any letter case) or else by its
-// first bytes ("PATCH", "BPS1", "UPS1"), for a desktop without a file-type database or one that
-// lacks a type. The path is UTF-8.
-bool LooksLikePatch(const std::string& path);
+// first bytes, for a desktop without a file-type database or one that lacks a type. The path is
+// UTF-8.
+bool LooksLikePatch(fileio::FileSystem& files, const std::string& path);
 
 } // namespace app

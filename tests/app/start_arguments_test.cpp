@@ -1,5 +1,5 @@
 #include "app/start_arguments.h"
-#include "tests/support/test_support.h"
+#include "tests/support/memory_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 
 namespace {
 
-using testsupport::TempDir;
 
 struct SortCase {
     std::string name;
@@ -37,27 +36,20 @@ TEST(StartArgumentsTest, SortsTheArgumentsIntoTheApplyFields)
 
 TEST(StartArgumentsTest, TakesAPatchByItsNameOrElseByItsFirstBytes)
 {
-    const TempDir dir;
-    testsupport::WriteFile(dir.Path("patch data"), "PATCHEOF");
-    testsupport::WriteFile(dir.Path("notes.IPS"), "plain text\n");
-    testsupport::WriteFile(dir.Path("fix.ips.bak"), "plain text\n");
-    testsupport::WriteFile(dir.Path("short"), "PAT");
-    testsupport::WriteFile(dir.Path("แพตช์"), "PATCH");
-    testsupport::WriteFile(dir.Path("renamed bps"), "BPS1\x80\x80\x80");
-    testsupport::WriteFile(dir.Path("renamed ups"), "UPS1\x80\x80");
-    testsupport::WriteFile(dir.Path("BPS"), "BPS");
-    EXPECT_TRUE(app::LooksLikePatch(dir.Path("patch data")));
-    EXPECT_TRUE(app::LooksLikePatch(dir.Path("notes.IPS")));
-    EXPECT_TRUE(app::LooksLikePatch(dir.Path("missing.ips")));
-    EXPECT_TRUE(app::LooksLikePatch(dir.Path("แพตช์")));
-    EXPECT_TRUE(app::LooksLikePatch(dir.Path("renamed bps")));
-    EXPECT_TRUE(app::LooksLikePatch(dir.Path("renamed ups")));
-    EXPECT_TRUE(app::LooksLikePatch(dir.Path("hack.Bps")));
-    EXPECT_TRUE(app::LooksLikePatch(dir.Path("fix.UPS")));
-    EXPECT_FALSE(app::LooksLikePatch(dir.Path("BPS")));
-    EXPECT_FALSE(app::LooksLikePatch(dir.Path("fix.ips.bak")));
-    EXPECT_FALSE(app::LooksLikePatch(dir.Path("short")));
-    EXPECT_FALSE(app::LooksLikePatch(dir.Path("missing.bin")));
+    testsupport::MemoryFileSystem files;
+    files.AddFile("/patch data", "PATCHEOF");
+    files.AddFile("/beat", "BPS1\x01\x01");
+    files.AddFile("/up", "UPS1\x01\x01");
+    files.AddFile("/notes.IPS", "plain text\n");
+    files.AddFile("/fix.ips.bak", "plain text\n");
+    files.AddFile("/short", "PAT");
+    files.AddFile("/แพตช์", "PATCH");
+    files.AddFile("/BPS", "BPS");
+    for (const std::string path :
+         {"/patch data", "/beat", "/up", "/notes.IPS", "/missing.ips", "/แพตช์", "/hack.Bps", "/fix.UPS"})
+        EXPECT_TRUE(app::LooksLikePatch(files, path)) << path;
+    for (const std::string path : {"/BPS", "/fix.ips.bak", "/short", "/missing.bin"})
+        EXPECT_FALSE(app::LooksLikePatch(files, path)) << path;
 }
 
 } // namespace

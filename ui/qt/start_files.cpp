@@ -24,6 +24,6 @@ app::StartFiles StartFilesFromArguments(const QStringList& arguments)
         // A database that lacks a type (UPS, on many systems) leaves the name and first bytes.
         return std::any_of(std::begin(kPatchTypes), std::end(kPatchTypes),
                            [&](const QString& patchType) { return type.inherits(patchType); })
-            || app::LooksLikePatch(path);
+            || app::LooksLikePatch(fileio::CurrentFileSystem(), path);
     });
 }

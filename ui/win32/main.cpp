@@ -39,7 +39,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int showCommand)
                                                                             ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
         TForm1 form1(SettingsFilePath());
-        form1.ShowStartFiles(app::StartFilesFromArguments(Arguments(), app::LooksLikePatch));
+        form1.ShowStartFiles(app::StartFilesFromArguments(Arguments(), [](const std::string& path) {
+            return app::LooksLikePatch(fileio::CurrentFileSystem(), path);
+        }));
         TForm2 form2;
         Form2 = &form2;
         ShowWindow(form1.Handle(), showCommand);
