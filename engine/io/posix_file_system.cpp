@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -95,14 +97,16 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Copies count bytes between positions without moving either file's position.
-bool CopyRange(int from, int to, std::int64_t count)
+// Copies the count bytes from start between the same positions of both files, without moving
+// either file's position.
+bool CopyRange(int from, int to, std::int64_t start, std::int64_t count)
 {
-    loff_t fromPosition = 0;
-    loff_t toPosition = 0;
-    while (fromPosition < count) {
+    loff_t fromPosition = start;
+    loff_t toPosition = start;
+    const std::int64_t end = start + count;
+    while (fromPosition < end) {
         const ssize_t copied = ::copy_file_range(from, &fromPosition, to, &toPosition,
-                                                 static_cast<size_t>(std::min<std::int64_t>(count - fromPosition, 1 << 30)), 0);
+                                                 static_cast<size_t>(std::min<std::int64_t>(end - fromPosition, 1 << 30)), 0);
         if (copied > 0)
             continue;
         if (copied == 0)
@@ -115,14 +119,41 @@ bool CopyRange(int from, int to, std::int64_t count)
         return false;
     }
     std::vector<unsigned char> buffer(1 << 20);
-    for (std::int64_t position = fromPosition; position < count;) {
-        const std::int64_t wanted = std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), count - position);
+    for (std::int64_t position = fromPosition; position < end;) {
+        const std::int64_t wanted = std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), end - position);
         const std::int64_t got = ReadAll(from, buffer.data(), wanted, position);
         if (got <= 0 || !WriteAll(to, buffer.data(), got, position))
             return false;
         position += got;
     }
     return true;
+}
+
+// Copies the length bytes of from into the empty file to. Where the file system shares blocks
+// between files (btrfs, XFS), the copy shares them; elsewhere only the stretches that hold data
+// are copied, so the holes of a sparse file stay holes and cost nothing.
+bool CopyFile(int from, int to, std::int64_t length)
+{
+    if (::ioctl(to, FICLONE, from) == 0)
+        return true;
+    for (std::int64_t position = 0; position < length;) {
+        const off_t data = ::lseek(from, position, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            break; // a hole to the end
+        // A file system that cannot tell holes: all of it is data.
+        const bool told = data >= 0;
+        if (!told && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        const std::int64_t begin = told ? data : position;
+        const off_t hole = told ? ::lseek(from, begin, SEEK_HOLE) : length;
+        if (hole < 0)
+            return false;
+        const std::int64_t stop = std::min<std::int64_t>(hole, length);
+        if (stop > begin && !CopyRange(from, to, begin, stop - begin))
+            return false;
+        position = std::max<std::int64_t>(stop, begin + 1);
+    }
+    return ::ftruncate(to, length) == 0;
 }
 
 Permissions PermissionsIn(const struct stat& status)
@@ -230,7 +261,7 @@ public:
     {
         struct stat status {};
         return ::fstat(descriptor_, &status) == 0 &&
-               CopyRange(descriptor_, static_cast<PosixFile&>(destination).descriptor_, status.st_size);
+               CopyFile(descriptor_, static_cast<PosixFile&>(destination).descriptor_, status.st_size);
     }
     bool Close() override { return ::close(std::exchange(descriptor_, -1)) == 0; }
 

@@ -651,6 +651,39 @@ TEST(ApplyIPS, GrowingASparseTargetLeavesItsHolesAlone)
 #endif
 }
 
+// The backup of a sparse target is as sparse: a copy writes the stretches that hold data only.
+TEST(ApplyIPS, TheBackupOfASparseTargetKeepsItsHoles)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a file on Windows has holes only when it is marked sparse";
+#else
+    TempDir dir;
+    const std::string target = dir.Path("sparse.bin");
+    const std::int64_t length = std::int64_t{64} << 20;
+    const Bytes head = Pattern(4096, 1);
+    const Bytes tail = Pattern(4096, 2);
+    WriteFile(target, head);
+    std::filesystem::resize_file(target, static_cast<std::uintmax_t>(length - 4096));
+    {
+        std::FILE* file = std::fopen(target.c_str(), "ab");
+        ASSERT_TRUE(file);
+        std::fwrite(tail.data(), 1, tail.size(), file);
+        std::fclose(file);
+    }
+    WriteFile(dir.Path("fix.ips"), Patch().record(1, "x").eof());
+
+    EXPECT_EQ(Apply(target, dir.Path("fix.ips"), true).message, "");
+
+    struct stat status {};
+    ASSERT_EQ(::stat((target + ".bak").c_str(), &status), 0);
+    EXPECT_EQ(status.st_size, length);
+    EXPECT_LT(std::int64_t{status.st_blocks} * 512, std::int64_t{1} << 20) << "the holes were written";
+    const Bytes backup = ReadFile(target + ".bak");
+    EXPECT_TRUE(backup.substr(0, 4096) == head && backup.substr(backup.size() - 4096) == tail);
+    EXPECT_EQ(backup.find_first_not_of('\0', 4096), static_cast<std::size_t>(length - 4096));
+#endif
+}
+
 TEST(ApplyIPS, TargetsOf2GiBAndMoreKeepTheirLength)
 {
     TempDir dir;

@@ -153,7 +153,8 @@ bool HidesDamage(const std::vector<Call>& journal, const Call& failed)
     case Kind::Rename:
     case Kind::Reserve:
     case Kind::Truncate:
-    case Kind::Copy: return true;
+    // A clone that fails is copied instead.
+    case Kind::Copy: return failed.function != "ioctl";
     // Giving the owners is done where the process may; an access list that cannot be copied
     // leaves the file open to its owner alone. Neither opens the file to anyone more.
     case Kind::Chmod:

@@ -120,6 +120,7 @@ int __real_fdatasync(int fd);
 DIR* __real_opendir(const char* path);
 ssize_t __real_copy_file_range(int from, loff_t* fromOffset, int to, loff_t* toOffset, size_t count, unsigned flags);
 int __real_fchmod(int fd, mode_t mode);
+int __real_ioctl(int fd, unsigned long request, ...);
 int __real_fchown(int fd, uid_t owner, gid_t group);
 ssize_t __real_flistxattr(int fd, char* names, size_t size);
 ssize_t __real_fgetxattr(int fd, const char* name, void* value, size_t size);
@@ -338,6 +339,19 @@ int __wrap_fchmod(int fd, mode_t mode)
     if (FailsWithErrno(Kind::Chmod, "fchmod", fd))
         return -1;
     const int result = __real_fchmod(fd, mode);
+    return Settle(result, result != 0);
+}
+
+// The engine's one ioctl clones a file into another: a copy.
+int __wrap_ioctl(int fd, unsigned long request, ...)
+{
+    va_list arguments;
+    va_start(arguments, request);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    if (FailsWithErrno(Kind::Copy, "ioctl", fd))
+        return -1;
+    const int result = __real_ioctl(fd, request, argument);
     return Settle(result, result != 0);
 }
 
