@@ -90,9 +90,23 @@ quit() {
 # turns the page, and Tab then enters the page shown; Tab from a page's last control reaches the
 # tabs again.
 
+# The first browse of an empty field opens in the user's Documents, not in the program's folder:
+# a bare name of a file only there is taken. The prefix's Documents is a link to the home folder,
+# made a folder of its own here.
+profile=$(winepath -u "$(wine cmd /c 'echo %USERPROFILE%' </dev/null 2>/dev/null | tr -d '\r')")
+rm -f "$profile/Documents"
+mkdir -p "$profile/Documents"
+: >"$profile/Documents/in-documents.bin"
+
 # English: make a patch from the two files, then apply it to a copy of the original, with backup.
 # Ctrl+Tab turns to "Make IPS", its first field taking the focus.
 start
+xdotool mousemove --window "$(main_window)" 276 101 click 1
+wait_for_windows Open 1
+shot window-english-first-browse 700x520+160+100
+type_text in-documents.bin
+keys Return
+wait_for_windows Open 0
 keys ctrl+Tab
 type_text current.bin
 keys Tab
@@ -104,7 +118,8 @@ keys Tab space
 acknowledge
 [ -s made.ips ] || fail "Create patch wrote no patch"
 cp original.bin target.bin
-keys Tab Left Tab
+# "File to patch" holds the path browsed to above: typed over.
+keys Tab Left Tab Home shift+End
 type_text target.bin
 keys Tab
 type_text made.ips
