@@ -19,11 +19,14 @@ const Command& ApplyPatchCommand()
             // A file with a copier header may take a BPS or UPS patch made for it without the
             // header, which then stays.
             if (series::SeriesNeeded(paths[0], 1, series::HeaderChoice::AsItIs)) {
-                bool headerKept = false;
-                if (const series::SeriesResult failed = series::ApplySeries(
-                        paths[0], {paths[1]}, {.makeBackup = options.makeBackup}, headerKept, panel, language))
+                series::SeriesDone done;
+                const series::SeriesResult failed = series::ApplySeries(
+                    paths[0], {paths[1]}, {.makeBackup = options.makeBackup}, done, panel, language);
+                for (const Notice notice : done.notices)
+                    notices.emplace_back(TextOf(kNoticeTexts, notice, language));
+                if (failed)
                     return series::MessageOf(*failed, language);
-                if (headerKept)
+                if (done.headerKept)
                     notices.emplace_back(series::kHeaderKeptText.In(language));
                 return std::nullopt;
             }

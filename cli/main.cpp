@@ -82,21 +82,23 @@ int Run(Operation operation, const Text& doneText, Language language)
 // Several patches, or a file with a copier header: the done text says when the header stayed.
 int ApplySeries(const cli::ApplyRequest& request)
 {
-    bool headerKept = false;
+    series::SeriesDone done;
     const series::SeriesResult result = WithPanel([&](ProgressPanel& panel) {
         return series::ApplySeries(request.target, request.patches,
                                    {.makeBackup = request.backup,
                                     .header = request.header,
                                     .ignoreChecksums = request.ignoreChecksums},
-                                   headerKept, panel, request.language);
+                                   done, panel, request.language);
     });
+    for (const Notice notice : done.notices)
+        PrintLine(stderr, TextOf(kNoticeTexts, notice, request.language));
     if (result) {
         PrintLine(stderr, series::MessageOf(*result, request.language));
         return kFailed;
     }
-    const Text& done = request.ignoreChecksums ? cli::kChecksumsIgnoredText : app::kApplyTexts.done;
-    PrintLine(stdout, done.In(request.language));
-    if (headerKept)
+    const Text& doneText = request.ignoreChecksums ? cli::kChecksumsIgnoredText : app::kApplyTexts.done;
+    PrintLine(stdout, doneText.In(request.language));
+    if (done.headerKept)
         PrintLine(stdout, series::kHeaderKeptText.In(request.language));
     return kDone;
 }

@@ -153,10 +153,9 @@ SeriesResult ApplyAll(const std::vector<std::string>& patchPaths, bool ignoreChe
     return std::nullopt;
 }
 
-// One run with the header choice made; headerKept tells whether the result kept a header the
-// patches did not see.
+// One run with the header choice made.
 SeriesResult ApplyWith(const std::string& targetPath, fileio::File& target, std::int64_t length,
-                       const std::vector<std::string>& patchPaths, const SeriesOptions& options,
+                       const std::vector<std::string>& patchPaths, const SeriesOptions& options, Notices& notices,
                        ProgressPanel& progressPanel, Language language)
 {
     const std::size_t count = patchPaths.size();
@@ -181,8 +180,11 @@ SeriesResult ApplyWith(const std::string& targetPath, fileio::File& target, std:
     }
     // Closed first: Windows renames nothing over a file that is held open.
     target.Close();
-    if (!result.Commit())
-        return OfFile(ApplyFailure::TargetWriting, count);
+    if (!result.Commit()) {
+        if (!result.Renamed())
+            return OfFile(ApplyFailure::TargetWriting, count);
+        notices.push_back(Notice::MayNotBeOnDisk);
+    }
     return std::nullopt;
 }
 
@@ -193,7 +195,7 @@ bool IsWrongFile(const SeriesResult& result)
 }
 
 SeriesResult Apply(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                   const SeriesOptions& options, bool& headerKept, ProgressPanel& progressPanel, Language language)
+                   const SeriesOptions& options, SeriesDone& done, ProgressPanel& progressPanel, Language language)
 {
     const std::size_t count = patchPaths.size();
     if (count == 0)
@@ -217,16 +219,19 @@ SeriesResult Apply(const std::string& targetPath, const std::vector<std::string>
     if (options.header == HeaderChoice::Add && headered)
         return SeriesError{0, count, HeaderFailure::HeaderPresent};
 
-    SeriesResult result = ApplyWith(targetPath, target, *length, patchPaths, options, progressPanel, language);
-    headerKept = !result && options.header == HeaderChoice::Strip;
+    ScratchPath::RemoveLeftoversFor(targetPath);
+    SeriesResult result =
+        ApplyWith(targetPath, target, *length, patchPaths, options, done.notices, progressPanel, language);
+    done.headerKept = !result && options.header == HeaderChoice::Strip;
     // A BPS or UPS patch that is not for the whole file may be for the file without its header:
     // then it goes there, and the header stays. Otherwise the first answer stands, unless the
     // second went further.
     if (IsWrongFile(result) && headered && options.header == HeaderChoice::AsItIs) {
         SeriesOptions stripped = options;
         stripped.header = HeaderChoice::Strip;
-        SeriesResult second = ApplyWith(targetPath, target, *length, patchPaths, stripped, progressPanel, language);
-        headerKept = !second;
+        SeriesResult second =
+            ApplyWith(targetPath, target, *length, patchPaths, stripped, done.notices, progressPanel, language);
+        done.headerKept = !second;
         if (!second || second->patchNumber > result->patchNumber)
             result = second;
     }
@@ -236,13 +241,13 @@ SeriesResult Apply(const std::string& targetPath, const std::vector<std::string>
 } // namespace
 
 SeriesResult ApplySeries(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                         const SeriesOptions& options, bool& headerKept, ProgressPanel& progressPanel,
+                         const SeriesOptions& options, SeriesDone& done, ProgressPanel& progressPanel,
                          Language language)
 {
-    headerKept = false;
+    done = {};
     progressPanel.SetText(kCheckingText.In(language));
     progressPanel.ProcessMessages();
-    const SeriesResult result = Apply(targetPath, patchPaths, options, headerKept, progressPanel, language);
+    const SeriesResult result = Apply(targetPath, patchPaths, options, done, progressPanel, language);
     progressPanel.SetText("");
     return result;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/apply_result.h"
 #include "engine/language.h"
+#include "engine/notices.h"
 #include "engine/progress_panel.h"
 
 #include <cstddef>
@@ -43,6 +44,13 @@ struct SeriesOptions {
     bool ignoreChecksums = false;
 };
 
+// What a run tells besides its failure.
+struct SeriesDone {
+    // On success: a copier header stayed that the patches did not see.
+    bool headerKept = false;
+    Notices notices; // what to tell besides, success or not
+};
+
 // Applies every patch at patchPaths (at least one), in order, to the file at targetPath, as one
 // operation (see above), each by the format its first bytes tell. The panel shows the checking
 // text, then each patch's progress; every exit leaves it empty. The file keeps its permission
@@ -50,10 +58,9 @@ struct SeriesOptions {
 //
 // With HeaderChoice::AsItIs, a file with a copier header that a BPS or UPS patch finds to be the
 // wrong file is tried once more without its header; when the patches fit it so, they go in there
-// and the header stays. headerKept tells, on success, whether a header stayed that the patches
-// did not see (so too with HeaderChoice::Strip).
+// and the header stays; done.headerKept tells so (as it does with HeaderChoice::Strip).
 SeriesResult ApplySeries(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                         const SeriesOptions& options, bool& headerKept, ProgressPanel& progressPanel,
+                         const SeriesOptions& options, SeriesDone& done, ProgressPanel& progressPanel,
                          Language language);
 
 // Whether ApplySeries would do nothing that applying the one patch to the file in place does not:

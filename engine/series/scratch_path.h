@@ -19,6 +19,10 @@ public:
 
     const std::string& Path() const { return path_; }
 
+    // Removes the working copies for destination that killed runs left: those no run holds and
+    // that were changed before this call.
+    static void RemoveLeftoversFor(const std::string& destination);
+
 private:
     std::string path_;
 };

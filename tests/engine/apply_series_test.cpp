@@ -76,7 +76,7 @@ protected:
 
     TempDir dir;
     testsupport::RecordingPanel panel;
-    bool headerKept = false;
+    series::SeriesDone done;
 };
 
 // Each patch meets the file as the ones before it left it; a failure anywhere, the last patch's
@@ -135,13 +135,13 @@ TEST_F(ApplySeriesTest, AppliesInOrderAllOrNothing)
         const std::string target = dir.Path(c.name);
         WriteFile(target, c.contents);
         const std::vector<std::string> before = testsupport::NamesIn(dir);
-        EXPECT_EQ(Shown(series::ApplySeries(target, PathsOf(c.patches), {.header = c.header}, headerKept, panel,
+        EXPECT_EQ(Shown(series::ApplySeries(target, PathsOf(c.patches), {.header = c.header}, done, panel,
                                             Language::English)),
                   c.message)
             << c.name;
         const bool strippedOrKept =
             c.message.empty() && (c.name.starts_with("strip") || c.name.starts_with("header_kept"));
-        EXPECT_EQ(headerKept, strippedOrKept) << c.name;
+        EXPECT_EQ(done.headerKept, strippedOrKept) << c.name;
         EXPECT_EQ(ReadFile(target), c.result) << c.name;
         EXPECT_EQ(testsupport::NamesIn(dir), before) << c.name;
         EXPECT_EQ(panel.Text(), "") << c.name;
@@ -153,7 +153,7 @@ TEST_F(ApplySeriesTest, BacksUpTheFileAsItWasBeforeAnyPatch)
     const std::string target = dir.Path("file.bin");
     const std::vector<std::string> patches = PathsOf({"xy_at_1.ips", "grow_to_10.ips"});
     WriteFile(target, "ABCDEFGH");
-    EXPECT_EQ(Shown(series::ApplySeries(target, patches, {.makeBackup = true}, headerKept, panel,
+    EXPECT_EQ(Shown(series::ApplySeries(target, patches, {.makeBackup = true}, done, panel,
                                         Language::English)),
               "");
     EXPECT_EQ(ReadFile(target), "AxyDEFGHIJ");
@@ -162,7 +162,7 @@ TEST_F(ApplySeriesTest, BacksUpTheFileAsItWasBeforeAnyPatch)
     // A failed series makes no backup: the old one stays.
     WriteFile(target, "12345678");
     EXPECT_EQ(Shown(series::ApplySeries(target, PathsOf({"xy_at_1.ips", "broken.ips"}), {.makeBackup = true},
-                                        headerKept, panel, Language::English)),
+                                        done, panel, Language::English)),
               "Patch 2 of 2: IPS file structture error");
     EXPECT_EQ(ReadFile(target), "12345678");
     EXPECT_EQ(ReadFile(target + ".bak"), "ABCDEFGH");
@@ -186,9 +186,32 @@ TEST_F(ApplySeriesTest, TellsTheMissingFilesFirstAndInThai)
     WriteFile(dir.Path("file.bin"), "ABCDEFGH");
     for (const auto& c : cases) {
         const series::SeriesResult result =
-            series::ApplySeries(dir.Path(c.target), PathsOf(c.patches), {}, headerKept, panel, c.language);
+            series::ApplySeries(dir.Path(c.target), PathsOf(c.patches), {}, done, panel, c.language);
         EXPECT_EQ(result ? series::MessageOf(*result, c.language) : "", c.message) << c.target;
     }
+}
+
+// A killed run leaves its working copy; the next run for the same file removes it, unless it is
+// newer than that run, or is not named for that file.
+TEST_F(ApplySeriesTest, RemovesTheWorkingCopiesKilledRunsLeft)
+{
+    const std::string target = dir.Path("file.bin");
+    WriteFile(target, "ABCDEFGH");
+    const std::string old = dir.Path(".torvex2-file.bin.abcd1234~");
+    const std::string newer = dir.Path(".torvex2-file.bin.efgh5678~");
+    const std::string otherFile = dir.Path(".torvex2-other.bin.abcd1234~");
+    const std::string otherShape = dir.Path(".torvex2-file.bin.abcd12345~");
+    const std::string journal = dir.Path(".torvex2-.torvex2-file.bin.abcd1234~.undo");
+    for (const std::string& path : {old, newer, otherFile, otherShape, journal}) {
+        WriteFile(path, "left");
+        testsupport::DateFromNow(path, -std::chrono::hours(1));
+    }
+    testsupport::DateFromNow(newer, std::chrono::hours(1));
+    EXPECT_EQ(Shown(series::ApplySeries(target, PathsOf({"xy_at_1.ips", "z_at_9.ips"}), {}, done, panel,
+                                        Language::English)),
+              "Patch 2 of 2: IPS points beyond the end of target file (9-8)");
+    EXPECT_FALSE(testsupport::Exists(old) || testsupport::Exists(journal));
+    EXPECT_TRUE(testsupport::Exists(newer) && testsupport::Exists(otherFile) && testsupport::Exists(otherShape));
 }
 
 #ifndef _WIN32
@@ -197,10 +220,10 @@ TEST_F(ApplySeriesTest, KeepsThePermissionBits)
     const std::string target = dir.Path("file.bin");
     WriteFile(target, "ABCDEFGH");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
-    EXPECT_EQ(Shown(series::ApplySeries(target, PathsOf({"xy_at_1.ips", "z_at_9.ips"}), {}, headerKept, panel,
+    EXPECT_EQ(Shown(series::ApplySeries(target, PathsOf({"xy_at_1.ips", "z_at_9.ips"}), {}, done, panel,
                                         Language::English)),
               "Patch 2 of 2: IPS points beyond the end of target file (9-8)");
-    EXPECT_EQ(Shown(series::ApplySeries(target, PathsOf({"xy_at_1.ips", "grow_to_10.ips"}), {}, headerKept, panel,
+    EXPECT_EQ(Shown(series::ApplySeries(target, PathsOf({"xy_at_1.ips", "grow_to_10.ips"}), {}, done, panel,
                                         Language::English)),
               "");
     struct stat status {};

@@ -16,6 +16,8 @@
 #include "engine/make_patch.h"
 #include "tests/support/reference_bps.h"
 #include "tests/support/reference_ups.h"
+#include "engine/series/apply_series.h"
+#include "engine/series/series_texts.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -439,6 +441,113 @@ TEST(ChecksummedApplyUnderFaults, EveryFailureIsReportedOrHarmlessAndLeavesTheFi
             runs += Sweep(language, [&](Kind kind, int nth, int then) {
                 return ChecksummedApplyOnce(c, language, kind, nth, then, findings);
             });
+    EXPECT_TRUE(findings.Empty()) << findings.Report();
+    EXPECT_GT(runs, 100) << "the seam saw too few calls: is the seam in place?";
+}
+
+// One series of an IPS and a BPS patch, with a backup, with the nth call of kind failing, and
+// with the then-th call after it too when then is above 0: every failure leaves the file as it
+// was, whichever patch it met.
+Run SeriesApplyOnce(const std::string& language, Kind kind, int nth, int then, Findings& findings)
+{
+    testsupport::TempDir folder;
+    const std::string target = folder.Path("game.bin");
+    const std::string backup = target + ".bak";
+    const std::vector<std::string> patches = {folder.Path("fix.ips"), folder.Path("fix.bps")};
+    const Bytes ips = Patch().record(2, "x").eof();
+    const Bytes bps = testsupport::BpsPatch("01x3456789", "01x3456789yz").sourceRead(10).targetRead("yz").bytes();
+    const Bytes patched = "01x3456789yz";
+    testsupport::WriteFile(target, kTarget);
+    testsupport::WriteFile(patches[0], ips);
+    testsupport::WriteFile(patches[1], bps);
+    const std::size_t descriptors = faultseam::OpenFiles();
+
+    testsupport::RecordingPanel panel;
+    Run result;
+    std::vector<Call> journal;
+    series::SeriesDone done;
+    {
+        const Injection injection(kind, nth, then);
+        const series::SeriesResult failed = series::ApplySeries(target, patches, {.makeBackup = true}, done,
+                                                                panel, LanguageFromName(language));
+        result.message = failed ? series::MessageOf(*failed, LanguageFromName(language)) : "";
+        journal = injection.Journal();
+        result.fired = injection.Fired();
+        result.thenFired = injection.ThenFired();
+    }
+    const std::string& message = result.message;
+    const Call* injected = Injected(journal);
+    const std::string run = "series, " + language + ", " + std::string(faultseam::NameOf(kind)) + " #" +
+                            std::to_string(nth) + (then > 0 ? " then #" + std::to_string(then) : "") + ": \"" +
+                            message + "\"";
+    const auto expect = [&](bool holds, const std::string& promise) {
+        if (!holds)
+            findings.Add(run, injected, promise, journal);
+    };
+
+    expect(panel.Text().empty(), "the panel is empty at every exit");
+    expect(faultseam::OpenFiles() == descriptors, "every descriptor is closed");
+    expect(Unlocked(target) && Unlocked(patches[0]) && Unlocked(patches[1]), "no file stays locked");
+    expect(testsupport::ReadFile(patches[0]) == ips && testsupport::ReadFile(patches[1]) == bps,
+           "the patches are only read");
+    std::vector<std::string> leftovers;
+    std::vector<std::string> strays =
+        StrayNames(folder.Root(), {"game.bin", "fix.ips", "fix.bps", "game.bin.bak"}, journal, leftovers);
+    // The journal of an IPS patch that failed in a working copy and could not undo itself stays
+    // for the next run, as beside a file patched in place.
+    std::erase_if(strays, [&](const std::string& name) {
+        const bool kept = !message.empty() && name.starts_with(".torvex2-.torvex2-game.bin.") && name.ends_with("~.undo");
+        if (kept)
+            leftovers.push_back(folder.Path(name));
+        return kept;
+    });
+    expect(strays.empty(), "no working copy is left");
+    const bool backedUp = testsupport::Exists(backup);
+    if (backedUp)
+        expect(testsupport::ReadFile(backup) == kTarget, "a backup holds the whole old file");
+    if (!message.empty()) {
+        expect(result.fired, "a run without a failure succeeds");
+        expect(InLanguage(message, language), "the message is in the caller's language");
+        expect(testsupport::ReadFile(target) == kTarget, "a failed series leaves the file as it was");
+    } else {
+        const bool toldUnflushed = std::find(done.notices.begin(), done.notices.end(), Notice::MayNotBeOnDisk)
+            != done.notices.end();
+        // Working copies (their names hold a '~') are dropped, and the folder is flushed once more
+        // after the last rename: what matters is what reaches the file.
+        const auto lastRename = std::find_if(journal.rbegin(), journal.rend(),
+                                             [](const Call& call) { return call.kind == Kind::Rename; });
+        for (const Call* call : AllInjected(journal)) {
+            const bool beforeLastRename = lastRename != journal.rend() && call < &*lastRename;
+            const bool dropped = call->path.find('~') != std::string::npos
+                || (call->kind == Kind::Sync && beforeLastRename
+                    && std::filesystem::path(call->path).filename() == folder.Root().filename());
+            expect(toldUnflushed || !HidesDamage(journal, *call) || dropped,
+                   "a failure the bytes cannot show is reported");
+        }
+        expect(testsupport::ReadFile(target) == patched, "success leaves the bytes of every patch");
+        expect(backedUp, "success makes the backup");
+    }
+    if (!leftovers.empty()) {
+        AgeFiles(leftovers);
+        testsupport::WriteFile(target, kTarget);
+        testsupport::RecordingPanel quiet;
+        expect(!series::ApplySeries(target, patches, {.makeBackup = true}, done, quiet,
+                                    LanguageFromName(language)),
+               "a run after the failure succeeds");
+        expect(std::none_of(leftovers.begin(), leftovers.end(), testsupport::Exists),
+               "the next run removes what a failed removal left");
+    }
+    return result;
+}
+
+TEST(SeriesApplyUnderFaults, EveryFailureIsReportedOrHarmlessAndLeavesTheFileAsItWas)
+{
+    Findings findings;
+    int runs = 0;
+    for (const std::string& language : kLanguages)
+        runs += Sweep(language, [&](Kind kind, int nth, int then) {
+            return SeriesApplyOnce(language, kind, nth, then, findings);
+        });
     EXPECT_TRUE(findings.Empty()) << findings.Report();
     EXPECT_GT(runs, 100) << "the seam saw too few calls: is the seam in place?";
 }
