@@ -46,6 +46,7 @@ expect '--records' info --r
 expect '--|--help|--language|--version' check -
 expect 'English|Thai' apply --language ''
 expect 'Thai' make --language T
+expect 'bps' make --format b
 expect 'English|Thai' apply --language =       # "--language=" with nothing after it yet
 expect 'English' info --language = E
 expect 'Thai' apply --backup --language = Th
