@@ -27,7 +27,14 @@ std::optional<FileFacts> FactsOf(fileio::File& file, std::int64_t length)
 ApplyResult BuildAndReplace(const ChecksummedRun& run, std::uint64_t resultSize, std::uint32_t resultCrc,
                             const std::function<ApplyResult(ResultOutput&)>& build)
 {
-    fileio::ReplacingFile result(run.outputPath);
+    // In place, this run holds the file already, locked against a second opening of it: so the
+    // open file itself is the model whose owner, bits and access list the result takes.
+    std::optional<fileio::ReplacingFile> placed;
+    if (const std::string resolved = fileio::ResolvedPath(run.outputPath); resolved == fileio::ResolvedPath(run.sourcePath))
+        placed.emplace(resolved, run.source);
+    else
+        placed.emplace(run.outputPath);
+    fileio::ReplacingFile& result = *placed;
     if (!result.IsOpen())
         return ApplyError{ApplyFailure::TargetOpening};
     ResultOutput output(result.Contents(), static_cast<std::int64_t>(resultSize), run.panel);

@@ -10,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <optional>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -178,5 +183,26 @@ TEST(ApplyBps, WritesIntoAnotherOutputLeavingTheSourceAsItWas)
     EXPECT_EQ(ReadFile(source), kSource);
     EXPECT_EQ(ReadFile(output), "6789");
 }
+
+#ifndef _WIN32
+TEST(ApplyBps, InPlaceTheResultKeepsTheFilePermissionBits)
+{
+    const testsupport::TempDir folder;
+    const std::string target = folder.Path("target.bin");
+    const std::string patch = folder.Path("patch.bps");
+    WriteFile(target, kSource);
+    WriteFile(patch, BpsPatch(kSource, "6789").sourceCopy(6, 4).bytes());
+    for (const ::mode_t mode : {0644, 0640, 0604, 0755}) {
+        WriteFile(target, kSource);
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        testsupport::RecordingPanel panel;
+        EXPECT_EQ(FailureOf(ApplyPatch(target, patch, {}, panel, Language::English).failure), std::nullopt);
+        EXPECT_EQ(ReadFile(target), "6789");
+        struct stat status {};
+        ASSERT_EQ(::stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
+    }
+}
+#endif
 
 } // namespace
