@@ -6,6 +6,7 @@
 #include <SimpleIni.h>
 
 #include <charconv>
+#include <optional>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -89,17 +90,21 @@ bool ParseInteger(std::string_view text, int& number)
     return error == std::errc() && end == text.data() + text.size();
 }
 
-std::string ReadWholeFile(const std::string& fileName)
+// The whole file; nothing when it is there but cannot be read (no permission, an I/O error). A
+// missing file, or one that is no regular file, reads as empty.
+std::optional<std::string> ReadWholeFile(const std::string& fileName)
 {
+    if (!fileio::FileExists(fileName))
+        return std::string();
     fileio::File file = fileio::File::Open(fileName, fileio::Access::Read);
     if (!file.IsOpen())
-        return {};
+        return std::nullopt;
     const std::int64_t length = file.SeekEnd();
-    if (length <= 0)
-        return {};
+    if (length < 0)
+        return std::nullopt;
     std::string contents(static_cast<std::size_t>(length), '\0');
-    if (file.ReadAt(contents.data(), length, 0) != length)
-        return {};
+    if (length > 0 && file.ReadAt(contents.data(), length, 0) != length)
+        return std::nullopt;
     return contents;
 }
 
@@ -128,8 +133,9 @@ std::string WrittenPath(const std::string& fileName)
 
 IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)), store_(std::make_unique<Store>())
 {
-    const std::string contents = ReadWholeFile(fileName_);
-    if (store_->ini.LoadData(contents.data(), contents.size()) < 0)
+    const std::optional<std::string> contents = ReadWholeFile(fileName_);
+    unreadable_ = !contents;
+    if (contents && store_->ini.LoadData(contents->data(), contents->size()) < 0)
         store_->ini.Reset();
 }
 
@@ -166,8 +172,8 @@ void IniFile::DeleteKey(const std::string& section, const std::string& key)
 bool IniFile::UpdateFile()
 {
     std::string contents;
-    if (store_->ini.Save(contents) < 0)
-        return false;
+    if (unreadable_ || store_->ini.Save(contents) < 0)
+        return false; // what could not be read is not written over with what was not in it
     const std::string path = WrittenPath(fileName_);
     if (fileio::IsNonRegular(path))
         return false; // a FIFO, a device or a folder is neither written into nor replaced

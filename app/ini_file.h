@@ -21,7 +21,8 @@ namespace app {
 
 class IniFile {
 public:
-    // A missing or unreadable file, or one that is not a regular file, reads as empty.
+    // A missing or unreadable file, or one that is not a regular file, reads as empty; an
+    // unreadable one is then never written (see UpdateFile).
     explicit IniFile(std::string fileName);
     ~IniFile();
     IniFile(const IniFile&) = delete;
@@ -40,7 +41,8 @@ public:
     // Writes the whole file atomically through a temporary file beside it, creating its folder
     // when missing; a link is followed and its target written. An existing file whose folder
     // takes no new file is written over in place and flushed instead. False when it could not be
-    // written, and always when the name is taken by something other than a regular file; the
+    // written, always when the name is taken by something other than a regular file, and when
+    // the file was there but could not be read (its contents would be lost); the
     // file on disk then stays as it was, except after a failure part of the way through a write
     // in place.
     bool UpdateFile();
@@ -52,6 +54,7 @@ private:
 
     std::string fileName_;
     std::unique_ptr<Store> store_;
+    bool unreadable_ = false;
 };
 
 } // namespace app

@@ -290,6 +290,29 @@ TEST(IniFile, ANameTakenByAnythingButARegularFileIsNeitherReadNorReplaced)
     }
 }
 
+TEST(IniFile, AFileThatCannotBeReadIsNotWrittenOver)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "needs permission bits, which Windows does not have";
+#else
+    const TempDir dir;
+    const std::string path = dir.Path("torvex2.ini");
+    const std::string old = "[Options]\nlanguage=Thai\n";
+    WriteFile(path, old);
+    ASSERT_EQ(chmod(dir.Root().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    const bool keptAsItWas = AsUnprivilegedUser([&] {
+        IniFile ini(path);
+        const bool defaults = ini.ReadString("Options", "language", "English") == "English";
+        ini.WriteString("Options", "language", "English");
+        return defaults && !ini.UpdateFile();
+    });
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_TRUE(keptAsItWas);
+    EXPECT_EQ(ReadFile(path), old);
+#endif
+}
+
 TEST(IniFile, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
 {
 #ifdef _WIN32
