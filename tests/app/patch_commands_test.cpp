@@ -68,6 +68,26 @@ TEST_F(PatchCommandsTest, AHeaderedFileTakesAPatchForItsImageAndSaysTheHeaderSta
     EXPECT_EQ(ReadFile(dir.Path("game.sfc")), header + changed);
 }
 
+// A UPS patch says what file it is for: the window shows the refusal and records nothing; given
+// the file the patch makes, it turns it back.
+TEST_F(PatchCommandsTest, AUpsPatchForAnotherFileIsRefusedAndTurnsItsOutputBack)
+{
+    WriteFile(dir.Path("fix.ups"), testsupport::UpsPatch::Between("other file", kTarget).bytes());
+    view.fields[app::Index(PathField::FileToPatch)] = dir.Path("target.bin");
+    view.fields[app::Index(PathField::PatchToApply)] = dir.Path("fix.ups");
+    WriteFile(dir.Path("target.bin"), "not it");
+    flow.Run(app::ApplyPatchCommand());
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_TRUE(view.messages[0].starts_with("This patch is for another file: it expects 10 bytes")) << view.messages[0];
+    EXPECT_EQ(ReadFile(dir.Path("target.bin")), "not it");
+    EXPECT_TRUE(view.lists[0].empty() && view.lists[1].empty());
+
+    WriteFile(dir.Path("target.bin"), kTarget);
+    flow.Run(app::ApplyPatchCommand());
+    EXPECT_EQ(view.messages.back(), "Patching done.");
+    EXPECT_EQ(ReadFile(dir.Path("target.bin")), "other file");
+}
+
 TEST_F(PatchCommandsTest, ASuccessfulApplyPatchesBacksUpAndRecordsItsOwnPageOnly)
 {
     FillApplyPage();
