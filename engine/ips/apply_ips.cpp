@@ -26,33 +26,24 @@ ApplyResult WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t
                          std::int64_t recordsEnd, ProgressPanel& progressPanel)
 {
     reader.Rewind(ips::kHeaderSize);
-    std::int64_t position = ips::kHeaderSize;
-    while (position < recordsEnd) {
-        progressPanel.SetProgress(position, patchLength);
+    patchrecords::RecordCursor cursor(reader);
+    while (cursor.Position() < recordsEnd) {
+        progressPanel.SetProgress(cursor.Position(), patchLength);
         progressPanel.ProcessMessages();
-        std::uint32_t offset = 0;
-        std::uint32_t size = 0;
-        if (ApplyResult failed = patchrecords::ReadRecordHead(reader, ips::kOffsetLimit, offset, size))
+        patchrecords::Record record;
+        if (ApplyResult failed = cursor.Next(ips::kOffsetLimit, record))
             return failed;
-        if (size > 0) {
-            unsigned char* place = window.Claim(offset, size);
+        if (record.size > 0) {
+            unsigned char* place = window.Claim(record.offset, record.size);
             if (!place)
                 return ApplyError{ApplyFailure::TargetWriting};
-            if (reader.Read(place, size) != size)
+            if (reader.Read(place, record.size) != record.size)
                 return ApplyError{ApplyFailure::DataShort};
-            position += ips::kRecordHeaderSize + size;
-        } else {
-            std::uint32_t runLength = 0;
-            unsigned char value = 0;
-            if (ApplyResult failed = patchrecords::ReadRunTail(reader, runLength, value))
-                return failed;
-            if (runLength > 0) {
-                unsigned char* place = window.Claim(offset, runLength);
-                if (!place)
-                    return ApplyError{ApplyFailure::TargetWriting};
-                std::memset(place, value, runLength);
-            }
-            position += ips::kRunLengthRecordSize;
+        } else if (record.runLength > 0) {
+            unsigned char* place = window.Claim(record.offset, record.runLength);
+            if (!place)
+                return ApplyError{ApplyFailure::TargetWriting};
+            std::memset(place, record.value, record.runLength);
         }
     }
     if (!window.Flush())

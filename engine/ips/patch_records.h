@@ -56,6 +56,36 @@ ApplyResult ReadRunTail(PatchReader& reader, std::uint32_t& runLength, unsigned 
 // which ends the records. Otherwise nothing, and the reader goes on from position as before.
 std::optional<std::uint32_t> ReadTruncation(PatchReader& reader, std::int64_t position);
 
+// Reads the records one at a time from just after the header: a record's offset and size, and a
+// run's length and value. The data of a data record is the caller's to read or to pass over
+// before the next record: checking passes over it, applying reads it into the target.
+class RecordCursor {
+public:
+    explicit RecordCursor(PatchReader& reader) : reader_(reader) {}
+
+    // Where in the patch the next record starts.
+    std::int64_t Position() const { return position_; }
+
+    // Reads the record at Position() into record, refusing an offset beyond effectiveLength.
+    ApplyResult Next(std::int64_t effectiveLength, Record& record)
+    {
+        if (ApplyResult failed = ReadRecordHead(reader_, effectiveLength, record.offset, record.size))
+            return failed;
+        if (record.size > 0) {
+            position_ += ips::kRecordHeaderSize + record.size;
+            return std::nullopt;
+        }
+        if (ApplyResult failed = ReadRunTail(reader_, record.runLength, record.value))
+            return failed;
+        position_ += ips::kRunLengthRecordSize;
+        return std::nullopt;
+    }
+
+private:
+    PatchReader& reader_;
+    std::int64_t position_ = ips::kHeaderSize;
+};
+
 // The header has been read. Reads every record and the footer as the apply pass will, writing
 // nothing, grows effectiveLength to the length the records give the target, and tells where
 // the records end. Records are read by the patch's length; exactly 6 bytes before its end,
@@ -65,33 +95,29 @@ template <typename Visit>
 ApplyResult ReadRecords(PatchReader& reader, std::int64_t patchLength, std::int64_t& effectiveLength, Ending& ending,
                     Visit&& visit)
 {
-    std::int64_t position = ips::kHeaderSize;
-    while (position < patchLength - ips::kFooterSize) {
-        if (position == patchLength - ips::kTruncatingFooterSize) {
-            if (const auto truncation = ReadTruncation(reader, position)) {
-                ending = {position, truncation};
+    RecordCursor cursor(reader);
+    while (cursor.Position() < patchLength - ips::kFooterSize) {
+        if (cursor.Position() == patchLength - ips::kTruncatingFooterSize) {
+            if (const auto truncation = ReadTruncation(reader, cursor.Position())) {
+                ending = {cursor.Position(), truncation};
                 return std::nullopt;
             }
         }
         Record record;
-        if (ApplyResult failed = ReadRecordHead(reader, effectiveLength, record.offset, record.size))
+        if (ApplyResult failed = cursor.Next(effectiveLength, record))
             return failed;
         std::int64_t end = record.offset;
         if (record.size > 0) {
             if (reader.Skip(record.size) != record.size)
                 return ApplyError{ApplyFailure::DataShort};
             end += record.size;
-            position += ips::kRecordHeaderSize + record.size;
         } else {
-            if (ApplyResult failed = ReadRunTail(reader, record.runLength, record.value))
-                return failed;
             end += record.runLength;
-            position += ips::kRunLengthRecordSize;
         }
         effectiveLength = std::max(effectiveLength, end);
         visit(record);
     }
-    ending = {position, std::nullopt};
+    ending = {cursor.Position(), std::nullopt};
     char footer[ips::kFooterSize] = {};
     if (reader.Read(reinterpret_cast<unsigned char*>(footer), ips::kFooterSize) != ips::kFooterSize)
         return ApplyError{ApplyFailure::FooterShort};
