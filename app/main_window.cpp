@@ -15,7 +15,7 @@ MainWindow::MainWindow(WindowView& view, fileio::FileSystem& files, std::string 
 
 void MainWindow::FormCreate()
 {
-    const Settings settings = LoadSettings(settingsFileName_);
+    const Settings settings = settingsFileName_.empty() ? Settings{} : LoadSettings(settingsFileName_);
     for (std::size_t field = 0; field < kPathFieldCount; ++field)
         view_.SetPathList(static_cast<PathField>(field), settings.lists[field]);
     view_.SetBackupChecked(settings.makeBackup);
@@ -32,7 +32,9 @@ void MainWindow::FormDestroy()
     settings.makeBackup = view_.BackupChecked();
     settings.compactPatch = view_.Checked(MenuItem::Compactpatch1);
     settings.language = CurrentLanguage();
-    if (!SaveSettings(settingsFileName_, settings))
+    if (settingsFileName_.empty())
+        view_.ShowError(kNoSettingsFolderText.In(CurrentLanguage()));
+    else if (!SaveSettings(settingsFileName_, settings))
         view_.ShowError(SettingsNotWrittenText(CurrentLanguage(), settingsFileName_));
 }
 

@@ -21,8 +21,8 @@ namespace app {
 
 class MainWindow : private CommandView {
 public:
-    // settingsFileName is read by FormCreate and written by FormDestroy; files goes to the
-    // settings file and tells what a dropped path is.
+    // settingsFileName is read by FormCreate and written by FormDestroy (empty: there is no place
+    // for settings, which are then not kept); files tells what a dropped path is.
     MainWindow(WindowView& view, fileio::FileSystem& files, std::string settingsFileName);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;

@@ -77,6 +77,8 @@ std::string LinuxSettingsFilePath(std::string_view programPath, std::string_view
     // beside itself, where running it as root would write into a system folder.
     if (isRegularFile(beside))
         return beside;
+    if (!xdgConfigHome.starts_with('/') && !home.starts_with('/'))
+        return {}; // no folder of the user's: "/.config" would be everyone's
     std::string configFolder = xdgConfigHome.starts_with('/') ? std::string(xdgConfigHome) : std::string(home) + "/.config";
     return CleanLinuxPath(configFolder + "/Torvex2/torvex2.ini");
 }

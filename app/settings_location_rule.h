@@ -24,7 +24,8 @@ std::string WindowsSettingsFileBesideProgram(std::string_view programPath);
 // Linux: the file beside the program when isRegularFile says it is there; otherwise
 // "Torvex2/torvex2.ini" in the configuration folder: xdgConfigHome when it is an absolute path,
 // else "<home>/.config" (a relative value is no configuration folder). The result is cleaned of
-// doubled "/", "." and "..".
+// doubled "/", "." and "..". Empty when there is neither such a folder nor an absolute home: the
+// settings are then kept nowhere.
 std::string LinuxSettingsFilePath(std::string_view programPath, std::string_view xdgConfigHome,
                                   std::string_view home, const IsRegularFile& isRegularFile);
 

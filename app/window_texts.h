@@ -38,4 +38,8 @@ inline constexpr CommandTexts kMakeTexts{{"Making process...", "สร้าง�
 // The error shown when the settings file could not be written; fileName as it is shown to the user.
 std::string SettingsNotWrittenText(Language language, std::string_view fileName);
 
+// The error shown at closing when there is no folder to keep the settings in.
+inline constexpr Text kNoSettingsFolderText{"No home folder: the settings were not saved",
+                                            "ไม่พบโฟลเดอร์ส่วนตัว จึงไม่ได้บันทึกการตั้งค่า"};
+
 } // namespace app

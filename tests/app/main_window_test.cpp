@@ -84,6 +84,17 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenGivesOneErrorNamingIt)
     EXPECT_EQ(view.errors, std::vector<std::string>{app::SettingsNotWrittenText(Language::English, folder)});
 }
 
+TEST_F(MainWindowTest, WithoutAPlaceForSettingsTheDefaultsAndOneErrorAtTheEnd)
+{
+    FakeWindowView shown;
+    app::MainWindow homeless(shown, files, "");
+    homeless.FormCreate();
+    EXPECT_FALSE(shown.Checked(MenuItem::Thai1));
+    homeless.Thai1Click();
+    homeless.FormDestroy();
+    EXPECT_EQ(shown.errors, std::vector<std::string>{std::string(app::kNoSettingsFolderText.In(Language::Thai))});
+}
+
 TEST_F(MainWindowTest, EveryControlGetsItsTextInEachLanguage)
 {
     window.FormCreate();

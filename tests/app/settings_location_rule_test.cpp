@@ -69,6 +69,9 @@ TEST(SettingsLocation, LinuxConfigurationFolder)
         {"relative, ignored", "cfg", "/home/u", "/home/u/.config/Torvex2/torvex2.ini"},
         {"root's home", "", "/root", "/root/.config/Torvex2/torvex2.ini"},
         {"dots and doubled slashes cleaned", "/a//b/./c/../cfg", "/home/u", "/a/b/cfg/Torvex2/torvex2.ini"},
+        {"no home, but a configuration folder", "/cfg", "", "/cfg/Torvex2/torvex2.ini"},
+        {"neither", "", "", ""},
+        {"a relative home", "", "home/u", ""},
     };
     for (const FolderCase& c : cases)
         EXPECT_EQ(app::LinuxSettingsFilePath("/opt/t/torvex2", c.configFolder, c.home, kNothingBeside), c.expected)

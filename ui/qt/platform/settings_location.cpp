@@ -2,9 +2,25 @@
 
 #include "app/settings_location_rule.h"
 
-#include <QDir>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace platform {
+namespace {
+
+// $HOME, else the user database's home folder (root and services may run without HOME); empty
+// when neither has one.
+std::string HomeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty())
+        return home.toStdString();
+    const passwd* user = getpwuid(getuid());
+    return user && user->pw_dir ? std::string(user->pw_dir) : std::string();
+}
+
+} // namespace
 
 QString SettingsFilePath(const QString& programPath)
 {
@@ -12,7 +28,7 @@ QString SettingsFilePath(const QString& programPath)
     // rules say to ignore.
     const std::string path = app::LinuxSettingsFilePath(
         programPath.toStdString(), qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(),
-        QDir::homePath().toStdString(), app::RegularFileStandsAt);
+        HomeFolder(), app::RegularFileStandsAt);
     return QString::fromStdString(path);
 }
 
