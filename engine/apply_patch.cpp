@@ -51,9 +51,15 @@ ApplyOutcome ApplyChecksummed(const std::string& sourcePath, const std::string& 
     }
     // Opened for writing when it is to be replaced, as an IPS target is: a file that may not be
     // written is refused before the patch is looked at, and no other run changes it meanwhile.
+    // A check only reads it, shared with other readers, and refuses what the apply could not open.
     const bool inPlace = fileio::ResolvedPath(outputPath) == fileio::ResolvedPath(sourcePath);
-    fileio::File source =
-        fileio::File::Open(sourcePath, inPlace ? fileio::Access::ReadWrite : fileio::Access::Read);
+    const bool checkOnly = passes == Passes::CheckOnly;
+    if (inPlace && checkOnly && !fileio::MayWrite(sourcePath)) {
+        outcome.failure = ApplyError{ApplyFailure::TargetOpening};
+        return outcome;
+    }
+    fileio::File source = fileio::File::Open(
+        sourcePath, inPlace && !checkOnly ? fileio::Access::ReadWrite : fileio::Access::Read);
     const std::int64_t sourceLength = source.IsOpen() ? source.SeekEnd() : -1;
     if (sourceLength < 0) {
         outcome.failure = ApplyError{ApplyFailure::TargetOpening};
@@ -63,7 +69,6 @@ ApplyOutcome ApplyChecksummed(const std::string& sourcePath, const std::string& 
                              sourceLength,       sourcePath,         outputPath,
                              options.makeBackup, options.ignoreChecksums, panel,
                              outcome.notices};
-    const bool checkOnly = passes == Passes::CheckOnly;
     outcome.failure = format == PatchFormat::Bps ? bps::Apply(run, checkOnly)
                                                  : ups::Apply(run, checkOnly, outcome.reversed);
     return outcome;

@@ -3,6 +3,7 @@
 // refusal leaves (the file as it was, no backup, no temporary file) and the messages.
 #include "engine/apply_patch.h"
 #include "engine/apply_texts.h"
+#include "engine/io/file_routines.h"
 #include "tests/support/checksummed_patches.h"
 #include "tests/support/reference_bps.h"
 #include "tests/support/reference_refusals.h"
@@ -182,6 +183,21 @@ TEST(ApplyBps, WritesIntoAnotherOutputLeavingTheSourceAsItWas)
     EXPECT_EQ(FailureOf(ApplyPatchInto(source, patch, output, {}, panel, Language::English).failure), std::nullopt);
     EXPECT_EQ(ReadFile(source), kSource);
     EXPECT_EQ(ReadFile(output), "6789");
+}
+
+// A check only reads the file, so it shares it with whoever else reads it.
+TEST(ApplyBps, ChecksAFileThatAnotherReads)
+{
+    const testsupport::TempDir folder;
+    const std::string target = folder.Path("target.bin");
+    const std::string patch = folder.Path("patch.bps");
+    WriteFile(target, kSource);
+    WriteFile(patch, BpsPatch(kSource, "6789").sourceCopy(6, 4).bytes());
+    const fileio::File reader = fileio::File::Open(target, fileio::Access::Read);
+    ASSERT_TRUE(reader.IsOpen());
+    testsupport::RecordingPanel panel;
+    EXPECT_EQ(FailureOf(CheckPatch(target, patch, panel, Language::English).failure), std::nullopt);
+    EXPECT_EQ(ReadFile(target), kSource);
 }
 
 #ifndef _WIN32
