@@ -457,18 +457,12 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
     std::int64_t youngKey = 0;
     std::int64_t youngStart = 0;
     std::int64_t youngAfter = 0;
-    const auto stateAt = [&](std::int64_t at) {
-        return CarryState{static_cast<int>(std::min<std::int64_t>(at - end, kCarriedSlack)),
-                          young ? static_cast<int>(youngKey + at - open.key - end) : 0};
-    };
     // Within the original, a changed byte after a gap must not give a new record a chance that
     // the open one would not beat, and a gap must not cost the open record its lead.
     const std::int64_t common = std::min(stop, originalCount - 1);
-    while (i < common) {
+    CarryState state{static_cast<int>(std::min<std::int64_t>(at0 + i - end, kCarriedSlack)), 0};
+    while (i < common && state.s < kCarriedSlack) {
         const std::int64_t at = at0 + i;
-        const CarryState state = stateAt(at);
-        if (state.s >= kCarriedSlack || state.y >= kCarriedSlack)
-            break;
         if constexpr (std::endian::native == std::endian::little) {
             if (i + 8 <= common) {
                 const std::uint64_t bytes = LoadWord(current + i);
@@ -484,6 +478,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
                             youngKey = open.key + youngAfter + kDataHeader - youngStart;
                         }
                         young = outcome.y > 0;
+                        state = {outcome.s, outcome.y};
                         if (outcome.lastChanged >= 0)
                             end = at + outcome.lastChanged + 1;
                         last = current[i + 7];
@@ -507,6 +502,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
             youngKey = open.key + end + kDataHeader - at;
         }
         young = outcome.next.y > 0;
+        state = outcome.next;
         if (changed)
             end = at + 1;
         last = value;
