@@ -148,21 +148,23 @@ unsigned NonZeroBytes(std::uint64_t word)
 constexpr std::uint64_t kFirstFiveBytes =
     std::endian::native == std::endian::little ? 0xFF'FFFF'FFFFu : 0xFFFF'FFFF'FF00'0000u;
 
-// Whether bytes[k] equals bytes[k + 1] for any k below pairs; seven pairs a word.
-bool HasEqualNeighbours(const unsigned char* bytes, std::int64_t pairs)
+// Whether bytes[k], bytes[k + 1] and bytes[k + 2] are all equal for any k below triples; six
+// a word.
+bool HasEqualTriple(const unsigned char* bytes, std::int64_t triples)
 {
-    // The byte of a loaded word that has no neighbour within it, set so that it never counts.
-    constexpr std::uint64_t kLastByte =
-        std::endian::native == std::endian::little ? 0xFF00'0000'0000'0000u : 0xFFu;
-    for (; pairs >= 7; pairs -= 7, bytes += 7) {
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    constexpr std::uint64_t kLow7 = 0x7F7F'7F7F'7F7F'7F7Fu;
+    constexpr std::uint64_t kFirstSix = kLittle ? 0x0000'8080'8080'8080u : 0x8080'8080'8080'0000u;
+    for (; triples >= 6; triples -= 6, bytes += 6) {
         const std::uint64_t word = LoadWord(bytes);
-        const std::uint64_t neighbours =
-            std::endian::native == std::endian::little ? word ^ (word >> 8) : word ^ (word << 8);
-        if (HasZeroByte(neighbours | kLastByte))
+        const std::uint64_t pairs = kLittle ? word ^ (word >> 8) : word ^ (word << 8);
+        const std::uint64_t equal = ~(((pairs & kLow7) + kLow7) | pairs | kLow7); // 0x80 where a pair is equal
+        const std::uint64_t both = kLittle ? equal & (equal >> 8) : equal & (equal << 8);
+        if ((both & kFirstSix) != 0)
             return true;
     }
-    for (; pairs > 0; --pairs, ++bytes) {
-        if (bytes[0] == bytes[1])
+    for (; triples > 0; --triples, ++bytes) {
+        if (bytes[0] == bytes[1] && bytes[1] == bytes[2])
             return true;
     }
     return false;
@@ -561,11 +563,11 @@ std::int64_t CompactLayout::CarryRun(const unsigned char* current, std::int64_t 
 }
 
 // With nothing open, the changed bytes from first on that unchanged gaps of at most 4 bytes
-// join, when a gap of 5 or more follows, no two neighbours among them and the bytes around them
-// are equal and no limit is near: their one data record is the cheapest and is written at once.
-// Any other record there costs more: a gap of g bridged costs g, a second record 5; a run-length
-// record over bytes of which no two in a row are equal pays nothing. Returns where the search
-// goes on, first when these bytes are left to Step.
+// join, when a gap of 5 or more follows, no three bytes in a row among them and the bytes around
+// them are equal and no limit is near: their one data record is the cheapest and is written at
+// once. Any other records there cost more: a gap of g bridged costs g, a second record 5, and a
+// run-length record, 8, writes at most two of the changed bytes, which cost 2 in a data record.
+// Returns where the search goes on, first when these bytes are left to Step.
 std::int64_t CompactLayout::LoneStretch(const unsigned char* current, std::int64_t count,
                                         const unsigned char* original, std::int64_t originalCount,
                                         std::int64_t first)
@@ -589,7 +591,7 @@ std::int64_t CompactLayout::LoneStretch(const unsigned char* current, std::int64
     const std::int64_t start = position_ + first;
     if (length >= limits_.longestRecord || (limits_.forbiddenStart >= start - 2 && limits_.forbiddenStart <= start + length + kGap + 3))
         return first;
-    if (HasEqualNeighbours(current + first - 1, length + kGap + 1))
+    if (HasEqualTriple(current + first - 1, length + kGap))
         return first;
     sink_.DataRecord(start, {current + first, static_cast<std::size_t>(length)}, {});
     fCost_ += kDataHeader + length;

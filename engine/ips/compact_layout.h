@@ -133,11 +133,11 @@ private:
     RecordSink& sink_;
     LayoutLimits limits_;
     std::unique_ptr<unsigned char[]> ring_; // the current file's bytes, at offset & (window - 1)
+    std::unique_ptr<Node[]> nodes_;
     // The bytes of chosen data records that the ring had to let go while the choice between
     // them and others stayed open.
     std::unique_ptr<unsigned char[]> aside_;
     std::int64_t asideUsed_ = 0;
-    std::unique_ptr<Node[]> nodes_;
     std::int32_t freeNode_ = -1;
     std::int32_t usedNodes_ = 0;
     std::int32_t root_ = -1;    // the last settled choice; everything open descends from it
