@@ -17,6 +17,10 @@ namespace {
 
 // Decimal, not 524,288: both files are read in step, chunk k covering offsets from 500,000 * k.
 constexpr std::int64_t kChunkSize = 500'000;
+// Each chunk is read and compared in pieces: two pieces of this size are still in the
+// processor's cache when they are compared, and the whole runs a few times faster than with one
+// read of each chunk.
+constexpr std::int64_t kPieceSize = 64 * 1024;
 
 std::uint64_t LoadWord(const unsigned char* bytes)
 {
@@ -136,32 +140,42 @@ struct Comparison {
 template <typename Writer>
 Comparison Compare(fileio::File& current, fileio::File& original, Writer& writer, ProgressPanel& panel)
 {
-    // Both files are read at the chunk's own offset, never from where the file stands: a
+    // Both files are read at the piece's own offset, never from where the file stands: a
     // failed read or seek leaves that unknown, and the files must stay in step.
     const std::int64_t size = current.SeekEnd();
-    const auto currentChunk = std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
-    const auto originalChunk = std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
+    const auto currentPiece = std::make_unique_for_overwrite<unsigned char[]>(kPieceSize);
+    const auto originalPiece = std::make_unique_for_overwrite<unsigned char[]>(kPieceSize);
     for (std::int64_t offset = 0;;) {
         panel.SetProgress(offset, size);
         panel.ProcessMessages();
-        const std::int64_t count = current.ReadAt(currentChunk.get(), kChunkSize, offset);
-        if (count < 0)
-            return {MakeFailure::CurrentReading, offset};
-        if (count == 0)
-            return {std::nullopt, offset};
-        // A failed read of the original counts the whole chunk as changed.
-        const std::int64_t originalCount =
-            std::max<std::int64_t>(0, original.ReadAt(originalChunk.get(), kChunkSize, offset));
+        std::int64_t chunkCount = 0; // what the current file gave of this chunk
+        while (chunkCount < kChunkSize) {
+            const std::int64_t at = offset + chunkCount;
+            const std::int64_t wanted = std::min(kPieceSize, kChunkSize - chunkCount);
+            const std::int64_t count = current.ReadAt(currentPiece.get(), wanted, at);
+            if (count < 0)
+                return {MakeFailure::CurrentReading, at};
+            if (count == 0)
+                break;
+            // A failed read of the original counts the whole piece as changed.
+            const std::int64_t originalCount =
+                std::max<std::int64_t>(0, original.ReadAt(originalPiece.get(), count, at));
 
-        const std::int64_t recordable = std::clamp<std::int64_t>(ips::kOffsetLimit - offset, 0, count);
-        if (AnyChanged(currentChunk.get() + recordable, count - recordable, originalChunk.get() + recordable,
-                       std::max<std::int64_t>(0, originalCount - recordable)))
-            return {MakeFailure::BeyondOffsetLimit, offset};
-        AddChunk(currentChunk.get(), recordable, originalChunk.get(), std::min(originalCount, recordable), offset,
-                 writer);
-        if (writer.Failed())
-            return {MakeFailure::PatchWriting, offset};
-        offset += count;
+            const std::int64_t recordable = std::clamp<std::int64_t>(ips::kOffsetLimit - at, 0, count);
+            if (AnyChanged(currentPiece.get() + recordable, count - recordable, originalPiece.get() + recordable,
+                           std::max<std::int64_t>(0, originalCount - recordable)))
+                return {MakeFailure::BeyondOffsetLimit, at};
+            AddChunk(currentPiece.get(), recordable, originalPiece.get(), std::min(originalCount, recordable), at,
+                     writer);
+            if (writer.Failed())
+                return {MakeFailure::PatchWriting, at};
+            chunkCount += count;
+            if (count < wanted)
+                break; // the current file ends here
+        }
+        if (chunkCount == 0)
+            return {std::nullopt, offset};
+        offset += chunkCount;
     }
 }
 
