@@ -35,17 +35,20 @@ void CommandFlow::Run(const Command& command)
     const CommandOptions options = view_.Options();
     view_.SetStatusText(command.texts.process.In(view_.CurrentLanguage()));
     std::optional<std::string> failure;
-    std::vector<std::string> notices;
+    EngineNotes notes;
     {
         const std::unique_ptr<ProgressPanel> panel = view_.NewProgressPanel();
-        failure = command.engine(paths, options, *panel, view_.CurrentLanguage(), notices);
+        failure = command.engine(paths, options, *panel, view_.CurrentLanguage(), notes);
     }
-    for (const std::string& notice : notices)
+    for (const std::string& notice : notes.notices)
         view_.ShowMessage(notice);
     if (failure) {
         view_.ShowMessage(*failure);
     } else {
-        view_.ShowMessage(command.texts.done.In(view_.CurrentLanguage()));
+        std::string done(command.texts.done.In(view_.CurrentLanguage()));
+        for (const std::string& line : notes.doneLines)
+            done += "\n" + line;
+        view_.ShowMessage(done);
         for (std::size_t i = 0; i < command.fields.size(); ++i)
             view_.UpdateHistory(command.fields[i], paths[i]);
     }

@@ -43,15 +43,22 @@ public:
     virtual void CloseWindow() = 0;
 };
 
+// What an engine operation tells besides its outcome, in the language of the click.
+struct EngineNotes {
+    // What the user must be told, success or not (an interrupted patch undone, a file maybe not on
+    // the disk yet): a message box each, before the outcome.
+    std::vector<std::string> notices;
+    // How the work was done (a copier header kept): lines under the done text, on success only.
+    std::vector<std::string> doneLines;
+};
+
 // One command: its texts, its page's fields in the engine's order, and the engine operation.
 struct Command {
     // Given the fields' paths in order, the options and the language at the click; returns nothing
-    // on success, else the message of the engine's failure in that language. What the user must
-    // also be told (an interrupted patch undone, a file maybe not on the disk yet) goes into
-    // notices, in that language, success or not.
+    // on success, else the message of the engine's failure in that language.
     using Engine = std::function<std::optional<std::string>(const std::vector<std::string>& paths,
                                                             const CommandOptions& options, ProgressPanel& panel,
-                                                            Language language, std::vector<std::string>& notices)>;
+                                                            Language language, EngineNotes& notes)>;
     CommandTexts texts;
     std::vector<PathField> fields;
     Engine engine;
@@ -65,7 +72,7 @@ public:
 
     // Runs command to its end: the process text into status panel 1, the engine with the fields'
     // texts as they stand, then a message box for each of its notices, then its message, or the
-    // done text and UpdateHistory for every field with the path the engine was given; last a new
+    // done text with the engine's done lines under it and UpdateHistory for every field with the path the engine was given; last a new
     // ready text. The engine lets the window
     // handle its events, so a click may arrive while a command runs: such a command does nothing.
     // An exception leaves at once, with the process text still shown, and the next command runs.

@@ -15,7 +15,7 @@ const Command& ApplyPatchCommand()
         kApplyTexts,
         {PathField::FileToPatch, PathField::PatchToApply},
         [](const std::vector<std::string>& paths, const CommandOptions& options, ProgressPanel& panel,
-           Language language, std::vector<std::string>& notices) -> std::optional<std::string> {
+           Language language, EngineNotes& notes) -> std::optional<std::string> {
             // A file with a copier header may take a BPS or UPS patch made for it without the
             // header, which then stays.
             if (series::SeriesNeeded(paths[0], 1, series::HeaderChoice::AsItIs)) {
@@ -23,17 +23,17 @@ const Command& ApplyPatchCommand()
                 const series::SeriesResult failed = series::ApplySeries(
                     paths[0], {paths[1]}, {.makeBackup = options.makeBackup}, done, panel, language);
                 for (const Notice notice : done.notices)
-                    notices.emplace_back(TextOf(kNoticeTexts, notice, language));
+                    notes.notices.emplace_back(TextOf(kNoticeTexts, notice, language));
                 if (failed)
                     return series::MessageOf(*failed, language);
                 if (done.headerKept)
-                    notices.emplace_back(series::kHeaderKeptText.In(language));
+                    notes.doneLines.emplace_back(series::kHeaderKeptText.In(language));
                 return std::nullopt;
             }
             const ApplyOutcome outcome =
                 ApplyPatch(paths[0], paths[1], {.makeBackup = options.makeBackup}, panel, language);
             for (const Notice notice : outcome.notices)
-                notices.emplace_back(TextOf(kNoticeTexts, notice, language));
+                notes.notices.emplace_back(TextOf(kNoticeTexts, notice, language));
             if (outcome.failure)
                 return MessageOf(*outcome.failure, language);
             return std::nullopt;
@@ -48,13 +48,13 @@ const Command& CreatePatchCommand()
         kMakeTexts,
         {PathField::CurrentFile, PathField::OriginalFile, PathField::PatchToWrite},
         [](const std::vector<std::string>& paths, const CommandOptions& options, ProgressPanel& panel,
-           Language language, std::vector<std::string>& notices) -> std::optional<std::string> {
+           Language language, EngineNotes& notes) -> std::optional<std::string> {
             MakePatchOptions makeOptions;
             makeOptions.compact = options.compactPatch;
             Notices told;
             const MakeResult failed = MakePatch(paths[0], paths[1], paths[2], panel, language, makeOptions, &told);
             for (const Notice notice : told)
-                notices.emplace_back(TextOf(kNoticeTexts, notice, language));
+                notes.notices.emplace_back(TextOf(kNoticeTexts, notice, language));
             if (failed)
                 return MessageOf(*failed, language);
             return std::nullopt;

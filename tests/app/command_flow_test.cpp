@@ -26,6 +26,7 @@ struct EngineCall {
 struct TestCommand {
     std::optional<std::string> failure;
     std::vector<std::string> notices;
+    std::vector<std::string> doneLines;
     std::function<void()> during;
     std::vector<EngineCall> calls;
 
@@ -34,8 +35,9 @@ struct TestCommand {
     {
         return {texts, std::move(fields),
                 [this](const std::vector<std::string>& paths, const app::CommandOptions& options, ProgressPanel& panel,
-                       Language language, std::vector<std::string>& told) {
-                    told = notices;
+                       Language language, app::EngineNotes& told) {
+                    told.notices = notices;
+                    told.doneLines = doneLines;
                     calls.push_back({paths, options, language});
                     panel.SetText("Checking for error(s)...");
                     if (during)
@@ -95,6 +97,24 @@ TEST_F(CommandFlowTest, ASuccessShowsTheDoneTextThenRecordsEveryFieldInOrder)
                                         "history 3: /now/original", "history 4: /now/new.ips"}));
     EXPECT_TRUE(IsReadyText(view.status, Language::English)) << view.status;
     EXPECT_TRUE(view.lists[0].empty() && view.lists[1].empty()); // only its own page's lists
+}
+
+// Notices come first, success or not; done lines only under a done text.
+TEST_F(CommandFlowTest, NoticesPrecedeTheOutcomeAndDoneLinesFollowTheDoneText)
+{
+    command.notices = {"An interrupted patch was undone."};
+    command.doneLines = {"The file's 512-byte header was kept."};
+    flow.Run(command.Make());
+    ASSERT_GE(view.shown.size(), 3u);
+    EXPECT_EQ(view.shown[1], "message: An interrupted patch was undone.");
+    EXPECT_EQ(view.shown[2], "message: Patching done.\nThe file's 512-byte header was kept.");
+
+    view.shown.clear();
+    command.failure = "Target file writing error";
+    flow.Run(command.Make());
+    ASSERT_GE(view.shown.size(), 3u);
+    EXPECT_EQ(view.shown[1], "message: An interrupted patch was undone.");
+    EXPECT_EQ(view.shown[2], "message: Target file writing error");
 }
 
 TEST_F(CommandFlowTest, TheOptionsAreTheOnesAtTheClick)

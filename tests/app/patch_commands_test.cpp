@@ -64,7 +64,7 @@ TEST_F(PatchCommandsTest, AHeaderedFileTakesAPatchForItsImageAndSaysTheHeaderSta
     view.fields[app::Index(PathField::FileToPatch)] = dir.Path("game.sfc");
     view.fields[app::Index(PathField::PatchToApply)] = dir.Path("fix.bps");
     flow.Run(app::ApplyPatchCommand());
-    EXPECT_EQ(view.messages, (std::vector<std::string>{"The file's 512-byte header was kept.", "Patching done."}));
+    EXPECT_EQ(view.messages, (std::vector<std::string>{"Patching done.\nThe file's 512-byte header was kept."}));
     EXPECT_EQ(ReadFile(dir.Path("game.sfc")), header + changed);
 }
 
