@@ -1,10 +1,14 @@
 // The checks every maker makes of its two files before it opens anything.
 #pragma once
 
+#include "engine/io/file_routines.h"
+#include "engine/language.h"
 #include "engine/make_result.h"
+#include "engine/progress_panel.h"
 
 #include <optional>
 #include <string>
+#include <variant>
 
 // Which of the current and the original file is missing, if any.
 std::optional<MakeFailure> MissingSource(const std::string& currentPath, const std::string& originalPath);
@@ -12,3 +16,16 @@ std::optional<MakeFailure> MissingSource(const std::string& currentPath, const s
 // The finished patch replaces whatever stands at the patch path, so a patch path that reaches a
 // source file by any spelling or link would destroy it.
 bool NamesASource(const std::string& patchPath, const std::string& currentPath, const std::string& originalPath);
+
+// What every maker does first: both files there, the patch path none of them (else
+// patchIsSource, each format naming its patch its own way), then "Preparing..." on the panel.
+std::optional<MakeFailure> StartMaking(const std::string& currentPath, const std::string& originalPath,
+                                       const std::string& patchPath, MakeFailure patchIsSource,
+                                       ProgressPanel& panel, Language language);
+
+// Both files open for reading, shared with other readers: the current one first.
+struct OpenSources {
+    fileio::File current;
+    fileio::File original;
+};
+std::variant<OpenSources, MakeFailure> OpenBothSources(const std::string& currentPath, const std::string& originalPath);

@@ -62,13 +62,8 @@ private:
 MakeResult CreatePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
                        ProgressPanel& panel, Language language, const std::string& metadataPath, Notices& notices)
 {
-    if (const auto missing = MissingSource(currentPath, originalPath))
-        return *missing;
-    if (NamesASource(patchPath, currentPath, originalPath))
-        return MakeFailure::PatchFileIsSource;
-
-    panel.SetText(kPreparingText.In(language));
-    panel.ProcessMessages();
+    if (const auto failed = StartMaking(currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language))
+        return *failed;
     auto original = ReadWhole(originalPath, MakeFailure::OriginalOpening, MakeFailure::OriginalReading);
     if (const auto* failure = std::get_if<MakeFailure>(&original))
         return *failure;

@@ -186,19 +186,12 @@ template <typename Writer>
 MakeResult CreatePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
                        ProgressPanel& panel, Language language, Notices& notices)
 {
-    if (const auto missing = MissingSource(currentPath, originalPath))
-        return *missing;
-    if (NamesASource(patchPath, currentPath, originalPath))
-        return MakeFailure::PatchIsSource;
-
-    panel.SetText(kPreparingText.In(language));
-    panel.ProcessMessages();
-    fileio::File current = fileio::File::Open(currentPath, fileio::Access::Read);
-    if (!current.IsOpen())
-        return MakeFailure::CurrentOpening;
-    fileio::File original = fileio::File::Open(originalPath, fileio::Access::Read);
-    if (!original.IsOpen())
-        return MakeFailure::OriginalOpening;
+    if (const auto failed = StartMaking(currentPath, originalPath, patchPath, MakeFailure::PatchIsSource, panel, language))
+        return *failed;
+    auto opened = OpenBothSources(currentPath, originalPath);
+    if (const auto* failure = std::get_if<MakeFailure>(&opened))
+        return *failure;
+    auto& [current, original] = std::get<OpenSources>(opened);
     // The footer gives a current file shorter than the original its length. The length the
     // comparison meets decides; the one measured now spares the patch path a patch that could
     // never be finished.

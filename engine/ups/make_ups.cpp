@@ -43,19 +43,12 @@ bool ReadChunk(fileio::File& file, std::int64_t length, std::int64_t offset, uns
 MakeResult CreatePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
                        ProgressPanel& panel, Language language, Notices& notices)
 {
-    if (const auto missing = MissingSource(currentPath, originalPath))
-        return *missing;
-    if (NamesASource(patchPath, currentPath, originalPath))
-        return MakeFailure::PatchFileIsSource;
-
-    panel.SetText(kPreparingText.In(language));
-    panel.ProcessMessages();
-    fileio::File current = fileio::File::Open(currentPath, fileio::Access::Read);
-    if (!current.IsOpen())
-        return MakeFailure::CurrentOpening;
-    fileio::File original = fileio::File::Open(originalPath, fileio::Access::Read);
-    if (!original.IsOpen())
-        return MakeFailure::OriginalOpening;
+    if (const auto failed = StartMaking(currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language))
+        return *failed;
+    auto opened = OpenBothSources(currentPath, originalPath);
+    if (const auto* failure = std::get_if<MakeFailure>(&opened))
+        return *failure;
+    auto& [current, original] = std::get<OpenSources>(opened);
     const std::optional<std::int64_t> currentLength = current.Length();
     if (!currentLength)
         return MakeFailure::CurrentReading;
