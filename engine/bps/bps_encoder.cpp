@@ -1,5 +1,7 @@
 #include "engine/bps/bps_encoder.h"
 
+#include "engine/codec/little_endian.h"
+
 namespace bps {
 
 namespace {
@@ -68,12 +70,7 @@ void ActionEncoder::TargetCopy(std::uint64_t from, std::uint64_t length)
 
 void ActionEncoder::Finish(std::uint32_t sourceCrc, std::uint32_t targetCrc)
 {
-    const auto putCrc = [this](std::uint32_t value) {
-        const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                        static_cast<unsigned char>(value >> 16),
-                                        static_cast<unsigned char>(value >> 24)};
-        Put(bytes);
-    };
+    const auto putCrc = [this](std::uint32_t value) { Put(codec::LittleEndian32Bytes(value)); };
     putCrc(sourceCrc);
     putCrc(targetCrc);
     putCrc(crc_.Value());

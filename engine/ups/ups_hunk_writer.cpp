@@ -1,5 +1,6 @@
 #include "engine/ups/ups_hunk_writer.h"
 
+#include "engine/codec/little_endian.h"
 #include "engine/codec/variable_number.h"
 
 #include <algorithm>
@@ -68,12 +69,7 @@ void HunkWriter::Finish(std::uint32_t inputCrc, std::uint32_t outputCrc)
         Put({&end, 1});
         inHunk_ = false;
     }
-    const auto putCrc = [this](std::uint32_t value) {
-        const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                        static_cast<unsigned char>(value >> 16),
-                                        static_cast<unsigned char>(value >> 24)};
-        Put(bytes);
-    };
+    const auto putCrc = [this](std::uint32_t value) { Put(codec::LittleEndian32Bytes(value)); };
     putCrc(inputCrc);
     putCrc(outputCrc);
     putCrc(crc_.Value());

@@ -1,9 +1,11 @@
 #include "engine/codec/crc32.h"
+#include "engine/codec/little_endian.h"
 #include "engine/codec/variable_number.h"
 #include "engine/patch_format.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -80,6 +82,13 @@ TEST(VariableNumber, RefusesNumbersThatEndEarlyOrOverflow)
     };
     for (const auto& bytes : damaged)
         EXPECT_FALSE(codec::DecodeVariableNumber(bytes)) << bytes.size() << " bytes";
+}
+
+TEST(LittleEndian32, PutsTheLeastSignificantByteFirstAndReadsItBack)
+{
+    const std::array<unsigned char, 4> bytes = codec::LittleEndian32Bytes(0xCBF43926u);
+    EXPECT_EQ(bytes, (std::array<unsigned char, 4>{0x26, 0x39, 0xF4, 0xCB}));
+    EXPECT_EQ(codec::LittleEndian32At(bytes.data()), 0xCBF43926u);
 }
 
 TEST(PatchFormat, IsToldByTheFirstBytesOnly)
