@@ -1,6 +1,5 @@
 #include "app/ini_file.h"
 
-#include "engine/io/file_routines.h"
 #include "engine/io/replacing_file.h"
 
 #include <SimpleIni.h>
@@ -8,7 +7,6 @@
 #include <charconv>
 #include <optional>
 #include <cstdint>
-#include <filesystem>
 #include <string_view>
 #include <system_error>
 
@@ -92,18 +90,16 @@ bool ParseInteger(std::string_view text, int& number)
 
 // The whole file; nothing when it is there but cannot be read (no permission, an I/O error). A
 // missing file, or one that is no regular file, reads as empty.
-std::optional<std::string> ReadWholeFile(const std::string& fileName)
+std::optional<std::string> ReadWholeFile(fileio::FileSystem& files, const std::string& fileName)
 {
-    if (!fileio::FileExists(fileName))
+    if (files.KindOf(fileName) != fileio::EntryKind::Regular)
         return std::string();
-    fileio::File file = fileio::File::Open(fileName, fileio::Access::Read);
-    if (!file.IsOpen())
+    const std::unique_ptr<fileio::OpenFile> file = files.Open(fileName, fileio::Access::Read, fileio::Links::Follow);
+    const std::optional<std::int64_t> length = file ? file->Length() : std::nullopt;
+    if (!length || *length < 0)
         return std::nullopt;
-    const std::int64_t length = file.SeekEnd();
-    if (length < 0)
-        return std::nullopt;
-    std::string contents(static_cast<std::size_t>(length), '\0');
-    if (length > 0 && file.ReadAt(contents.data(), length, 0) != length)
+    std::string contents(static_cast<std::size_t>(*length), '\0');
+    if (*length > 0 && file->ReadAt(contents.data(), *length, 0) != *length)
         return std::nullopt;
     return contents;
 }
@@ -111,29 +107,32 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName)
 // Writes contents over the existing regular file itself, without a temporary file. A failure part
 // of the way leaves it damaged, which is why this is only the way out when no temporary file can
 // be made beside it.
-bool WriteInPlace(const std::string& fileName, const std::string& contents)
+bool WriteInPlace(fileio::FileSystem& files, const std::string& fileName, const std::string& contents)
 {
-    fileio::File file = fileio::File::Open(fileName, fileio::Access::ReadWrite);
+    const std::unique_ptr<fileio::OpenFile> file = files.Open(fileName, fileio::Access::ReadWrite, fileio::Links::Follow);
     const auto length = static_cast<std::int64_t>(contents.size());
-    return file.IsOpen() && file.WriteAt(contents.data(), length, 0) && file.Truncate(length) && file.Sync() &&
-           file.Close();
+    return file && file->WriteAt(contents.data(), length, 0) && file->Truncate(length) && file->Sync() && file->Close();
 }
 
 // Where the contents go: the target of a link, as it would be written through it.
-std::string WrittenPath(const std::string& fileName)
+std::string WrittenPath(fileio::FileSystem& files, const std::string& fileName)
 {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(fileName, error))
-        return fileName;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(fileName, error);
-    return error ? fileName : target.string();
+    return files.EntryKindOf(fileName) == fileio::EntryKind::Link ? files.ResolvedPath(fileName) : fileName;
+}
+
+// The folder part of path; empty when path is a bare name.
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of(fileio::kSeparators);
+    return separator == std::string::npos ? std::string() : path.substr(0, separator);
 }
 
 } // namespace
 
-IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)), store_(std::make_unique<Store>())
+IniFile::IniFile(fileio::FileSystem& files, std::string fileName)
+    : files_(files), fileName_(std::move(fileName)), store_(std::make_unique<Store>())
 {
-    const std::optional<std::string> contents = ReadWholeFile(fileName_);
+    const std::optional<std::string> contents = ReadWholeFile(files_, fileName_);
     unreadable_ = !contents;
     if (contents && store_->ini.LoadData(contents->data(), contents->size()) < 0)
         store_->ini.Reset();
@@ -174,18 +173,17 @@ bool IniFile::UpdateFile()
     std::string contents;
     if (unreadable_ || store_->ini.Save(contents) < 0)
         return false; // what could not be read is not written over with what was not in it
-    const std::string path = WrittenPath(fileName_);
-    if (fileio::IsNonRegular(path))
+    const std::string path = WrittenPath(files_, fileName_);
+    if (files_.KindOf(path) == fileio::EntryKind::Other)
         return false; // a FIFO, a device or a folder is neither written into nor replaced
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::error_code error;
-    if (!folder.empty() && (std::filesystem::create_directories(folder, error), error))
+    const std::string folder = FolderOf(path);
+    if (!folder.empty() && !files_.CreateFolders(folder))
         return false;
-    fileio::ReplacingFile file(path);
+    fileio::ReplacingFile file(files_, path);
     if (!file.IsOpen()) {
         // No temporary file beside it (a portable install in a folder the user may not write
         // to): the file itself may still be writable.
-        return fileio::FileExists(path) && WriteInPlace(path, contents);
+        return files_.KindOf(path) == fileio::EntryKind::Regular && WriteInPlace(files_, path, contents);
     }
     return file.Contents().Write(contents.data(), static_cast<std::int64_t>(contents.size())) && file.Commit();
 }

@@ -14,6 +14,8 @@
 // trimmed. Sections and keys not touched keep their values, comments and order in the file.
 #pragma once
 
+#include "engine/io/file_system.h"
+
 #include <memory>
 #include <string>
 
@@ -22,8 +24,9 @@ namespace app {
 class IniFile {
 public:
     // A missing or unreadable file, or one that is not a regular file, reads as empty; an
-    // unreadable one is then never written (see UpdateFile).
-    explicit IniFile(std::string fileName);
+    // unreadable one is then never written (see UpdateFile). files is where it is read and
+    // written, and must outlive this object.
+    IniFile(fileio::FileSystem& files, std::string fileName);
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
@@ -52,6 +55,7 @@ public:
 private:
     class Store;
 
+    fileio::FileSystem& files_;
     std::string fileName_;
     std::unique_ptr<Store> store_;
     bool unreadable_ = false;

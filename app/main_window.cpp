@@ -15,7 +15,7 @@ MainWindow::MainWindow(WindowView& view, fileio::FileSystem& files, std::string 
 
 void MainWindow::FormCreate()
 {
-    const Settings settings = settingsFileName_.empty() ? Settings{} : LoadSettings(settingsFileName_);
+    const Settings settings = settingsFileName_.empty() ? Settings{} : LoadSettings(files_, settingsFileName_);
     for (std::size_t field = 0; field < kPathFieldCount; ++field)
         view_.SetPathList(static_cast<PathField>(field), settings.lists[field]);
     view_.SetBackupChecked(settings.makeBackup);
@@ -34,7 +34,7 @@ void MainWindow::FormDestroy()
     settings.language = CurrentLanguage();
     if (settingsFileName_.empty())
         view_.ShowError(kNoSettingsFolderText.In(CurrentLanguage()));
-    else if (!SaveSettings(settingsFileName_, settings))
+    else if (!SaveSettings(files_, settingsFileName_, settings))
         view_.ShowError(SettingsNotWrittenText(CurrentLanguage(), settingsFileName_));
 }
 

@@ -40,9 +40,9 @@ std::string ListSection(PathField field)
     return std::string(kListSections[Index(field)]);
 }
 
-Settings LoadSettings(const std::string& fileName)
+Settings LoadSettings(fileio::FileSystem& files, const std::string& fileName)
 {
-    const IniFile ini(fileName);
+    const IniFile ini(files, fileName);
     Settings settings;
     for (std::size_t field = 0; field < kPathFieldCount; ++field)
         settings.lists[field] = LoadList(ini, ListSection(static_cast<PathField>(field)));
@@ -52,9 +52,9 @@ Settings LoadSettings(const std::string& fileName)
     return settings;
 }
 
-bool SaveSettings(const std::string& fileName, const Settings& settings)
+bool SaveSettings(fileio::FileSystem& files, const std::string& fileName, const Settings& settings)
 {
-    IniFile ini(fileName);
+    IniFile ini(files, fileName);
     for (std::size_t field = 0; field < kPathFieldCount; ++field)
         SaveList(ini, ListSection(static_cast<PathField>(field)), settings.lists[field]);
     ini.WriteBool(kOptions, kMakeBackup, settings.makeBackup);

@@ -2,6 +2,7 @@
 // recent-file lists, the backup option and the language.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/language.h"
 #include "app/path_field.h"
 #include "app/recent_files.h"
@@ -26,12 +27,12 @@ std::string ListSection(PathField field);
 // key that is missing or empty; "make backup" is checked when it is a non-zero integer; the
 // language is Thai only when "language" is exactly "Thai". Anything missing or unusable gives
 // the default; nothing is reported. "compact patch" reads like "make backup".
-Settings LoadSettings(const std::string& fileName);
+Settings LoadSettings(fileio::FileSystem& files, const std::string& fileName);
 
 // Writes settings into fileName, keeping what else the file holds: each list under keys "0" to
 // count - 1, the key just past them deleted (keys beyond stay); "make backup" and "compact
 // patch" as "1" or "0"; "language" as "Thai" or "English". False when the file could not be written (see
 // IniFile::UpdateFile).
-bool SaveSettings(const std::string& fileName, const Settings& settings);
+bool SaveSettings(fileio::FileSystem& files, const std::string& fileName, const Settings& settings);
 
 } // namespace app

@@ -1,7 +1,5 @@
 #include "app/settings_location_rule.h"
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace app {
@@ -53,10 +51,9 @@ bool IsAbsoluteWindowsPath(std::string_view path)
 
 } // namespace
 
-bool RegularFileStandsAt(const std::string& path)
+bool RegularFileStandsAt(fileio::FileSystem& files, const std::string& path)
 {
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+    return files.KindOf(path) == fileio::EntryKind::Regular;
 }
 
 std::string LinuxSettingsFileBesideProgram(std::string_view programPath)

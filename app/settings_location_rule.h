@@ -3,6 +3,8 @@
 // functions of what they look at, so that each can be checked on the other.
 #pragma once
 
+#include "engine/io/file_system.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,7 +15,7 @@ namespace app {
 using IsRegularFile = std::function<bool(const std::string& path)>;
 
 // The file system's answer for a UTF-8 path: a folder, a pipe or a dangling link is none.
-bool RegularFileStandsAt(const std::string& path);
+bool RegularFileStandsAt(fileio::FileSystem& files, const std::string& path);
 
 // The program path with its extension (from the last "." of the file name on) replaced by
 // ".ini", or ".ini" appended when the file name has none. On Linux only "/" ends a folder's name;

@@ -54,12 +54,22 @@ std::optional<Permissions> PermissionsOf(const std::string& path)
 
 File File::Open(const std::string& path, Access access, Links links)
 {
-    return File(CurrentFileSystem().Open(path, access, links));
+    return Open(CurrentFileSystem(), path, access, links);
+}
+
+File File::Open(FileSystem& files, const std::string& path, Access access, Links links)
+{
+    return File(files.Open(path, access, links));
 }
 
 File File::CreateNew(const std::string& path, CreateFailure& failure)
 {
-    return File(CurrentFileSystem().CreateNew(path, failure));
+    return CreateNew(CurrentFileSystem(), path, failure);
+}
+
+File File::CreateNew(FileSystem& files, const std::string& path, CreateFailure& failure)
+{
+    return File(files.CreateNew(path, failure));
 }
 
 std::int64_t File::SeekEnd()

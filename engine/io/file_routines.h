@@ -51,9 +51,11 @@ public:
     // swapped in after a check) is refused without waiting on it, and so is a link when links
     // says so.
     static File Open(const std::string& path, Access access, Links links = Links::Follow);
+    static File Open(FileSystem& files, const std::string& path, Access access, Links links = Links::Follow);
     // Creates path, which must not exist yet, empty, for reading and writing, unshared;
     // !IsOpen() on failure, with failure telling why.
     static File CreateNew(const std::string& path, CreateFailure& failure);
+    static File CreateNew(FileSystem& files, const std::string& path, CreateFailure& failure);
 
     File(File&& other) noexcept = default;
     File& operator=(File&& other) noexcept = default;

@@ -140,6 +140,9 @@ public:
     virtual bool RenameOver(const std::string& from, const std::string& to) = 0;
     // Makes lasting on the disk the folder entry that names path, as after a rename.
     virtual bool SyncFolderOf(const std::string& path) = 0;
+    // Creates the folder path and every missing folder above it; true when a folder stands there
+    // afterwards, whether it was made now or was there already.
+    virtual bool CreateFolders(const std::string& path) = 0;
 
     // Opens an existing regular file, never truncating it, shared as access says; nothing on
     // failure. Anything else found at path (a pipe or a device swapped in after a check) is

@@ -97,6 +97,12 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+bool IsFolder(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 // Copies the count bytes from start between the same positions of both files, without moving
 // either file's position.
 bool CopyRange(int from, int to, std::int64_t start, std::int64_t count)
@@ -340,6 +346,15 @@ public:
     {
         Descriptor fd(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+    }
+    bool CreateFolders(const std::string& path) override
+    {
+        if (IsFolder(path))
+            return true;
+        const std::size_t slash = path.find_last_of('/');
+        if (slash != std::string::npos && slash > 0 && !CreateFolders(path.substr(0, slash)))
+            return false;
+        return ::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && IsFolder(path));
     }
     std::unique_ptr<OpenFile> Open(const std::string& path, Access access, Links links) override
     {

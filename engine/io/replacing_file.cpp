@@ -33,21 +33,20 @@ std::string RandomTail()
 // the temporary file of a run that is over. One that a running program still writes is locked.
 // Only a regular file is opened, and never through a link: anyone may put a name of our pattern
 // into a shared folder, and opening a device or a pipe it leads to can have effects of its own.
-void RemoveIfAbandoned(const std::string& path, FileTime moment)
+void RemoveIfAbandoned(FileSystem& files, const std::string& path, FileTime moment)
 {
-    if (!IsRegularEntry(path))
+    if (files.EntryKindOf(path) != EntryKind::Regular)
         return;
-    const File leftover = File::Open(path, Access::Read, Links::Refuse);
+    const File leftover = File::Open(files, path, Access::Read, Links::Refuse);
     if (!leftover.IsOpen() || !leftover.ChangedBefore(moment))
         return;
     // Still the file that was opened: a name swapped in meanwhile belongs to someone else.
-    if (const std::optional<FileId> id = leftover.Id(); id && IdOf(path) == id)
-        RemoveFile(path);
+    if (const std::optional<FileId> id = leftover.Id(); id && files.IdOf(path) == id)
+        files.Remove(path);
 }
 
-void RemoveLeftovers(const std::string& destination)
+void RemoveLeftovers(FileSystem& files, const std::string& destination)
 {
-    FileSystem& files = CurrentFileSystem();
     const FileTime now = files.Now();
     const std::string folder(FolderPart(destination));
     const std::optional<std::vector<std::string>> names = files.NamesIn(folder);
@@ -55,26 +54,31 @@ void RemoveLeftovers(const std::string& destination)
         return;
     for (const std::string& name : *names)
         if (ReplacingFile::IsTemporaryNameFor(name, destination))
-            RemoveIfAbandoned(folder + name, now);
+            RemoveIfAbandoned(files, folder + name, now);
 }
 
 } // namespace
 
 // Links are followed, as by every other opening of a path: a link named as the destination stays
 // a link (replacing it would remove a name no run of ours made, /dev/stdout for one).
-ReplacingFile::ReplacingFile(const std::string& destination) : destination_(ResolvedPath(destination))
+ReplacingFile::ReplacingFile(const std::string& destination) : ReplacingFile(CurrentFileSystem(), destination)
+{
+}
+
+ReplacingFile::ReplacingFile(FileSystem& files, const std::string& destination)
+    : files_(files), destination_(files.ResolvedPath(destination))
 {
     if (NamePart(destination_).empty() || Refused())
         return;
-    const std::optional<Permissions> replaced = PermissionsOf(destination_);
-    if (!replaced && CurrentFileSystem().KindOf(destination_) != EntryKind::Missing)
+    const std::optional<Permissions> replaced = files_.PermissionsOf(destination_);
+    if (!replaced && files_.KindOf(destination_) != EntryKind::Missing)
         return;
-    const File source = replaced ? File::Open(destination_, Access::Read) : File();
+    const File source = replaced ? File::Open(files_, destination_, Access::Read) : File();
     Open(replaced, source, false);
 }
 
 ReplacingFile::ReplacingFile(const std::string& destination, const File& model)
-    : destination_(destination), nameOnly_(true)
+    : files_(CurrentFileSystem()), destination_(destination), nameOnly_(true)
 {
     const std::optional<Permissions> permissions = model.GetPermissions();
     if (NamePart(destination_).empty() || Refused() || !permissions)
@@ -85,14 +89,14 @@ ReplacingFile::ReplacingFile(const std::string& destination, const File& model)
 bool ReplacingFile::Refused() const
 {
     if (!nameOnly_)
-        return IsNonRegular(destination_);
-    const EntryKind kind = CurrentFileSystem().EntryKindOf(destination_);
+        return files_.KindOf(destination_) == EntryKind::Other;
+    const EntryKind kind = files_.EntryKindOf(destination_);
     return kind == EntryKind::Other || kind == EntryKind::Unreadable;
 }
 
 void ReplacingFile::Open(const std::optional<Permissions>& original, const File& source, bool isCopy)
 {
-    RemoveLeftovers(destination_);
+    RemoveLeftovers(files_, destination_);
     const std::string stem = std::string(FolderPart(destination_)) + StemFor(destination_);
     {
         // Noted as soon as it is made, with no signal in between to end the process unnoted.
@@ -100,7 +104,7 @@ void ReplacingFile::Open(const std::optional<Permissions>& original, const File&
         for (int attempt = 0; attempt < kNameAttempts && !file_.IsOpen(); ++attempt) {
             temporary_ = stem + RandomTail();
             CreateFailure failure = CreateFailure::Other;
-            file_ = File::CreateNew(temporary_, failure);
+            file_ = File::CreateNew(files_, temporary_, failure);
             if (!file_.IsOpen() && failure != CreateFailure::NameTaken)
                 break;
         }
@@ -121,7 +125,7 @@ void ReplacingFile::Open(const std::optional<Permissions>& original, const File&
     if (given && !(source.IsOpen() && source.CopyExtendedAttributesTo(file_)))
         given = file_.SetPermissionsLike({model.mode & 0700, model.owner, model.group});
     if (!given) {
-        RemoveFile(temporary_);
+        files_.Remove(temporary_);
         ForgetTemporaryFile(temporary_.c_str());
         file_.Close();
     }
@@ -132,8 +136,8 @@ ReplacingFile::~ReplacingFile()
     if (committed_ || !file_.IsOpen())
         return;
     // Removed while still held, so no other run takes it for a leftover of its own meanwhile.
-    if (const std::optional<FileId> id = file_.Id(); id && IdOf(temporary_) == id)
-        RemoveFile(temporary_);
+    if (const std::optional<FileId> id = file_.Id(); id && files_.IdOf(temporary_) == id)
+        files_.Remove(temporary_);
     ForgetTemporaryFile(temporary_.c_str());
 }
 
@@ -141,11 +145,11 @@ bool ReplacingFile::Commit()
 {
     // What stands at destination is looked at again: a pipe or a device put there since the
     // start must not be replaced either.
-    if (!file_.IsOpen() || !file_.Sync() || Refused() || !RenameOver(temporary_, destination_))
+    if (!file_.IsOpen() || !file_.Sync() || Refused() || !files_.RenameOver(temporary_, destination_))
         return false;
     committed_ = true;
     ForgetTemporaryFile(temporary_.c_str());
-    const bool durable = SyncFolderOf(destination_);
+    const bool durable = files_.SyncFolderOf(destination_);
     // Its bytes are on the disk already, so a failing close loses nothing.
     file_.Close();
     return durable;

@@ -24,6 +24,8 @@ public:
     // Runs of the same kind that were killed leave their temporary files behind; those for the
     // same destination that are older than this one and held by no one are removed first.
     explicit ReplacingFile(const std::string& destination);
+    // The same, in files rather than the current file system.
+    ReplacingFile(FileSystem& files, const std::string& destination);
     // A copy of model, to take the place of the name destination itself: a link there is
     // replaced, never followed, since the name is the caller's own (a backup's, say), and
     // whatever it leads to is someone else's. The copy takes after model as above, but never
@@ -59,6 +61,7 @@ private:
     // Whether something stands at destination that must not be replaced.
     bool Refused() const;
 
+    FileSystem& files_;
     std::string destination_;
     bool nameOnly_ = false; // a link at destination is replaced, not followed
     std::string temporary_;

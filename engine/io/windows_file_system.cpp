@@ -69,6 +69,12 @@ std::wstring WindowsPath(const std::string& path)
     return L"\\\\?\\" + full;
 }
 
+bool IsFolder(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(WindowsPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // A handle that closes itself.
 class Handle {
 public:
@@ -357,6 +363,16 @@ public:
     }
     // The rename was written through; a folder cannot be flushed on its own.
     bool SyncFolderOf(const std::string&) override { return true; }
+    bool CreateFolders(const std::string& path) override
+    {
+        if (IsFolder(path))
+            return true;
+        const std::size_t separator = path.find_last_of(kSeparators);
+        if (separator != std::string::npos && separator > 0 && !CreateFolders(path.substr(0, separator)))
+            return false;
+        return ::CreateDirectoryW(WindowsPath(path).c_str(), nullptr) ||
+               (::GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(path));
+    }
     std::unique_ptr<OpenFile> Open(const std::string& path, Access access, Links links) override
     {
         const bool reading = access == Access::Read;

@@ -106,12 +106,12 @@ TEST(IniFile, ValuesReadBackUnchanged)
         const TempDir dir;
         const std::string path = dir.Path("round.ini");
         {
-            IniFile ini(path);
+            IniFile ini(fileio::PlatformFileSystem(), path);
             ini.WriteString("File to patch", "0", value);
             ini.WriteString("File to patch", "1", "next");
             ASSERT_TRUE(ini.UpdateFile()) << value;
         }
-        const IniFile ini(path);
+        const IniFile ini(fileio::PlatformFileSystem(), path);
         EXPECT_EQ(ini.ReadString("File to patch", "0", "missing"), value);
         EXPECT_EQ(ini.ReadString("File to patch", "1", "missing"), "next") << value;
     }
@@ -128,7 +128,7 @@ TEST(IniFile, HandWrittenFileReadsIgnoringLetterCase)
                     "[OPTIONS]\n"
                     "Make Backup=1\n"
                     "LANGUAGE=Thai\n");
-    const IniFile ini(path);
+    const IniFile ini(fileio::PlatformFileSystem(), path);
     EXPECT_EQ(ini.ReadString("File to patch", "0", ""), "/games/a b.sfc");
     EXPECT_EQ(ini.ReadString("FILE TO PATCH", "1", ""), "/quoted");
     EXPECT_TRUE(ini.ReadBool("Options", "make backup", false));
@@ -143,7 +143,7 @@ TEST(IniFile, WritingReplacesAKeyOfOtherLetterCase)
     const std::string path = dir.Path("case.ini");
     WriteFile(path, "[OPTIONS]\nMake Backup=0\n");
     {
-        IniFile ini(path);
+        IniFile ini(fileio::PlatformFileSystem(), path);
         ini.WriteBool("Options", "make backup", true);
         ASSERT_TRUE(ini.UpdateFile());
     }
@@ -168,7 +168,7 @@ TEST(IniFile, ReadBool)
         const TempDir dir;
         const std::string path = dir.Path("bool.ini");
         WriteFile(path, "[Options]\n" + c.line + "\n");
-        EXPECT_EQ(IniFile(path).ReadBool("Options", "make backup", c.defaultValue), c.expected)
+        EXPECT_EQ(IniFile(fileio::PlatformFileSystem(), path).ReadBool("Options", "make backup", c.defaultValue), c.expected)
             << c.line << ", default " << c.defaultValue;
     }
 }
@@ -176,7 +176,7 @@ TEST(IniFile, ReadBool)
 TEST(IniFile, WriteBoolWritesOneOrZero)
 {
     const TempDir dir;
-    IniFile ini(dir.Path("bool.ini"));
+    IniFile ini(fileio::PlatformFileSystem(), dir.Path("bool.ini"));
     ini.WriteBool("Options", "make backup", true);
     ini.WriteBool("Options", "other", false);
     EXPECT_EQ(ini.ReadString("Options", "make backup", ""), "1");
@@ -190,13 +190,13 @@ TEST(IniFile, KeysNotTouchedSurviveASave)
     WriteFile(path, "[File to patch]\n0=/a\n1=/b\n3=/d\n"
                     "; about the next section\n[Other]\nfoo=  bar  \n");
     {
-        IniFile ini(path);
+        IniFile ini(fileio::PlatformFileSystem(), path);
         ini.WriteString("File to patch", "0", "/new");
         ini.DeleteKey("File to patch", "2"); // absent: nothing happens
         ini.DeleteKey("file to patch", "1");
         ASSERT_TRUE(ini.UpdateFile());
     }
-    const IniFile ini(path);
+    const IniFile ini(fileio::PlatformFileSystem(), path);
     EXPECT_EQ(ini.ReadString("File to patch", "0", ""), "/new");
     EXPECT_EQ(ini.ReadString("File to patch", "1", "deleted"), "deleted");
     EXPECT_EQ(ini.ReadString("File to patch", "3", ""), "/d");
@@ -209,13 +209,13 @@ TEST(IniFile, MissingFileReadsEmptyAndSavingCreatesItsFolder)
     const TempDir dir;
     const std::string path = dir.Path("config/torvex2/torvex2.ini");
     {
-        IniFile ini(path);
+        IniFile ini(fileio::PlatformFileSystem(), path);
         EXPECT_EQ(ini.FileName(), path);
         EXPECT_EQ(ini.ReadString("Options", "language", "English"), "English");
         ini.WriteString("Options", "language", "Thai");
         ASSERT_TRUE(ini.UpdateFile());
     }
-    EXPECT_EQ(IniFile(path).ReadString("Options", "language", "English"), "Thai");
+    EXPECT_EQ(IniFile(fileio::PlatformFileSystem(), path).ReadString("Options", "language", "English"), "Thai");
 }
 
 TEST(IniFile, UpdateFileFailsWhereNoFileCanBe)
@@ -224,7 +224,7 @@ TEST(IniFile, UpdateFileFailsWhereNoFileCanBe)
         const TempDir dir;
         ASSERT_TRUE(std::filesystem::create_directory(testsupport::PathOf(dir.Path("folder"))));
         WriteFile(dir.Path("plain"), "not a folder");
-        IniFile ini(dir.Path(name));
+        IniFile ini(fileio::PlatformFileSystem(), dir.Path(name));
         ini.WriteString("Options", "language", "Thai");
         EXPECT_FALSE(ini.UpdateFile()) << name;
         EXPECT_EQ(ReadFile(dir.Path("plain")), "not a folder");
@@ -240,7 +240,7 @@ TEST(IniFile, UpdateFileThatCannotBeWrittenWholeKeepsTheOldFile)
     const std::string path = dir.Path("full.ini");
     const std::string old = "[Options]\nlanguage=Thai\n";
     WriteFile(path, old);
-    IniFile ini(path);
+    IniFile ini(fileio::PlatformFileSystem(), path);
     ini.WriteString("File to patch", "0", std::string(100'000, 'x'));
     {
         const FileSizeLimit diskFull(4096);
@@ -260,7 +260,7 @@ TEST(IniFile, ALinkIsFollowedAndStaysALink)
     WriteFile(dir.Path("kept elsewhere.ini"), "[Options]\nlanguage=Thai\n");
     ASSERT_EQ(symlink("kept elsewhere.ini", dir.Path("torvex2.ini").c_str()), 0);
     {
-        IniFile ini(dir.Path("torvex2.ini"));
+        IniFile ini(fileio::PlatformFileSystem(), dir.Path("torvex2.ini"));
         EXPECT_EQ(ini.ReadString("Options", "language", "English"), "Thai");
         ini.WriteString("Options", "language", "English");
         ASSERT_TRUE(ini.UpdateFile());
@@ -281,7 +281,7 @@ TEST(IniFile, ANameTakenByAnythingButARegularFileIsNeitherReadNorReplaced)
         }
         const std::string path = dir.Path("torvex2.ini");
         const auto type = std::filesystem::symlink_status(testsupport::PathOf(path)).type();
-        IniFile ini(path); // a pipe without a writer must not hold this up
+        IniFile ini(fileio::PlatformFileSystem(), path); // a pipe without a writer must not hold this up
         EXPECT_EQ(ini.ReadString("Options", "language", "English"), "English") << testsupport::NameOf(node);
         ini.WriteString("Options", "language", "Thai");
         EXPECT_FALSE(ini.UpdateFile()) << testsupport::NameOf(node);
@@ -302,7 +302,7 @@ TEST(IniFile, AFileThatCannotBeReadIsNotWrittenOver)
     ASSERT_EQ(chmod(dir.Root().c_str(), 0755), 0);
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
     const bool keptAsItWas = AsUnprivilegedUser([&] {
-        IniFile ini(path);
+        IniFile ini(fileio::PlatformFileSystem(), path);
         const bool defaults = ini.ReadString("Options", "language", "English") == "English";
         ini.WriteString("Options", "language", "English");
         return defaults && !ini.UpdateFile();
@@ -328,13 +328,13 @@ TEST(IniFile, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
     ASSERT_EQ(chmod(path.c_str(), 0666), 0);
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
     const bool saved = AsUnprivilegedUser([&] {
-        IniFile ini(path);
+        IniFile ini(fileio::PlatformFileSystem(), path);
         ini.DeleteKey("File to patch", "0");
         ini.WriteString("Options", "language", "English");
         return ini.UpdateFile();
     });
     const bool folderTakesNothing = AsUnprivilegedUser([&] {
-        IniFile ini(folder + "/other.ini");
+        IniFile ini(fileio::PlatformFileSystem(), folder + "/other.ini");
         return !ini.UpdateFile();
     });
     ASSERT_EQ(chmod(folder.c_str(), 0755), 0);

@@ -51,7 +51,7 @@ TEST_F(MainWindowTest, SettingsComeIntoTheControlsAndGoBackUnchanged)
                 settings.makeBackup = backup;
                 settings.compactPatch = compact;
                 settings.language = language;
-                ASSERT_TRUE(app::SaveSettings(SettingsPath(), settings));
+                ASSERT_TRUE(app::SaveSettings(files, SettingsPath(), settings));
 
                 FakeWindowView shown;
                 app::MainWindow created(shown, files, SettingsPath());
@@ -66,9 +66,9 @@ TEST_F(MainWindowTest, SettingsComeIntoTheControlsAndGoBackUnchanged)
                 EXPECT_EQ(shown.Checked(MenuItem::English1), language == Language::English);
                 EXPECT_EQ(created.CurrentLanguage(), language);
 
-                std::remove(testsupport::PathOf(SettingsPath()).string().c_str());
+                files.Remove(SettingsPath());
                 created.FormDestroy();
-                EXPECT_EQ(app::LoadSettings(SettingsPath()), settings);
+                EXPECT_EQ(app::LoadSettings(files, SettingsPath()), settings);
                 EXPECT_TRUE(shown.errors.empty());
             }
         }
@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, SettingsComeIntoTheControlsAndGoBackUnchanged)
 TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenGivesOneErrorNamingIt)
 {
     const std::string folder = dir.Path("torvex2.ini");
-    std::filesystem::create_directory(testsupport::PathOf(folder));
+    files.AddFolder(folder);
     window.FormCreate();
     window.FormDestroy();
     EXPECT_EQ(view.errors, std::vector<std::string>{app::SettingsNotWrittenText(Language::English, folder)});

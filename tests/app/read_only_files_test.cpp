@@ -59,7 +59,7 @@ TEST(ReadOnlyFiles, AFileMarkedReadOnlyIsNotReplaced)
          }},
         {"the settings file", settings,
          [&] {
-             app::IniFile file(settings);
+             app::IniFile file(fileio::PlatformFileSystem(), settings);
              file.WriteString("Options", "Language", "Thai");
              return !file.UpdateFile();
          }},

@@ -22,7 +22,7 @@ protected:
     std::string Path() const { return dir.Path("torvex2.ini"); }
     std::string Read(const std::string& section, const std::string& key, const std::string& missing = "?") const
     {
-        return app::IniFile(Path()).ReadString(section, key, missing);
+        return app::IniFile(fileio::PlatformFileSystem(), Path()).ReadString(section, key, missing);
     }
 
     TempDir dir;
@@ -30,10 +30,10 @@ protected:
 
 TEST_F(SettingsTest, WithoutAFileTheDefaultsAndSavingWritesOnlyWhatIsThere)
 {
-    const Settings settings = app::LoadSettings(Path());
+    const Settings settings = app::LoadSettings(fileio::PlatformFileSystem(), Path());
     EXPECT_EQ(settings, Settings{});
     EXPECT_FALSE(testsupport::Exists(Path())); // reading creates nothing
-    ASSERT_TRUE(app::SaveSettings(Path(), settings));
+    ASSERT_TRUE(app::SaveSettings(fileio::PlatformFileSystem(), Path(), settings));
     const std::string written = ReadFile(Path());
     EXPECT_NE(written.find("[Options]"), std::string::npos);
     EXPECT_EQ(written.find("[File to patch]"), std::string::npos); // an empty list writes no key
@@ -48,7 +48,7 @@ TEST_F(SettingsTest, LoadsListsOptionsAndLanguage)
                       "[IPS to apply]\n0=/patches/a.ips\n"
                       "[Current file]\n0=c0\n[Original file]\n0=o0\n1=o1\n2=o2\n[IPS to be written]\n0=w0\n"
                       "[Options]\nmake backup=1\ncompact patch=1\nlanguage=Thai\n");
-    const Settings settings = app::LoadSettings(Path());
+    const Settings settings = app::LoadSettings(fileio::PlatformFileSystem(), Path());
     EXPECT_EQ(settings.lists[0], (RecentList{"/games/a.bin", "/games/b.bin"}));
     EXPECT_EQ(settings.lists[1], RecentList{"/patches/a.ips"});
     EXPECT_EQ(settings.lists[2], RecentList{"c0"});
@@ -80,10 +80,10 @@ TEST_F(SettingsTest, ReadsOptionValuesAsStoredAndWritesThemBackCanonical)
     };
     for (const OptionCase& c : cases) {
         WriteFile(Path(), "[Options]\n" + c.options);
-        const Settings settings = app::LoadSettings(Path());
+        const Settings settings = app::LoadSettings(fileio::PlatformFileSystem(), Path());
         EXPECT_EQ(settings.makeBackup, c.backup) << c.options;
         EXPECT_EQ(settings.language, c.language) << c.options;
-        ASSERT_TRUE(app::SaveSettings(Path(), settings));
+        ASSERT_TRUE(app::SaveSettings(fileio::PlatformFileSystem(), Path(), settings));
         EXPECT_EQ(Read("Options", "make backup"), c.writtenBackup) << c.options;
         EXPECT_EQ(Read("Options", "language"), c.writtenLanguage) << c.options;
     }
@@ -92,10 +92,10 @@ TEST_F(SettingsTest, ReadsOptionValuesAsStoredAndWritesThemBackCanonical)
 TEST_F(SettingsTest, AListEndsAtTheFirstMissingOrEmptyKey)
 {
     WriteFile(Path(), "[File to patch]\n0=a\n1=b\n3=d\n[IPS to apply]\n0=p\n1=\n2=q\n");
-    const Settings settings = app::LoadSettings(Path());
+    const Settings settings = app::LoadSettings(fileio::PlatformFileSystem(), Path());
     EXPECT_EQ(settings.lists[0], (RecentList{"a", "b"}));
     EXPECT_EQ(settings.lists[1], RecentList{"p"});
-    ASSERT_TRUE(app::SaveSettings(Path(), settings));
+    ASSERT_TRUE(app::SaveSettings(fileio::PlatformFileSystem(), Path(), settings));
     EXPECT_EQ(Read("File to patch", "0"), "a");
     EXPECT_EQ(Read("File to patch", "1"), "b");
     EXPECT_EQ(Read("File to patch", "2", "gone"), "gone");
@@ -115,8 +115,8 @@ TEST_F(SettingsTest, ListsOfAnyLengthAndAwkwardPathsSurviveARoundTrip)
     settings.makeBackup = true;
     settings.compactPatch = true;
     settings.language = Language::Thai;
-    ASSERT_TRUE(app::SaveSettings(Path(), settings));
-    EXPECT_EQ(app::LoadSettings(Path()), settings);
+    ASSERT_TRUE(app::SaveSettings(fileio::PlatformFileSystem(), Path(), settings));
+    EXPECT_EQ(app::LoadSettings(fileio::PlatformFileSystem(), Path()), settings);
     EXPECT_EQ(Read("Someone else", "kept"), "yes");
 }
 
@@ -125,9 +125,9 @@ TEST(Settings, ANameThatIsNoRegularFileGivesTheDefaultsAndCannotBeSaved)
     for (const testsupport::Node node : testsupport::Nodes()) {
         const TempDir dir;
         ASSERT_TRUE(testsupport::MakeNode(dir, "torvex2.ini", node)) << testsupport::NameOf(node);
-        const Settings settings = app::LoadSettings(dir.Path("torvex2.ini"));
+        const Settings settings = app::LoadSettings(fileio::PlatformFileSystem(), dir.Path("torvex2.ini"));
         EXPECT_EQ(settings, Settings{}) << testsupport::NameOf(node);
-        EXPECT_FALSE(app::SaveSettings(dir.Path("torvex2.ini"), settings)) << testsupport::NameOf(node);
+        EXPECT_FALSE(app::SaveSettings(fileio::PlatformFileSystem(), dir.Path("torvex2.ini"), settings)) << testsupport::NameOf(node);
     }
 }
 
@@ -148,7 +148,7 @@ TEST(SettingsFilePlace, OnlyARegularFileBesideTheProgramCounts)
     cases.insert(cases.end(), {{"link to file.ini", true}, {"dangling link.ini", false}, {"pipe.ini", false}});
 #endif
     for (const auto& [name, counts] : cases)
-        EXPECT_EQ(app::RegularFileStandsAt(dir.Path(name)), counts) << name;
+        EXPECT_EQ(app::RegularFileStandsAt(fileio::PlatformFileSystem(), dir.Path(name)), counts) << name;
 }
 
 } // namespace

@@ -74,6 +74,26 @@ TEST(FileSystem, ReadersShareAFileAndAWriterHoldsItAlone)
     }
 }
 
+TEST(FileSystem, CreateFoldersMakesEveryMissingFolderAndRefusesOneThroughAFile)
+{
+    TempDir dir;
+    WriteFile(dir.Path("file"), "x");
+    const struct {
+        std::string path;
+        bool created;
+    } cases[] = {
+        {dir.Path("a/b/c"), true},
+        {dir.Path("a/b"), true}, // there already
+        {dir.Path("a/d/"), true},
+        {dir.Path("file"), false},
+        {dir.Path("file/e"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Files().CreateFolders(c.path), c.created) << c.path;
+        EXPECT_EQ(Files().KindOf(c.path) == EntryKind::Other, c.created) << c.path;
+    }
+}
+
 TEST(FileSystem, CreateNewTakesOnlyAFreeNameAndItsHolderMayRemoveOrRenameIt)
 {
     TempDir dir;

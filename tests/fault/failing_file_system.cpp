@@ -188,6 +188,10 @@ public:
         return Through(Kind::Sync, "SyncFolderOf", std::filesystem::path(path).parent_path().string(), false, kFalse,
                        [&] { return real().SyncFolderOf(path); });
     }
+    bool CreateFolders(const std::string& path) override
+    {
+        return Through(Kind::Write, "CreateFolders", path, false, kFalse, [&] { return real().CreateFolders(path); });
+    }
     std::unique_ptr<OpenFile> Open(const std::string& path, Access access, fileio::Links links) override
     {
         if (Fails(Kind::Open, "Open", path))

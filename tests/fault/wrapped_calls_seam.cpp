@@ -127,6 +127,7 @@ ssize_t __real_fgetxattr(int fd, const char* name, void* value, size_t size);
 int __real_fsetxattr(int fd, const char* name, const void* value, size_t size, int flags);
 int __real_rename(const char* from, const char* to);
 int __real_unlink(const char* path);
+int __real_mkdir(const char* path, mode_t mode);
 int __real_close(int fd);
 int __real_stat(const char* path, struct stat* status);
 int __real_stat64(const char* path, struct stat64* status);
@@ -400,6 +401,14 @@ int __wrap_unlink(const char* path)
     if (FailsWithErrno(Kind::Unlink, "unlink", path))
         return -1;
     const int result = __real_unlink(path);
+    return Settle(result, result != 0);
+}
+
+int __wrap_mkdir(const char* path, mode_t mode)
+{
+    if (FailsWithErrno(Kind::Write, "mkdir", path))
+        return -1;
+    const int result = __real_mkdir(path, mode);
     return Settle(result, result != 0);
 }
 

@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = folder.Path("torvex2.ini");
     testsupport::WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
 
-    CheckBoolReading(app::IniFile(path));
-    const app::Settings loaded = app::LoadSettings(path);
-    Check(app::SaveSettings(path, loaded), "the settings file can be written back");
-    Check(app::LoadSettings(path) == loaded, "the next start reads the settings that were written");
+    CheckBoolReading(app::IniFile(fileio::PlatformFileSystem(), path));
+    const app::Settings loaded = app::LoadSettings(fileio::PlatformFileSystem(), path);
+    Check(app::SaveSettings(fileio::PlatformFileSystem(), path, loaded), "the settings file can be written back");
+    Check(app::LoadSettings(fileio::PlatformFileSystem(), path) == loaded, "the next start reads the settings that were written");
     return 0;
 }

@@ -217,6 +217,20 @@ bool MemoryFileSystem::SyncFolderOf(const std::string&)
     return true;
 }
 
+bool MemoryFileSystem::CreateFolders(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        const auto found = entries_.find(folder);
+        if (found == entries_.end())
+            AddFolder(folder);
+        else if (!found->second.folder)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+
 std::unique_ptr<fileio::OpenFile> MemoryFileSystem::Open(const std::string& path, fileio::Access access, fileio::Links)
 {
     const auto found = entries_.find(path);

@@ -31,6 +31,7 @@ public:
     bool Remove(const std::string& path) override;
     bool RenameOver(const std::string& from, const std::string& to) override;
     bool SyncFolderOf(const std::string& path) override;
+    bool CreateFolders(const std::string& path) override;
     std::unique_ptr<fileio::OpenFile> Open(const std::string& path, fileio::Access access, fileio::Links links) override;
     std::unique_ptr<fileio::OpenFile> CreateNew(const std::string& path, fileio::CreateFailure& failure) override;
 

@@ -39,7 +39,7 @@ private slots:
         const QByteArray written = fixture.ReadSettings();
         QVERIFY(written.contains("[Options]"));
         QVERIFY(!written.contains("[File to patch]")); // an empty list writes no key
-        const app::IniFile settings(fixture.SettingsPath().toStdString());
+        const app::IniFile settings(fileio::PlatformFileSystem(), fixture.SettingsPath().toStdString());
         QCOMPARE(settings.ReadString("Options", "make backup", "?"), std::string("0"));
         QCOMPARE(settings.ReadString("Options", "language", "?"), std::string("English"));
     }
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(window.CheckBox1->isChecked(), backup);
         QCOMPARE(window.Thai1->isChecked(), thai);
         fixture.Close();
-        const app::IniFile settings(fixture.SettingsPath().toStdString());
+        const app::IniFile settings(fileio::PlatformFileSystem(), fixture.SettingsPath().toStdString());
         QCOMPARE(QString::fromStdString(settings.ReadString("Options", "make backup", "?")), writtenBackup);
         QCOMPARE(QString::fromStdString(settings.ReadString("Options", "language", "?")), writtenLanguage);
     }
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(window.Compactpatch1->isChecked(), compact);
         window.Compactpatch1->trigger();
         fixture.Close();
-        QCOMPARE(app::IniFile(fixture.SettingsPath().toStdString()).ReadString("Options", "compact patch", "?"),
+        QCOMPARE(app::IniFile(fileio::PlatformFileSystem(), fixture.SettingsPath().toStdString()).ReadString("Options", "compact patch", "?"),
                  std::string(compact ? "0" : "1"));
     }
 
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(Items(window.ComboBox1), (QStringList{"a", "b"}));
         QCOMPARE(Items(window.ComboBox2), QStringList{"p"});
         fixture.Close();
-        const app::IniFile settings(fixture.SettingsPath().toStdString());
+        const app::IniFile settings(fileio::PlatformFileSystem(), fixture.SettingsPath().toStdString());
         QCOMPARE(settings.ReadString("File to patch", "0", "?"), std::string("a"));
         QCOMPARE(settings.ReadString("File to patch", "1", "?"), std::string("b"));
         QCOMPARE(settings.ReadString("File to patch", "2", "gone"), std::string("gone"));
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(expected[4].last(), awkward.last());
         fixture.Close();
 
-        QCOMPARE(app::IniFile(fixture.SettingsPath().toStdString()).ReadString("Someone else", "kept", "?"), std::string("yes"));
+        QCOMPARE(app::IniFile(fileio::PlatformFileSystem(), fixture.SettingsPath().toStdString()).ReadString("Someone else", "kept", "?"), std::string("yes"));
         TForm1& again = fixture.Open();
         for (int i = 0; i < 5; ++i)
             QCOMPARE(Items(Field(again, i)), expected[i]);
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(fixture.SettingsPath()));
         fixture.Close();
         QVERIFY(!fixture.ReadSettings().contains("typed, never used"));
-        QVERIFY(app::IniFile(fixture.SettingsPath().toStdString()).ReadBool("Options", "make backup", false));
+        QVERIFY(app::IniFile(fileio::PlatformFileSystem(), fixture.SettingsPath().toStdString()).ReadBool("Options", "make backup", false));
     }
 
     void ASettingsFileThatIsNoRegularFileGivesDefaultsAndOneErrorBox_data()

@@ -2,6 +2,7 @@
 // with), the About box, the loop.
 #include "app/window_controls.h"
 #include "engine/io/ending_signals.h"
+#include "engine/io/file_system.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/platform/application.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
         for (const int size : {16, 32, 48, 64, 128, 256})
             icon.addFile(QStringLiteral(":/icons/torvex2-%1.png").arg(size));
         QApplication::setWindowIcon(icon);
-        TForm1 form1(platform::SettingsFilePath(QCoreApplication::applicationFilePath()));
+        TForm1 form1(platform::SettingsFilePath(fileio::PlatformFileSystem(), QCoreApplication::applicationFilePath()));
         Form1 = &form1;
         form1.ShowStartFiles(StartFilesFromArguments(QCoreApplication::arguments().mid(1)));
         TForm2 form2;

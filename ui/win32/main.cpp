@@ -6,6 +6,7 @@
 #include "ui/win32/message_pump.h"
 #include "ui/win32/settings_location.h"
 #include "app/start_arguments.h"
+#include "engine/io/file_system.h"
 #include "ui/win32/wide_text.h"
 
 #include <windows.h>
@@ -38,7 +39,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int showCommand)
         const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES | ICC_BAR_CLASSES |
                                                                             ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
-        TForm1 form1(SettingsFilePath());
+        TForm1 form1(SettingsFilePath(fileio::PlatformFileSystem()));
         form1.ShowStartFiles(app::StartFilesFromArguments(Arguments(), [](const std::string& path) {
             return app::LooksLikePatch(fileio::CurrentFileSystem(), path);
         }));

@@ -32,8 +32,10 @@ std::wstring Environment(const wchar_t* name)
 
 } // namespace
 
-std::string SettingsFilePath()
+std::string SettingsFilePath(fileio::FileSystem& files)
 {
     return app::WindowsSettingsFilePath(Narrowed(ProgramPath()), Narrowed(Environment(L"APPDATA")),
-                                        app::RegularFileStandsAt);
+                                        [&files](const std::string& path) {
+            return app::RegularFileStandsAt(files, path);
+        });
 }

@@ -2,6 +2,8 @@
 // put one there, else %APPDATA%\Torvex2\torvex2.ini.
 #pragma once
 
+#include "engine/io/file_system.h"
+
 #include <string>
 
-std::string SettingsFilePath(); // UTF-8
+std::string SettingsFilePath(fileio::FileSystem& files); // UTF-8

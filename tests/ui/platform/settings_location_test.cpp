@@ -1,4 +1,5 @@
 #include "ui/qt/platform/settings_location.h"
+#include "engine/io/file_system.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,12 +18,12 @@ private slots:
         const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
         const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", "/from/the/environment");
-        const QString chosen = SettingsFilePath(dir.filePath("torvex2"));
+        const QString chosen = SettingsFilePath(fileio::PlatformFileSystem(), dir.filePath("torvex2"));
         {
             QFile beside(dir.filePath("torvex2.ini"));
             QVERIFY(beside.open(QIODevice::WriteOnly));
         }
-        const QString chosenWithAFileBeside = SettingsFilePath(dir.filePath("torvex2"));
+        const QString chosenWithAFileBeside = SettingsFilePath(fileio::PlatformFileSystem(), dir.filePath("torvex2"));
         wasSet ? qputenv("XDG_CONFIG_HOME", saved) : qunsetenv("XDG_CONFIG_HOME");
         QCOMPARE(chosen, QString("/from/the/environment/Torvex2/torvex2.ini"));
         QCOMPARE(chosenWithAFileBeside, dir.filePath("torvex2.ini"));

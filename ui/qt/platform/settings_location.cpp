@@ -22,13 +22,15 @@ std::string HomeFolder()
 
 } // namespace
 
-QString SettingsFilePath(const QString& programPath)
+QString SettingsFilePath(fileio::FileSystem& files, const QString& programPath)
 {
     // Qt's own lookup takes a relative XDG_CONFIG_HOME as it stands, which the base-directory
     // rules say to ignore.
     const std::string path = app::LinuxSettingsFilePath(
         programPath.toStdString(), qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(),
-        HomeFolder(), app::RegularFileStandsAt);
+        HomeFolder(), [&files](const std::string& path) {
+            return app::RegularFileStandsAt(files, path);
+        });
     return QString::fromStdString(path);
 }
 
