@@ -1,5 +1,7 @@
 #include "cli/console.h"
 
+#include "engine/io/wide_text.h"
+
 #include <windows.h>
 
 #include <shellapi.h>
@@ -11,26 +13,6 @@
 
 namespace cli {
 namespace {
-
-std::string Narrowed(const wchar_t* wide)
-{
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string text(static_cast<std::size_t>(size - 1), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-    return text;
-}
-
-std::wstring Widened(std::string_view text)
-{
-    if (text.empty())
-        return {};
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
 
 bool IsConsole(HANDLE handle)
 {
@@ -56,7 +38,7 @@ std::vector<std::string> ProgramArguments(int, char**)
                                                                &::LocalFree);
     std::vector<std::string> arguments;
     for (int i = 1; wide && i < count; ++i)
-        arguments.push_back(Narrowed(wide.get()[i]));
+        arguments.push_back(fileio::Narrowed(wide.get()[i]));
     return arguments;
 }
 
@@ -70,7 +52,7 @@ void Write(std::FILE* stream, std::string_view text)
         return;
     }
     std::fflush(stream);
-    const std::wstring wide = Widened(text);
+    const std::wstring wide = fileio::Widened(text);
     for (std::size_t start = 0; start < wide.size();) {
         DWORD written = 0;
         if (!::WriteConsoleW(handle, wide.data() + start, static_cast<DWORD>(wide.size() - start), &written,

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "engine/io/file_system.h"
+#include "engine/io/wide_text.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,35 +29,10 @@ constexpr FileTime kTimeSlack = 2'000'000'000;
 // What one ReadFile or WriteFile moves at most.
 constexpr std::int64_t kLargestTransfer = 1 << 30;
 
-std::wstring Widened(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0);
-    if (size <= 0)
-        return {};
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(),
-                          size);
-    return wide;
-}
-
-std::string Narrowed(const std::wstring& wide)
-{
-    if (wide.empty())
-        return {};
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
-    return text;
-}
-
 // The path as Windows takes it. A path not valid as UTF-8 becomes empty, which names nothing.
 std::wstring WindowsPath(const std::string& path)
 {
-    std::wstring wide = Widened(path);
+    std::wstring wide = WidenedExactly(path);
     if (wide.size() < kPlainPathLimit || wide.starts_with(L"\\\\?\\"))
         return wide;
     const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
