@@ -32,6 +32,12 @@ enum class ApplyFailure {
     ResultChecksumWrong, // the result built is not the file the patch makes; nothing was replaced
 };
 
+// What is known to lie behind a failure, shown as a second line under its message.
+enum class FailureCause {
+    Unknown,
+    BytesAfterEnd, // an IPS patch goes on after the "EOF" that ends it
+};
+
 // A file as a BPS or UPS patch knows it.
 struct FileFacts {
     std::uint64_t size = 0;
@@ -48,6 +54,7 @@ struct ApplyError {
     // For WrongFile: the file the patch is for, and the file it was given.
     FileFacts expected{};
     FileFacts found{};
+    FailureCause cause = FailureCause::Unknown;
 
     friend bool operator==(const ApplyError&, const ApplyError&) = default;
 };

@@ -27,9 +27,8 @@ std::string WithFacts(std::string_view pattern, const FileFacts& expected, const
     return message;
 }
 
-} // namespace
-
-std::string MessageOf(const ApplyError& error, Language language)
+// The message without the line that names its cause.
+std::string FirstLineOf(const ApplyError& error, Language language)
 {
     const std::string_view text = TextOf(kApplyFailureTexts, error.failure, language);
     if (error.failure == ApplyFailure::WrongFile)
@@ -37,5 +36,16 @@ std::string MessageOf(const ApplyError& error, Language language)
     std::string message(text);
     if (error.failure == ApplyFailure::OutOfRange)
         message += " (" + std::to_string(error.offset) + "-" + std::to_string(error.effectiveLength) + ")";
+    return message;
+}
+
+} // namespace
+
+std::string MessageOf(const ApplyError& error, Language language)
+{
+    std::string message = FirstLineOf(error, language);
+    const std::string_view cause = TextOf(kFailureCauseTexts, error.cause, language);
+    if (!cause.empty())
+        message.append("\n").append(cause);
     return message;
 }

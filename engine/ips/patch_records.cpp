@@ -34,4 +34,14 @@ std::optional<std::uint32_t> ReadTruncation(PatchReader& reader, std::int64_t po
     return std::nullopt;
 }
 
+ApplyError WithEndCause(PatchReader& reader, std::int64_t position, ApplyError failed)
+{
+    reader.Rewind(position);
+    unsigned char mark[ips::kFooterSize];
+    if (reader.Read(mark, ips::kFooterSize) == ips::kFooterSize
+        && std::memcmp(mark, ips::kFooter.data(), ips::kFooterSize) == 0)
+        failed.cause = FailureCause::BytesAfterEnd;
+    return failed;
+}
+
 } // namespace patchrecords

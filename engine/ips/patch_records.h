@@ -56,6 +56,10 @@ ApplyResult ReadRunTail(PatchReader& reader, std::uint32_t& runLength, unsigned 
 // which ends the records. Otherwise nothing, and the reader goes on from position as before.
 std::optional<std::uint32_t> ReadTruncation(PatchReader& reader, std::int64_t position);
 
+// failed, met reading the record at position, with the cause added when "EOF" stands there: the
+// patch ended and bytes follow, which then were read as a record.
+ApplyError WithEndCause(PatchReader& reader, std::int64_t position, ApplyError failed);
+
 // Reads the records one at a time from just after the header: a record's offset and size, and a
 // run's length and value. The data of a data record is the caller's to read or to pass over
 // before the next record: checking passes over it, applying reads it into the target.
@@ -103,13 +107,14 @@ ApplyResult ReadRecords(PatchReader& reader, std::int64_t patchLength, std::int6
                 return std::nullopt;
             }
         }
+        const std::int64_t start = cursor.Position();
         Record record;
         if (ApplyResult failed = cursor.Next(effectiveLength, record))
-            return failed;
+            return WithEndCause(reader, start, *failed);
         std::int64_t end = record.offset;
         if (record.size > 0) {
             if (reader.Skip(record.size) != record.size)
-                return ApplyError{ApplyFailure::DataShort};
+                return WithEndCause(reader, start, ApplyError{ApplyFailure::DataShort});
             end += record.size;
         } else {
             end += record.runLength;

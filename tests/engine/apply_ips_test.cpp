@@ -114,6 +114,8 @@ TEST(ApplyIPS, RefusesWhatCannotBeAppliedAndLeavesTheTargetAsItWas)
     const std::string thaiStructure = "โครงสร้างตัว IPS เสีย";
     const std::string beyond = "IPS points beyond the end of target file";
     const std::string thaiBeyond = "ตัว IPS ชี้ไปเกินสิ้นสุดแฟ้ม";
+    const std::string afterEnd = "\nThe IPS file has extra bytes after its end (EOF)";
+    const std::string thaiAfterEnd = "\nตัว IPS มีข้อมูลเกินมาหลังส่วนท้าย (EOF)";
     const struct {
         const char* name;
         Kind target;
@@ -153,10 +155,14 @@ TEST(ApplyIPS, RefusesWhatCannotBeAppliedAndLeavesTheTargetAsItWas)
          beyond + " (106-105)", thaiBeyond + " (106-105)"},
         {"empty run grows nothing", Kind::File, Kind::File, Patch().rle(100, 0, 'x').record(101, "A").eof(),
          beyond + " (101-100)", thaiBeyond + " (101-100)"},
+        {"a byte after the footer", Kind::File, Kind::File, Patch().record(0, "A").eof().append("X"),
+         beyond + " (4542278-100)" + afterEnd, thaiBeyond + " (4542278-100)" + thaiAfterEnd},
         {"2 bytes after the footer", Kind::File, Kind::File, Patch().record(0, "A").eof().append("XY"),
-         beyond + " (4542278-100)", thaiBeyond + " (4542278-100)"},
+         beyond + " (4542278-100)" + afterEnd, thaiBeyond + " (4542278-100)" + thaiAfterEnd},
         {"a byte after a length", Kind::File, Kind::File, Patch().record(0, "A").eof(50).append("X"),
-         beyond + " (4542278-100)", thaiBeyond + " (4542278-100)"},
+         beyond + " (4542278-100)" + afterEnd, thaiBeyond + " (4542278-100)" + thaiAfterEnd},
+        {"bytes after the footer of an empty patch", Kind::File, Kind::File, Patch().eof().append("XYZW"),
+         beyond + " (4542278-100)" + afterEnd, thaiBeyond + " (4542278-100)" + thaiAfterEnd},
     };
     const Bytes original = Pattern(100);
     for (const auto& c : cases) {

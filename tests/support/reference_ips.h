@@ -47,6 +47,7 @@ public:
     {
         return patch_.size() - position_ == n && patch_.substr(position_, starting.size()) == starting;
     }
+    bool Next(std::string_view starting) const { return patch_.substr(position_, starting.size()) == starting; }
 
 private:
     std::string_view patch_;
@@ -71,27 +72,29 @@ inline Outcome Apply(std::string target, std::string_view patch)
                 target.resize(length);
             return {{}, std::move(target)};
         }
+        // A record that fails where the patch had ended goes on to say so.
+        const std::string afterEnd = reader.Next("EOF") ? "\nThe IPS file has extra bytes after its end (EOF)" : "";
         const auto offset = reader.Number(3);
         if (!offset)
             return {structture, {}};
         if (*offset > target.size())
             return {"IPS points beyond the end of target file (" + std::to_string(*offset) + "-" +
-                        std::to_string(target.size()) + ")",
+                        std::to_string(target.size()) + ")" + afterEnd,
                     {}};
         const auto size = reader.Number(2);
         if (!size)
-            return {structure, {}};
+            return {structure + afterEnd, {}};
         std::string run;
         if (*size > 0) {
             const auto data = reader.Bytes(*size);
             if (!data)
-                return {structture, {}};
+                return {structture + afterEnd, {}};
             run = std::string(*data);
         } else {
             const auto length = reader.Number(2);
             const auto value = length ? reader.Bytes(1) : std::nullopt;
             if (!value)
-                return {structture, {}};
+                return {structture + afterEnd, {}};
             run = std::string(*length, (*value)[0]);
         }
         if (*offset + run.size() > target.size())
