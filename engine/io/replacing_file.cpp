@@ -3,7 +3,6 @@
 #include "engine/io/side_names.h"
 #include "engine/io/ending_signals.h"
 
-#include <random>
 #include <string_view>
 
 namespace fileio {
@@ -17,16 +16,6 @@ constexpr int kNameAttempts = 100;
 std::string StemFor(std::string_view destination)
 {
     return SideStem(destination, 1 + kTailLength) + ".";
-}
-
-std::string RandomTail()
-{
-    static std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> letter(0, kTailLetters.size() - 1);
-    std::string tail(kTailLength, ' ');
-    for (char& c : tail)
-        c = kTailLetters[letter(random)];
-    return tail;
 }
 
 // Removes the file at path when it is a regular file changed before moment that no one holds:
@@ -102,7 +91,7 @@ void ReplacingFile::Open(const std::optional<Permissions>& original, const File&
         // Noted as soon as it is made, with no signal in between to end the process unnoted.
         const EndingSignalsHeld held;
         for (int attempt = 0; attempt < kNameAttempts && !file_.IsOpen(); ++attempt) {
-            temporary_ = stem + RandomTail();
+            temporary_ = stem + RandomTail(kTailLetters, kTailLength);
             CreateFailure failure = CreateFailure::Other;
             file_ = File::CreateNew(files_, temporary_, failure);
             if (!file_.IsOpen() && failure != CreateFailure::NameTaken)

@@ -2,6 +2,8 @@
 
 #include "engine/io/file_system.h"
 
+#include <random>
+
 namespace fileio {
 namespace {
 
@@ -31,6 +33,16 @@ std::string SideStem(std::string_view path, std::size_t tailLength)
         while (room > 0 && (static_cast<unsigned char>(name[room]) & 0xC0) == 0x80)
             --room;
     return std::string(kPrefix) + std::string(name.substr(0, room));
+}
+
+std::string RandomTail(std::string_view letters, std::size_t length)
+{
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
+    std::string tail(length, ' ');
+    for (char& c : tail)
+        c = letters[letter(random)];
+    return tail;
 }
 
 } // namespace fileio

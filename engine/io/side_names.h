@@ -16,4 +16,7 @@ std::string_view NamePart(std::string_view path);
 // file system's limit on one name, never inside a UTF-8 character, which Windows could not spell.
 std::string SideStem(std::string_view path, std::size_t tailLength);
 
+// length letters drawn at random from letters: the tail that tells one run's name from another's.
+std::string RandomTail(std::string_view letters, std::size_t length);
+
 } // namespace fileio

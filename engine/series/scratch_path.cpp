@@ -2,10 +2,10 @@
 
 #include "engine/io/file_routines.h"
 #include "engine/io/replacing_file.h"
+#include "engine/io/side_names.h"
 #include "engine/io/undo_journal.h"
 
 #include <optional>
-#include <random>
 #include <vector>
 #include <string_view>
 
@@ -15,34 +15,12 @@ namespace {
 constexpr std::string_view kPrefix = ".torvex2-";
 constexpr std::string_view kTailLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kTailLength = 8;
-// The longest name every file system the program runs on takes, in bytes (see replacing_file.cpp).
-constexpr std::size_t kMaxNameBytes = 255;
 constexpr int kNameAttempts = 100;
 
-std::string RandomTail()
+// ".torvex2-NAME.", NAME cut so that the tail and the "~" after it still fit the name's limit.
+std::string StemFor(std::string_view path)
 {
-    static std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> letter(0, kTailLetters.size() - 1);
-    std::string tail(kTailLength, ' ');
-    for (char& c : tail)
-        c = kTailLetters[letter(random)];
-    return tail;
-}
-
-std::size_t NameStart(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of(fileio::kSeparators);
-    return slash == std::string::npos ? 0 : slash + 1;
-}
-
-// ".torvex2-NAME.", NAME cut, never inside a UTF-8 character, so that the whole name fits.
-std::string StemFor(std::string_view name)
-{
-    std::size_t room = kMaxNameBytes - kPrefix.size() - 2 - kTailLength;
-    if (name.size() > room)
-        while (room > 0 && (static_cast<unsigned char>(name[room]) & 0xC0) == 0x80)
-            --room;
-    return std::string(kPrefix) + std::string(name.substr(0, room)) + ".";
+    return fileio::SideStem(path, kTailLength + 2) + ".";
 }
 
 bool IsScratchNameFor(const std::string& name, const std::string& stem)
@@ -73,8 +51,8 @@ void RemoveLeftovers(const std::string& destination)
 {
     fileio::FileSystem& files = fileio::CurrentFileSystem();
     const fileio::FileTime now = files.Now();
-    const std::string folder = destination.substr(0, NameStart(destination));
-    const std::string stem = StemFor(std::string_view(destination).substr(NameStart(destination)));
+    const std::string folder(fileio::FolderPart(destination));
+    const std::string stem = StemFor(destination);
     const std::optional<std::vector<std::string>> names = files.NamesIn(folder);
     if (!names)
         return;
@@ -94,10 +72,9 @@ void RemoveLeftovers(const std::string& destination)
 ScratchPath::ScratchPath(const std::string& destination)
 {
     const std::string resolved = fileio::ResolvedPath(destination);
-    const std::string stem = resolved.substr(0, NameStart(resolved))
-        + StemFor(std::string_view(resolved).substr(NameStart(resolved)));
+    const std::string stem = std::string(fileio::FolderPart(resolved)) + StemFor(resolved);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string candidate = stem + RandomTail() + "~";
+        std::string candidate = stem + fileio::RandomTail(kTailLetters, kTailLength) + "~";
         if (fileio::CurrentFileSystem().EntryKindOf(candidate) == fileio::EntryKind::Missing) {
             path_ = std::move(candidate);
             return;
