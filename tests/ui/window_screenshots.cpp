@@ -35,16 +35,31 @@ bool Save(QWidget& widget, const QString& path)
     return false;
 }
 
+// Opens the menu and waits until it has stayed open a moment. With no window manager, an event
+// still on its way from the previous menu (seen on a loaded machine) can close the new one again
+// at once, so a menu that closed is opened once more.
+bool OpenMenu(QMenuBar& bar, QMenu& menu)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        bar.setActiveAction(menu.menuAction());
+        if (QTest::qWaitForWindowExposed(&menu)) {
+            QTest::qWait(50);
+            if (menu.isVisible())
+                return true;
+        }
+        menu.hide();
+    }
+    return false;
+}
+
 // The window with its Options menu open: the menu is a window of its own, so the picture is
 // taken from the screen.
 bool SaveOptionsMenu(TForm1& window, const QString& path)
 {
-    window.MainMenu1->setActiveAction(window.Options1->menuAction());
-    if (!QTest::qWaitForWindowExposed(window.Options1)) {
+    if (!OpenMenu(*window.MainMenu1, *window.Options1)) {
         std::fprintf(stderr, "the Options menu did not open\n");
         return false;
     }
-    QTest::qWait(50);
     const QRect area = window.frameGeometry().united(window.Options1->geometry());
     const bool saved = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path);
     window.Options1->hide();
