@@ -4,7 +4,7 @@
 
 #include "engine/apply_result.h"
 #include "engine/codec/variable_number.h"
-#include "engine/ips/patch_reader.h"
+#include "engine/io/patch_reader.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "engine/backup_copy.h"
 #include "engine/io/file_routines.h"
 #include "engine/ips/ips_format.h"
-#include "engine/ips/patch_reader.h"
+#include "engine/io/patch_reader.h"
 #include "engine/ips/patch_records.h"
 #include "engine/io/replacing_file.h"
 #include "engine/ips/target_window.h"

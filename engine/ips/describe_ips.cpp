@@ -2,7 +2,7 @@
 
 #include "engine/io/file_routines.h"
 #include "engine/ips/ips_format.h"
-#include "engine/ips/patch_reader.h"
+#include "engine/io/patch_reader.h"
 
 #include <algorithm>
 #include <limits>

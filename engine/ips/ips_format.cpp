@@ -13,14 +13,6 @@ std::uint32_t ReverseBytes(std::uint32_t value, int count)
     return value;
 }
 
-std::uint32_t ReadNumber(const unsigned char* field, int n)
-{
-    std::uint32_t raw = 0;
-    for (int i = 0; i < n; ++i)
-        raw |= std::uint32_t{field[i]} << (8 * i);
-    return ReverseBytes(raw, n);
-}
-
 void WriteNumber(std::uint32_t value, int n, unsigned char* field)
 {
     const std::uint32_t raw = ReverseBytes(value, n);

@@ -58,8 +58,5 @@ std::string FooterFor(std::int64_t patchedLength, std::int64_t originalLength);
 // 0..n-1 of a zeroed integer and reversing with count n gives the big-endian number.
 std::uint32_t ReverseBytes(std::uint32_t value, int count);
 
-// The value of an n-byte big-endian field whose bytes stand at field[0..n-1].
-std::uint32_t ReadNumber(const unsigned char* field, int n);
-
 // Stores value (below 2^(8n)) as an n-byte big-endian field at field[0..n-1].
 void WriteNumber(std::uint32_t value, int n, unsigned char* field);

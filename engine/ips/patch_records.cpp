@@ -29,7 +29,7 @@ std::optional<std::uint32_t> ReadTruncation(PatchReader& reader, std::int64_t po
     unsigned char footer[ips::kTruncatingFooterSize];
     if (reader.Read(footer, ips::kTruncatingFooterSize) == ips::kTruncatingFooterSize
         && std::memcmp(footer, ips::kFooter.data(), ips::kFooterSize) == 0)
-        return BigEndianAt(footer + ips::kFooterSize, ips::kTruncationLengthSize);
+        return codec::BigEndianAt(footer + ips::kFooterSize, ips::kTruncationLengthSize);
     reader.Rewind(position);
     return std::nullopt;
 }

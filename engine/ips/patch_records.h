@@ -3,8 +3,9 @@
 #pragma once
 
 #include "engine/apply_result.h"
+#include "engine/codec/big_endian.h"
+#include "engine/io/patch_reader.h"
 #include "engine/ips/ips_format.h"
-#include "engine/ips/patch_reader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -36,8 +37,8 @@ inline ApplyResult ReadRecordHead(PatchReader& reader, std::int64_t effectiveLen
                               std::uint32_t& size)
 {
     if (const unsigned char* head = reader.TakeBuffered(ips::kRecordHeaderSize)) {
-        offset = BigEndianAt(head, ips::kOffsetSize);
-        size = BigEndianAt(head + ips::kOffsetSize, ips::kSizeSize);
+        offset = codec::BigEndianAt(head, ips::kOffsetSize);
+        size = codec::BigEndianAt(head + ips::kOffsetSize, ips::kSizeSize);
     } else {
         if (!reader.ReadNumberField(ips::kOffsetSize, offset))
             return ApplyError{ApplyFailure::OffsetShort};

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/apply_result.h"
-#include "engine/ips/patch_reader.h"
+#include "engine/io/patch_reader.h"
 #include "engine/number_reader.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+#include "engine/codec/big_endian.h"
 #include "engine/ips/ips_format.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,9 @@ TEST(ReverseBytes, ReversesTheLowCountBytesOnly)
 TEST(Numbers, ReadAndWriteBigEndianFields)
 {
     const unsigned char size[] = {0x01, 0x00};
-    EXPECT_EQ(ReadNumber(size, 2), 256u);
+    EXPECT_EQ(codec::BigEndianAt(size, 2), 256u);
     const unsigned char offset[] = {0x45, 0x4F, 0x46};
-    EXPECT_EQ(ReadNumber(offset, 3), 4542278u);
+    EXPECT_EQ(codec::BigEndianAt(offset, 3), 4542278u);
 
     unsigned char field[3] = {};
     WriteNumber(0x123456, 3, field);
@@ -34,7 +35,7 @@ TEST(Numbers, ReadAndWriteBigEndianFields)
     EXPECT_EQ(field[1], 0x34);
     EXPECT_EQ(field[2], 0x56);
     WriteNumber(0xFFFF, 2, field);
-    EXPECT_EQ(ReadNumber(field, 2), 0xFFFFu);
+    EXPECT_EQ(codec::BigEndianAt(field, 2), 0xFFFFu);
 }
 
 TEST(Footer, GivesAShorterResultItsLengthWhenThreeBytesHoldIt)

@@ -1,6 +1,4 @@
-#include "engine/ips/patch_reader.h"
-
-#include "engine/ips/ips_format.h"
+#include "engine/io/patch_reader.h"
 
 #include <algorithm>
 
@@ -36,7 +34,7 @@ bool PatchReader::ReadNumberFieldThroughRefill(int n, std::uint32_t& value)
     unsigned char field[4] = {};
     if (ReadThroughRefills(field, n) != n)
         return false;
-    value = ReadNumber(field, n);
+    value = codec::BigEndianAt(field, n);
     return true;
 }
 

@@ -2,21 +2,12 @@
 // rather than a system call.
 #pragma once
 
+#include "engine/codec/big_endian.h"
 #include "engine/io/file_routines.h"
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-// The n-byte big-endian number at field, 1 <= n <= 4: the value ReadNumber gives, decoded in
-// place so that the fields of millions of records cost no call each.
-inline std::uint32_t BigEndianAt(const unsigned char* field, int n)
-{
-    std::uint32_t number = 0;
-    for (int i = 0; i < n; ++i)
-        number = number << 8 | field[i];
-    return number;
-}
 
 class PatchReader {
 public:
@@ -56,7 +47,7 @@ public:
     {
         if (n > available_)
             return ReadNumberFieldThroughRefill(n, value);
-        value = BigEndianAt(next_, n);
+        value = codec::BigEndianAt(next_, n);
         Consume(n);
         return true;
     }
