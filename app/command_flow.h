@@ -29,7 +29,7 @@ class CommandView {
 public:
     virtual ~CommandView() = default;
 
-    virtual std::string PathText(PathField field) const = 0; // the field's text as it stands, UTF-8
+    virtual std::string PathText(PathField field) const = 0; // the field's path as it stands
     virtual CommandOptions Options() const = 0;              // the options' states now
     virtual Language CurrentLanguage() const = 0;            // the language in effect now
     virtual void SetStatusText(std::string_view text) = 0;   // status panel 1

@@ -1,7 +1,8 @@
 // One pass over the settings file: everything is read when the object is made, changes stay in
 // memory, and UpdateFile writes the whole file at the end.
 //
-// Section and key names compare ignoring letter case. Files, names, values and paths are UTF-8.
+// Section and key names compare ignoring letter case; they are UTF-8. A value is kept byte for byte,
+// so a path that is not UTF-8 reads back as it was written.
 // Every value written reads back unchanged; a value the INI layout would alter is written in
 // double quotes:
 //   - a value that starts or ends with white space (space, tab), starts with a double quote, or

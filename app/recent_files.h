@@ -7,7 +7,7 @@
 
 namespace app {
 
-using RecentList = std::vector<std::string>; // UTF-8 paths, the top entry first
+using RecentList = std::vector<std::string>; // paths as the file layer spells them, the top entry first
 
 enum class FileNameCase { Sensitive, Insensitive };
 

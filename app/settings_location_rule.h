@@ -14,7 +14,7 @@ namespace app {
 // Whether a regular file (or a link to one) stands at path.
 using IsRegularFile = std::function<bool(const std::string& path)>;
 
-// The file system's answer for a UTF-8 path: a folder, a pipe or a dangling link is none.
+// The file system's answer for a path: a folder, a pipe or a dangling link is none.
 bool RegularFileStandsAt(fileio::FileSystem& files, const std::string& path);
 
 // The program path with its extension (from the last "." of the file name on) replaced by

@@ -27,8 +27,7 @@ StartFiles StartFilesFromArguments(const std::vector<std::string>& arguments, co
 bool HoldsPatch(fileio::FileSystem& files, const std::string& path);
 
 // A patch by its name (ending in ".ips", ".bps" or ".ups", in any letter case) or else by its
-// first bytes, for a desktop without a file-type database or one that lacks a type. The path is
-// UTF-8.
+// first bytes, for a desktop without a file-type database or one that lacks a type.
 bool LooksLikePatch(fileio::FileSystem& files, const std::string& path);
 
 } // namespace app

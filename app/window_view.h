@@ -1,6 +1,7 @@
 // What the main window's behaviour needs of a toolkit: a handful of primitives over its controls.
 // The view builds its controls from the tables (window_layout.h, menu_rows.h, file_dialogs.h) and
-// does nothing on its own; every call comes on the window's one thread, all texts are UTF-8.
+// does nothing on its own; every call comes on the window's one thread. Texts are UTF-8; a path is
+// spelt as the file layer spells it, which on Linux need not be UTF-8.
 #pragma once
 
 #include "app/file_dialogs.h"

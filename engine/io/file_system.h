@@ -3,8 +3,9 @@
 // is the process-wide default; a test can put another in its place for a while (see
 // ScopedFileSystem), one that fails on purpose, say, and wraps the real one.
 //
-// Paths are UTF-8 std::string everywhere here, whatever the platform spells them in; a folder and
-// a name are parted by '/' (and on Windows by '\\' too).
+// Paths are std::string: UTF-8 on Windows, which spells them in UTF-16; elsewhere the bytes the
+// system holds, which need not be UTF-8. A folder and a name are parted by '/' (and on Windows by
+// '\\' too).
 //
 // Sharing: a file opened for reading is shared with other readers and no writer; one opened for
 // writing or created here is held without sharing: it cannot be opened here again, by this

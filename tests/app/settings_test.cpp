@@ -120,6 +120,23 @@ TEST_F(SettingsTest, ListsOfAnyLengthAndAwkwardPathsSurviveARoundTrip)
     EXPECT_EQ(Read("Someone else", "kept"), "yes");
 }
 
+// A file name is whatever bytes the file system holds: one that is not UTF-8 is written as it is
+// and reads back unchanged, and so does one a hand-edited file holds.
+TEST_F(SettingsTest, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    const RecentList names{"/games/\xff\xfe.bin", "/stray/\x80", "/cut/\xe0\xa4", "/overlong/\xc0\xaf",
+                           "/surrogate/\xed\xa0\x80", "/latin1/caf\xe9 \xe9t\xe9.ips", "/fine/\xe0\xb9\x80.ips"};
+    Settings settings;
+    settings.lists[app::Index(PathField::FileToPatch)] = names;
+    ASSERT_TRUE(app::SaveSettings(fileio::PlatformFileSystem(), Path(), settings));
+    EXPECT_NE(ReadFile(Path()).find("0=/games/\xff\xfe.bin\n1=/stray/\x80\n"), std::string::npos);
+    EXPECT_EQ(app::LoadSettings(fileio::PlatformFileSystem(), Path()), settings);
+
+    WriteFile(Path(), "[IPS to apply]\n0=/patches/\xff.ips\n1=\xa0\n");
+    EXPECT_EQ(app::LoadSettings(fileio::PlatformFileSystem(), Path()).lists[app::Index(PathField::PatchToApply)],
+              (RecentList{"/patches/\xff.ips", "\xa0"}));
+}
+
 TEST(Settings, ANameThatIsNoRegularFileGivesTheDefaultsAndCannotBeSaved)
 {
     for (const testsupport::Node node : testsupport::Nodes()) {

@@ -43,14 +43,14 @@ private slots:
         QFETCH(QString, patch);
         WindowFixture fixture;
         const auto inFolder = [&](const QString& name) { return name.isEmpty() ? name : fixture.Path(name); };
-        QStringList paths;
+        std::vector<std::string> paths;
         for (QString name : arguments) {
             if (name.startsWith('+')) {
                 name.remove(0, 1);
                 const bool patchBytes = name == "patch data" || name == "fix.ips" || name == "FIX.IPS";
                 fixture.WriteFile(fixture.Path(name), patchBytes ? QByteArray("PATCHEOF") : QByteArray("plain text\n"));
             }
-            paths.append(inFolder(name));
+            paths.push_back(inFolder(name).toStdString());
         }
         const app::StartFiles files = StartFilesFromArguments(paths);
         QCOMPARE(QString::fromStdString(files.target), inFolder(target));
@@ -64,7 +64,7 @@ private slots:
         TForm1& window = fixture.Open();
         window.PageControl1->setCurrentIndex(1);
         const QString patch = fixture.Path("missing.ips");
-        window.ShowStartFiles(StartFilesFromArguments({patch}));
+        window.ShowStartFiles(StartFilesFromArguments({patch.toStdString()}));
         QCOMPARE(window.PageControl1->currentIndex(), 0);
         QCOMPARE(window.ComboBox2->currentText(), patch);
         QCOMPARE(window.ComboBox1->currentText(), QString());

@@ -50,7 +50,7 @@ public:
 
     TForm1& Open()
     {
-        window = std::make_unique<TForm1>(SettingsPath());
+        window = std::make_unique<TForm1>(SettingsPath().toStdString());
         return *window;
     }
     // Destroys the window, which writes the settings file.

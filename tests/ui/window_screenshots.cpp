@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         return 1;
     platform::Application::SetTitle(QStringLiteral("Torvex2"));
     const QTemporaryDir settings;
-    TForm1 window(settings.filePath(QStringLiteral("torvex2.ini")));
+    TForm1 window(settings.filePath(QStringLiteral("torvex2.ini")).toStdString());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
@@ -128,8 +128,8 @@ int main(int argc, char** argv)
     const QTemporaryDir started;
     QFile(started.filePath(QStringLiteral("some.ips"))).open(QIODevice::WriteOnly);
     QDir::setCurrent(started.path());
-    TForm1 opened(started.filePath(QStringLiteral("torvex2.ini")));
-    opened.ShowStartFiles(StartFilesFromArguments({QStringLiteral("some.ips")}));
+    TForm1 opened(started.filePath(QStringLiteral("torvex2.ini")).toStdString());
+    opened.ShowStartFiles(StartFilesFromArguments({"some.ips"}));
     opened.show();
     if (!QTest::qWaitForWindowExposed(&opened) || opened.ComboBox2->currentText() != QStringLiteral("some.ips")) {
         std::fprintf(stderr, "the patch given at the start did not reach its field\n");

@@ -4,6 +4,7 @@
 #include "ui/qt/file_drop.h"
 #include "ui/qt/pictures.h"
 #include "ui/qt/platform/message_box.h"
+#include "ui/qt/platform/path_text.h"
 #include "ui/qt/platform/status_panel_progress.h"
 #include "ui/qt/window_font.h"
 #include "ui/qt/window_style.h"
@@ -156,12 +157,13 @@ QPushButton* NewCommandButton(QWidget* page, app::Picture picture)
 
 } // namespace
 
-TForm1::TForm1(QString settingsFileName, QWidget* parent)
+TForm1::TForm1(std::string settingsFileName, QWidget* parent)
     : QMainWindow(parent),
       OpenDialog1(KindOf(app::Dialog::OpenDialog1), {}, DefaultSuffixOf(app::Dialog::OpenDialog1)),
       OpenDialog2(KindOf(app::Dialog::OpenDialog2), {}, DefaultSuffixOf(app::Dialog::OpenDialog2)),
       SaveDialog1(KindOf(app::Dialog::SaveDialog1), {}, DefaultSuffixOf(app::Dialog::SaveDialog1)),
-      presenter_(*this, fileio::CurrentFileSystem(), QDir::toNativeSeparators(settingsFileName).toStdString())
+      files_(fileio::CurrentFileSystem()),
+      presenter_(*this, files_, std::move(settingsFileName))
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -351,12 +353,12 @@ void TForm1::SetBackupChecked(bool checked)
 
 std::string TForm1::PathText(app::PathField field) const
 {
-    return PathComboBox(field)->currentText().toStdString();
+    return platform::PathOfText(PathComboBox(field)->currentText());
 }
 
 void TForm1::SetPathText(app::PathField field, std::string_view text)
 {
-    PathComboBox(field)->setEditText(FromUtf8(text));
+    PathComboBox(field)->setEditText(platform::PathText(text));
 }
 
 app::RecentList TForm1::PathList(app::PathField field) const
@@ -364,7 +366,7 @@ app::RecentList TForm1::PathList(app::PathField field) const
     const QComboBox& comboBox = *PathComboBox(field);
     app::RecentList items;
     for (int i = 0; i < comboBox.count(); ++i)
-        items.push_back(comboBox.itemText(i).toStdString());
+        items.push_back(platform::PathOfText(comboBox.itemText(i)));
     return items;
 }
 
@@ -374,7 +376,7 @@ void TForm1::SetPathList(app::PathField field, const app::RecentList& list)
     const QString text = comboBox.currentText();
     comboBox.clear();
     for (const std::string& entry : list)
-        comboBox.addItem(FromUtf8(entry));
+        comboBox.addItem(platform::PathText(entry));
     comboBox.setCurrentIndex(-1);
     comboBox.setEditText(text);
 }
@@ -405,10 +407,10 @@ std::optional<std::string> TForm1::AskFile(const app::FileDialogRequest& request
                                                                      &TForm1::SaveDialog1};
     platform::FileDialog& dialog = this->*kDialogs[static_cast<std::size_t>(request.dialog)];
     dialog.SetFilters(NameFilters(app::DialogOf(request.dialog).filters, request.language));
-    if (!dialog.Execute(this, request.folder ? std::optional<QString>(QString::fromStdString(*request.folder))
+    if (!dialog.Execute(this, request.folder ? std::optional<QString>(platform::PathText(*request.folder))
                                              : std::nullopt))
         return std::nullopt;
-    return dialog.FileName().toStdString();
+    return platform::ChosenPath(files_, dialog.FileName());
 }
 
 void TForm1::ShowMessage(std::string_view text)
@@ -425,7 +427,7 @@ void TForm1::ShowError(std::string_view text)
 std::string TForm1::DocumentsFolder() const
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !folder.isEmpty() && QDir(folder).exists() ? folder.toStdString() : std::string();
+    return !folder.isEmpty() && QDir(folder).exists() ? platform::PathOfText(folder) : std::string();
 }
 
 void TForm1::ShowAboutBox()

@@ -33,7 +33,7 @@ class TForm1 : public QMainWindow, private app::WindowView {
 
 public:
     // settingsFileName is read by FormCreate, here, and written by FormDestroy, at destruction.
-    explicit TForm1(QString settingsFileName, QWidget* parent = nullptr);
+    explicit TForm1(std::string settingsFileName, QWidget* parent = nullptr);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -128,6 +128,7 @@ private:
     std::string DocumentsFolder() const override;
     void CloseWindow() override;
 
+    fileio::FileSystem& files_;
     app::MainWindow presenter_;
     std::array<QAction*, app::kMenuItems.size()> menuItems_{}; // in the order of app::MenuItem
     std::array<QLabel*, 3> statusPanels_{};

@@ -1,5 +1,7 @@
 #include "ui/qt/file_drop.h"
 
+#include "ui/qt/platform/path_text.h"
+
 #include <QComboBox>
 #include <QDropEvent>
 #include <QEvent>
@@ -23,7 +25,7 @@ std::vector<std::string> DroppedFiles(const QMimeData* data)
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile())
             break;
-        paths.push_back(url.toLocalFile().toStdString());
+        paths.push_back(platform::LocalPathOf(url));
     }
     return paths;
 }

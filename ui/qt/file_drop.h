@@ -8,7 +8,7 @@
 class QComboBox;
 class QWidget;
 
-// What the window makes of a drop of local files (UTF-8 paths, in the drag's order): whether it
+// What the window makes of a drop of local files (their paths' bytes, in the drag's order): whether it
 // takes them, asked while the drag is on its way so the cursor tells; and the drop itself.
 struct FileDropRule {
     std::function<bool(const std::vector<std::string>& paths)> takes;

@@ -6,6 +6,7 @@
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/platform/application.h"
+#include "ui/qt/platform/path_text.h"
 #include "ui/qt/platform/settings_location.h"
 #include "ui/qt/start_files.h"
 
@@ -14,6 +15,8 @@
 
 #include <csignal>
 #include <exception>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -30,9 +33,12 @@ int main(int argc, char** argv)
         for (const int size : {16, 32, 48, 64, 128, 256})
             icon.addFile(QStringLiteral(":/icons/torvex2-%1.png").arg(size));
         QApplication::setWindowIcon(icon);
-        TForm1 form1(platform::SettingsFilePath(fileio::PlatformFileSystem(), QCoreApplication::applicationFilePath()));
+        TForm1 form1(platform::SettingsFilePath(fileio::PlatformFileSystem(),
+                                                platform::PathOfText(QCoreApplication::applicationFilePath())));
         Form1 = &form1;
-        form1.ShowStartFiles(StartFilesFromArguments(QCoreApplication::arguments().mid(1)));
+        // argv itself, which QApplication has left without its own options: its arguments are
+        // decoded, and a name that is not UTF-8 would name another file.
+        form1.ShowStartFiles(StartFilesFromArguments(std::vector<std::string>(argv + 1, argv + argc)));
         TForm2 form2;
         Form2 = &form2;
         form1.show();

@@ -1,5 +1,7 @@
 #include "ui/qt/start_files.h"
 
+#include "ui/qt/platform/path_text.h"
+
 #include <QMimeDatabase>
 
 #include <algorithm>
@@ -13,14 +15,15 @@ const QString kPatchTypes[] = {QStringLiteral("application/x-ips-patch"), QStrin
 
 } // namespace
 
-app::StartFiles StartFilesFromArguments(const QStringList& arguments)
+app::StartFiles StartFilesFromArguments(const std::vector<std::string>& arguments)
 {
     const QMimeDatabase types;
-    std::vector<std::string> paths;
-    for (const QString& argument : arguments)
-        paths.push_back(argument.toStdString());
-    return app::StartFilesFromArguments(paths, [&](const std::string& path) {
-        const QMimeType type = types.mimeTypeForFile(QString::fromStdString(path));
+    return app::StartFilesFromArguments(arguments, [&](const std::string& path) {
+        // Qt would open another file for a name that is not UTF-8, so such a file's type goes by
+        // its name only here.
+        const QString text = platform::PathText(path);
+        const bool utf8 = text == QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+        const QMimeType type = types.mimeTypeForFile(text, utf8 ? QMimeDatabase::MatchDefault : QMimeDatabase::MatchExtension);
         // A database that lacks a type (UPS, on many systems) leaves the name and first bytes.
         return std::any_of(std::begin(kPatchTypes), std::end(kPatchTypes),
                            [&](const QString& patchType) { return type.inherits(patchType); })

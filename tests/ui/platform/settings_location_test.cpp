@@ -18,15 +18,20 @@ private slots:
         const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
         const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", "/from/the/environment");
-        const QString chosen = SettingsFilePath(fileio::PlatformFileSystem(), dir.filePath("torvex2"));
+        const std::string program = dir.filePath("torvex2").toStdString();
+        const std::string chosen = SettingsFilePath(fileio::PlatformFileSystem(), program);
         {
             QFile beside(dir.filePath("torvex2.ini"));
             QVERIFY(beside.open(QIODevice::WriteOnly));
         }
-        const QString chosenWithAFileBeside = SettingsFilePath(fileio::PlatformFileSystem(), dir.filePath("torvex2"));
+        const std::string chosenWithAFileBeside = SettingsFilePath(fileio::PlatformFileSystem(), program);
+        // Bytes that are not UTF-8 stay as they are, as the folder is spelt on the disk.
+        qputenv("XDG_CONFIG_HOME", "/not/utf-8\xff");
+        const std::string chosenInAFolderThatIsNotUtf8 = SettingsFilePath(fileio::PlatformFileSystem(), "/none/torvex2");
         wasSet ? qputenv("XDG_CONFIG_HOME", saved) : qunsetenv("XDG_CONFIG_HOME");
-        QCOMPARE(chosen, QString("/from/the/environment/Torvex2/torvex2.ini"));
-        QCOMPARE(chosenWithAFileBeside, dir.filePath("torvex2.ini"));
+        QCOMPARE(chosen, std::string("/from/the/environment/Torvex2/torvex2.ini"));
+        QCOMPARE(chosenWithAFileBeside, dir.filePath("torvex2.ini").toStdString());
+        QCOMPARE(chosenInAFolderThatIsNotUtf8, std::string("/not/utf-8\xff/Torvex2/torvex2.ini"));
     }
 };
 

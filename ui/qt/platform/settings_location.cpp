@@ -2,36 +2,42 @@
 
 #include "app/settings_location_rule.h"
 
-
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace platform {
 namespace {
+
+// The variable's bytes as they are, which Qt's environment functions would decode; empty when unset.
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
 
 // $HOME, else the user database's home folder (root and services may run without HOME); empty
 // when neither has one.
 std::string HomeFolder()
 {
-    const QString home = qEnvironmentVariable("HOME");
-    if (!home.isEmpty())
-        return home.toStdString();
+    std::string home = Environment("HOME");
+    if (!home.empty())
+        return home;
     const passwd* user = getpwuid(getuid());
     return user && user->pw_dir ? std::string(user->pw_dir) : std::string();
 }
 
 } // namespace
 
-QString SettingsFilePath(fileio::FileSystem& files, const QString& programPath)
+std::string SettingsFilePath(fileio::FileSystem& files, const std::string& programPath)
 {
     // Qt's own lookup takes a relative XDG_CONFIG_HOME as it stands, which the base-directory
     // rules say to ignore.
-    const std::string path = app::LinuxSettingsFilePath(
-        programPath.toStdString(), qEnvironmentVariable("XDG_CONFIG_HOME").toStdString(),
-        HomeFolder(), [&files](const std::string& path) {
-            return app::RegularFileStandsAt(files, path);
-        });
-    return QString::fromStdString(path);
+    return app::LinuxSettingsFilePath(programPath, Environment("XDG_CONFIG_HOME"), HomeFolder(),
+                                      [&files](const std::string& path) {
+                                          return app::RegularFileStandsAt(files, path);
+                                      });
 }
 
 } // namespace platform

@@ -4,11 +4,12 @@
 
 #include "engine/io/file_system.h"
 
-#include <QString>
+#include <string>
 
 namespace platform {
 
-// app::LinuxSettingsFilePath with XDG_CONFIG_HOME, the home folder and the file system.
-QString SettingsFilePath(fileio::FileSystem& files, const QString& programPath);
+// app::LinuxSettingsFilePath with XDG_CONFIG_HOME, the home folder and the file system, each path
+// in the bytes the system holds it in.
+std::string SettingsFilePath(fileio::FileSystem& files, const std::string& programPath);
 
 } // namespace platform
