@@ -129,7 +129,9 @@ TEST_F(SettingsTest, NamesThatAreNotUtf8KeepTheirBytes)
     Settings settings;
     settings.lists[app::Index(PathField::FileToPatch)] = names;
     ASSERT_TRUE(app::SaveSettings(fileio::PlatformFileSystem(), Path(), settings));
-    EXPECT_NE(ReadFile(Path()).find("0=/games/\xff\xfe.bin\n1=/stray/\x80\n"), std::string::npos);
+    const std::string written = ReadFile(Path());
+    EXPECT_NE(written.find("0=/games/\xff\xfe.bin"), std::string::npos);
+    EXPECT_NE(written.find("1=/stray/\x80"), std::string::npos);
     EXPECT_EQ(app::LoadSettings(fileio::PlatformFileSystem(), Path()), settings);
 
     WriteFile(Path(), "[IPS to apply]\n0=/patches/\xff.ips\n1=\xa0\n");

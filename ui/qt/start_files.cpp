@@ -23,7 +23,8 @@ app::StartFiles StartFilesFromArguments(const std::vector<std::string>& argument
         // its name only here.
         const QString text = platform::PathText(path);
         const bool utf8 = text == QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
-        const QMimeType type = types.mimeTypeForFile(text, utf8 ? QMimeDatabase::MatchDefault : QMimeDatabase::MatchExtension);
+        const QMimeType type =
+            types.mimeTypeForFile(text, utf8 ? QMimeDatabase::MatchDefault : QMimeDatabase::MatchExtension);
         // A database that lacks a type (UPS, on many systems) leaves the name and first bytes.
         return std::any_of(std::begin(kPatchTypes), std::end(kPatchTypes),
                            [&](const QString& patchType) { return type.inherits(patchType); })
