@@ -6,11 +6,9 @@
 #include "ui/qt/Unit1.h"
 #include "ui/qt/Unit2.h"
 #include "ui/qt/platform/application.h"
-#include "ui/qt/platform/path_text.h"
 #include "ui/qt/platform/settings_location.h"
 #include "ui/qt/start_files.h"
 
-#include <QCoreApplication>
 #include <QIcon>
 
 #include <csignal>
@@ -33,8 +31,8 @@ int main(int argc, char** argv)
         for (const int size : {16, 32, 48, 64, 128, 256})
             icon.addFile(QStringLiteral(":/icons/torvex2-%1.png").arg(size));
         QApplication::setWindowIcon(icon);
-        TForm1 form1(platform::SettingsFilePath(fileio::PlatformFileSystem(),
-                                                platform::PathOfText(QCoreApplication::applicationFilePath())));
+        fileio::FileSystem& files = fileio::PlatformFileSystem();
+        TForm1 form1(platform::SettingsFilePath(files, platform::ProgramPath(files)));
         Form1 = &form1;
         // argv itself, which QApplication has left without its own options: its arguments are
         // decoded, and a name that is not UTF-8 would name another file.

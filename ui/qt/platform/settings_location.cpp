@@ -1,6 +1,9 @@
 #include "ui/qt/platform/settings_location.h"
 
 #include "app/settings_location_rule.h"
+#include "ui/qt/platform/path_text.h"
+
+#include <QCoreApplication>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -38,6 +41,15 @@ std::string SettingsFilePath(fileio::FileSystem& files, const std::string& progr
                                       [&files](const std::string& path) {
                                           return app::RegularFileStandsAt(files, path);
                                       });
+}
+
+std::string ProgramPath(fileio::FileSystem& files)
+{
+    // Qt reads the same link but decodes it, so a folder whose name is not UTF-8 would name
+    // another place.
+    const std::string link = "/proc/self/exe";
+    const std::string path = files.ResolvedPath(link);
+    return path != link ? path : PathOfText(QCoreApplication::applicationFilePath());
 }
 
 } // namespace platform

@@ -12,4 +12,7 @@ namespace platform {
 // in the bytes the system holds it in.
 std::string SettingsFilePath(fileio::FileSystem& files, const std::string& programPath);
 
+// This program's own path in the bytes the system holds it in, for the settings file beside it.
+std::string ProgramPath(fileio::FileSystem& files);
+
 } // namespace platform
