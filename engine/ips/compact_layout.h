@@ -44,6 +44,11 @@ struct LayoutLimits {
 // choices `nodes`; the search then closes every open record at that position (a forced cut),
 // which costs at most 8 bytes over the minimum per cut: the minimum's one record across the
 // cut, split there, costs that much more.
+//
+// Layouts in which a later record writes over part of an earlier one are not searched. They
+// beat this one only through a run-length record whose bytes hold a changed byte and four equal
+// bytes in a row: with nothing on top of it a run pays only over four bytes of its value, with
+// data records on top only over more, and without runs overlapping data records never gain.
 class CompactLayout {
 public:
     explicit CompactLayout(RecordSink& sink, const LayoutLimits& limits = {});

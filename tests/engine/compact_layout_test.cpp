@@ -1,10 +1,13 @@
 #include "engine/ips/compact_layout.h"
+#include "tests/engine/overlap_minimum.h"
+#include "tests/support/both_readers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -166,6 +169,30 @@ SmallCase RandomCase(std::mt19937& random, int longest = 40)
     return c;
 }
 
+// Like RandomCase, but the current file is stretches of one value with other stretches and bytes
+// on top of them, over an original that differs in most places: where overlapping records pay.
+SmallCase LayeredCase(std::mt19937& random, int longest)
+{
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    SmallCase c = RandomCase(random, longest);
+    const int size = 1 + below(longest);
+    c.current.assign(static_cast<std::size_t>(size), 'a');
+    for (int layer = 0, layers = below(4); layer < layers; ++layer) {
+        const int from = below(size);
+        const int length = 1 + below(size - from);
+        std::fill_n(c.current.begin() + from, length, static_cast<char>('b' + below(3)));
+    }
+    for (int i = 0, bytes = below(4); i < bytes; ++i)
+        c.current[static_cast<std::size_t>(below(size))] = static_cast<char>('a' + below(4));
+    c.original = c.current;
+    for (char& byte : c.original) {
+        if (below(4) != 0)
+            byte = 'z';
+    }
+    c.original.resize(static_cast<std::size_t>(size - below(3) * below(size) / 2));
+    return c;
+}
+
 TEST(CompactLayoutTest, SmallRandomInputsGetTheMinimum)
 {
     std::mt19937 random(1234);
@@ -211,6 +238,173 @@ TEST(CompactLayoutTest, AForcedCutCostsAtMostEightBytes)
         cuts += laid.forcedCuts;
     }
     EXPECT_GT(cuts, 0);
+}
+
+// The patch of the given records, applied in their order, each data record holding the current
+// file's bytes.
+std::string PatchOf(const std::vector<overlap::Record>& records, const Bytes& current)
+{
+    std::string patch = "PATCH";
+    const auto number = [&](std::int64_t value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i)
+            patch += static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    for (const overlap::Record& record : records) {
+        number(record.offset, 3);
+        if (record.value < 0) {
+            number(record.length, 2);
+            patch += current.substr(static_cast<std::size_t>(record.offset), static_cast<std::size_t>(record.length));
+        } else {
+            number(0, 2);
+            number(record.length, 2);
+            patch += static_cast<char>(record.value);
+        }
+    }
+    return patch + "EOF";
+}
+
+// The overlap minimum's layout keeps every rule, comes in rising offsets, costs what it says and
+// gives the current file to both readings.
+void ExpectOverlapLayout(const overlap::Layout& layout, const Bytes& current, const Bytes& original,
+                         const LayoutLimits& limits)
+{
+    std::int64_t cost = 0;
+    std::int64_t last = 0;
+    for (const overlap::Record& record : layout.records) {
+        ASSERT_GE(record.offset, last);
+        ASSERT_NE(record.offset, limits.forbiddenStart);
+        ASSERT_GE(record.length, 1);
+        ASSERT_LE(record.length, limits.longestRecord);
+        last = record.offset;
+        cost += record.value < 0 ? 5 + record.length : 8;
+    }
+    EXPECT_EQ(cost, layout.cost);
+    EXPECT_EQ(testsupport::ReadingFault(PatchOf(layout.records, current), original, current), "");
+}
+
+// The cheapest patch of at most two records, applied in rising offsets, that is cheaper than
+// below; below when there is none. A record must start within the file as it stands.
+std::int64_t CheapestOfTwoRecords(const Bytes& current, const Bytes& original, const LayoutLimits& limits,
+                                  std::int64_t below)
+{
+    const std::int64_t n = static_cast<std::int64_t>(current.size());
+    Bytes values;
+    for (const char byte : current) {
+        if (values.find(byte) == Bytes::npos)
+            values += byte;
+    }
+    std::vector<overlap::Record> candidates;
+    for (std::int64_t offset = 0; offset < n; ++offset) {
+        for (std::int64_t length = 1; offset != limits.forbiddenStart && length <= std::min(limits.longestRecord, n - offset); ++length) {
+            candidates.push_back({offset, length, -1});
+            for (const char value : values)
+                candidates.push_back({offset, length, static_cast<unsigned char>(value)});
+        }
+    }
+    const auto cost = [](const overlap::Record& record) { return record.value < 0 ? 5 + record.length : 8; };
+    const auto apply = [&](Bytes target, const overlap::Record& record) -> std::optional<Bytes> {
+        if (record.offset > static_cast<std::int64_t>(target.size()))
+            return std::nullopt;
+        const auto end = static_cast<std::size_t>(record.offset + record.length);
+        target.resize(std::max(target.size(), end));
+        for (auto i = static_cast<std::size_t>(record.offset); i < end; ++i)
+            target[i] = record.value < 0 ? current[i] : static_cast<char>(record.value);
+        return target;
+    };
+    std::int64_t best = original == current ? 0 : below;
+    for (const overlap::Record& first : candidates) {
+        if (cost(first) >= best)
+            continue;
+        const std::optional<Bytes> once = apply(original, first);
+        if (!once)
+            continue;
+        if (*once == current) {
+            best = cost(first);
+            continue;
+        }
+        for (const overlap::Record& second : candidates) {
+            if (second.offset < first.offset || cost(first) + cost(second) >= best)
+                continue;
+            if (apply(*once, second) == current)
+                best = cost(first) + cost(second);
+        }
+    }
+    return best;
+}
+
+bool HasFourInARow(const Bytes& bytes)
+{
+    for (std::size_t i = 3; i < bytes.size(); ++i) {
+        if (bytes[i] == bytes[i - 1] && bytes[i] == bytes[i - 2] && bytes[i] == bytes[i - 3])
+            return true;
+    }
+    return false;
+}
+
+// The overlap minimum stands for every layout: on files this small, any patch cheaper than it
+// would have two records at most, and none is found.
+TEST(CompactLayoutTest, TheOverlapMinimumIsTheLeastOfAllPatches)
+{
+    std::mt19937 random(4321);
+    for (int run = 0; run < 4'000; ++run) {
+        const SmallCase c = run % 2 == 0 ? RandomCase(random, 12) : LayeredCase(random, 12);
+        SCOPED_TRACE("run " + std::to_string(run));
+        const overlap::Layout layout = overlap::Minimum(c.current, c.original, c.limits).Best();
+        ExpectOverlapLayout(layout, c.current, c.original, c.limits);
+        ASSERT_LE(layout.cost, Minimum(c.current, c.original, c.limits));
+        if (layout.cost <= 17) {
+            ASSERT_EQ(CheapestOfTwoRecords(c.current, c.original, c.limits, layout.cost), layout.cost);
+        }
+    }
+}
+
+TEST(CompactLayoutTest, TheOverlapMinimumPutsRecordsOnTopOfRuns)
+{
+    const auto over = [](const Bytes& current) {
+        return overlap::Minimum(current, Bytes(current.size(), 'z'), {}).Best();
+    };
+    const struct {
+        const char* name;
+        Bytes current;
+        std::int64_t cost;
+    } cases[] = {
+        {"a run with one other byte inside", "aaaaaaxaaaaaaa", 8 + 6},
+        {"a run with two other bytes inside", "aaaaaaxaaaaaayaaaaaa", 8 + 6 + 6},
+        {"a run on a run, a byte on top", "v" + Bytes(20, 'w') + "v" + Bytes(20, 'w') + "v", 8 + 8 + 6},
+        {"three deep", "aaaabbbbccccbbbbaaaa", 8 * 3},
+        {"no run pays", "abcabcabcabc", 5 + 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const overlap::Layout layout = over(c.current);
+        ExpectOverlapLayout(layout, c.current, Bytes(c.current.size(), 'z'), {});
+        EXPECT_EQ(layout.cost, c.cost);
+    }
+}
+
+// The compact layout never goes below the overlap minimum, and on files without four equal bytes
+// in a row it is the overlap minimum: a run-length record with nothing on top of it pays only
+// over four bytes of its value, and one with data records on top over more, so there all runs
+// can go, and data records never gain by overlapping.
+TEST(CompactLayoutTest, WithoutFourEqualBytesInARowTheLayoutIsTheOverlapMinimum)
+{
+    std::mt19937 random(2468);
+    int without = 0;
+    int overlapsPay = 0;
+    for (int run = 0; run < 10'000; ++run) {
+        const SmallCase c = run % 2 == 0 ? RandomCase(random, 32) : LayeredCase(random, 32);
+        SCOPED_TRACE("run " + std::to_string(run));
+        const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
+        const std::int64_t least = overlap::Minimum(c.current, c.original, c.limits).Best().cost;
+        ASSERT_LE(least, laid.recordBytes);
+        if (!HasFourInARow(c.current)) {
+            ASSERT_EQ(laid.recordBytes, least);
+            ++without;
+        }
+        overlapsPay += static_cast<int>(least < laid.recordBytes);
+    }
+    EXPECT_GT(without, 100);
+    EXPECT_GT(overlapsPay, 0);
 }
 
 // Bytes that never repeat their neighbour, so that no run-length record pays.
