@@ -101,6 +101,29 @@ Bytes WithBytesInverted(Bytes bytes, const std::vector<std::size_t>& offsets)
     return bytes;
 }
 
+// The patch plain make gives, worked out byte by byte: a data record for each stretch of bytes that
+// differ from the original or lie beyond it, cut every 65,535 bytes; for files that do not reach
+// the offset that spells "EOF".
+Bytes PlainPatch(const Bytes& current, const Bytes& original)
+{
+    Patch patch;
+    for (std::size_t at = 0; at < current.size();) {
+        const auto changed = [&](std::size_t i) { return i >= original.size() || current[i] != original[i]; };
+        if (!changed(at)) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < current.size() && end - at < 65'535 && changed(end))
+            ++end;
+        patch.record(static_cast<std::uint32_t>(at), current.substr(at, end - at));
+        at = end;
+    }
+    if (current.size() < original.size())
+        return patch.eof(static_cast<std::uint32_t>(current.size()));
+    return patch.eof();
+}
+
 TEST_F(MakeIPSTest, RecordsEveryChangedByteAndEveryByteBeyondTheOriginal)
 {
     const Bytes chunks = Pattern(600'000, 1);
@@ -127,6 +150,25 @@ TEST_F(MakeIPSTest, RecordsEveryChangedByteAndEveryByteBeyondTheOriginal)
         EXPECT_EQ(Make(c.current, c.original), "") << c.name;
         EXPECT_EQ(ReadFile(patch), c.expected) << c.name;
     }
+}
+
+// Equal and changed stretches are passed over many bytes a step: each record must still start at
+// the first changed byte and end before the first unchanged one, wherever they fall in a step.
+TEST_F(MakeIPSTest, RecordsStartAndEndAtTheChangedBytesWhereverTheyFall)
+{
+    const Bytes originalBytes = Pattern(80'000, 2);
+    Bytes currentBytes = originalBytes;
+    std::size_t at = 0;
+    for (std::size_t length = 1; length <= 140; ++length) {
+        at += 150 + length % 67;
+        for (std::size_t k = at; k < at + length; ++k)
+            currentBytes[k] = static_cast<char>(~currentBytes[k]);
+        if (length % 3 == 0)
+            currentBytes[at + length / 2] = originalBytes[at + length / 2];
+        at += length;
+    }
+    ASSERT_EQ(Make(currentBytes, originalBytes), "");
+    EXPECT_TRUE(ReadFile(patch) == PlainPatch(currentBytes, originalBytes));
 }
 
 TEST_F(MakeIPSTest, CompactRecordsBridgeShortGapsAndWriteRepeatsAsRuns)
@@ -554,6 +596,9 @@ TEST_P(MakeIPSRuleTest, PatchesTurnTheOriginalIntoTheCurrentFile)
         WriteFile(target, originalBytes);
         ASSERT_EQ(testsupport::ShownMessage(ApplyIPS(target, patch, false, panel, Language::English)), "") << "seed " << seed;
         EXPECT_TRUE(ReadFile(target) == currentBytes) << "seed " << seed;
+        if (!options.compact) {
+            EXPECT_TRUE(ReadFile(patch) == PlainPatch(currentBytes, originalBytes)) << "seed " << seed;
+        }
     }
 }
 
