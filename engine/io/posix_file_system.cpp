@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace fileio {
@@ -243,9 +244,14 @@ public:
         const ssize_t listed = ::flistxattr(descriptor_, names.data(), names.size());
         if (listed < 0)
             return false;
+        // A new file takes its folder's default access list; a copy of a file that had none must
+        // not keep one, or a later chmod would let in whom the list names.
+        constexpr std::string_view kAccessList = "system.posix_acl_access";
+        bool sourceHasAccessList = false;
         for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
             const char* name = names.data() + at;
             at += std::strlen(name) + 1;
+            sourceHasAccessList = sourceHasAccessList || name == kAccessList;
             const ssize_t length = ::fgetxattr(descriptor_, name, nullptr, 0);
             if (length < 0)
                 return false;
@@ -254,7 +260,8 @@ public:
             if (got < 0 || ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) != 0)
                 return false;
         }
-        return true;
+        return sourceHasAccessList || ::fremovexattr(to, kAccessList.data()) == 0 || errno == ENODATA
+            || errno == ENOTSUP;
     }
     std::optional<FileTime> ChangedAt() override
     {

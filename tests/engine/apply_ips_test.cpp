@@ -477,6 +477,30 @@ TEST(ApplyIPS, BackupCarriesTheAccessListAndExtendedAttributes)
 #endif
 }
 
+// A folder's default access list goes onto every new file in it, but the backup of a file that
+// had no list is no copy of it with one: a later chmod g+r would let in whom the list names.
+TEST(ApplyIPS, BackupOfAFileWithoutAnAccessListHasNoneInAFolderThatGivesOne)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no POSIX access lists on Windows";
+#else
+    TempDir dir;
+    if (std::system(("setfacl -d -m u:65534:r '" + dir.Root().string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no setfacl, or no access lists on this file system";
+    const std::string target = dir.Path("game.bin");
+    WriteFile(target, "ABCD");
+    WriteFile(dir.Path("fix.ips"), Patch().record(1, "x").eof());
+    ASSERT_EQ(std::system(("setfacl -b '" + target + "'").c_str()), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    const std::string list = AccessListOf(target);
+    ASSERT_EQ(list.find("user:65534"), std::string::npos) << list;
+
+    EXPECT_EQ(Apply(target, dir.Path("fix.ips"), true).message, "");
+
+    EXPECT_EQ(AccessListOf(target + ".bak"), list);
+#endif
+}
+
 TEST(ApplyIPS, BackupThatCannotBeMadeStopsBeforeWriting)
 {
     for (const auto& language : kLanguages) {
