@@ -46,7 +46,7 @@ ApplyOutcome ApplyChecksummed(const std::string& sourcePath, const std::string& 
     fileio::File patch = fileio::File::Open(patchPath, fileio::Access::Read);
     const std::int64_t patchLength = patch.IsOpen() ? patch.SeekEnd() : -1;
     if (patchLength < 0) {
-        outcome.failure = ApplyError{ApplyFailure::PatchOpening};
+        outcome.failure = FileFailure(ApplyFailure::PatchOpening, patch.Cause());
         return outcome;
     }
     // Opened for writing when it is to be replaced, as an IPS target is: a file that may not be
@@ -54,15 +54,16 @@ ApplyOutcome ApplyChecksummed(const std::string& sourcePath, const std::string& 
     // A check only reads it, shared with other readers, and refuses what the apply could not open.
     const bool inPlace = fileio::ResolvedPath(outputPath) == fileio::ResolvedPath(sourcePath);
     const bool checkOnly = passes == Passes::CheckOnly;
-    if (inPlace && checkOnly && !fileio::MayWrite(sourcePath)) {
-        outcome.failure = ApplyError{ApplyFailure::TargetOpening};
+    fileio::SystemCause refusal{};
+    if (inPlace && checkOnly && !fileio::MayWrite(sourcePath, refusal)) {
+        outcome.failure = FileFailure(ApplyFailure::TargetOpening, refusal);
         return outcome;
     }
     fileio::File source = fileio::File::Open(
         sourcePath, inPlace && !checkOnly ? fileio::Access::ReadWrite : fileio::Access::Read);
     const std::int64_t sourceLength = source.IsOpen() ? source.SeekEnd() : -1;
     if (sourceLength < 0) {
-        outcome.failure = ApplyError{ApplyFailure::TargetOpening};
+        outcome.failure = FileFailure(ApplyFailure::TargetOpening, source.Cause());
         return outcome;
     }
     const ChecksummedRun run{patch,      patchLength,        source,
@@ -92,8 +93,8 @@ ApplyOutcome Dispatch(const std::string& sourcePath, const std::string& patchPat
     panel.SetText(kCheckingText.In(language));
     panel.ProcessMessages();
     ApplyOutcome outcome{.format = *format};
-    if (!fileio::FileExists(sourcePath))
-        outcome.failure = ApplyError{ApplyFailure::TargetMissing};
+    if (fileio::SystemCause missing{}; !fileio::FileExists(sourcePath, missing))
+        outcome.failure = FileFailure(ApplyFailure::TargetMissing, missing);
     else
         outcome = ApplyChecksummed(sourcePath, patchPath, outputPath, options, passes, panel, *format);
     panel.SetText("");

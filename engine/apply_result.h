@@ -2,6 +2,8 @@
 // that stopped it with the numbers its message needs. The texts are the callers' to choose (apply_texts.h).
 #pragma once
 
+#include "engine/failure_cause.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -32,12 +34,6 @@ enum class ApplyFailure {
     ResultChecksumWrong, // the result built is not the file the patch makes; nothing was replaced
 };
 
-// What is known to lie behind a failure, shown as a second line under its message.
-enum class FailureCause {
-    Unknown,
-    BytesAfterEnd, // an IPS patch goes on after the "EOF" that ends it
-};
-
 // A file as a BPS or UPS patch knows it.
 struct FileFacts {
     std::uint64_t size = 0;
@@ -58,5 +54,13 @@ struct ApplyError {
 
     friend bool operator==(const ApplyError&, const ApplyError&) = default;
 };
+
+// failure, met by a call of the file layer that gave cause.
+inline ApplyError FileFailure(ApplyFailure failure, fileio::SystemCause cause)
+{
+    ApplyError error{failure};
+    error.cause = CauseOf(cause);
+    return error;
+}
 
 using ApplyResult = std::optional<ApplyError>; // nothing on success

@@ -43,9 +43,5 @@ std::string FirstLineOf(const ApplyError& error, Language language)
 
 std::string MessageOf(const ApplyError& error, Language language)
 {
-    std::string message = FirstLineOf(error, language);
-    const std::string_view cause = TextOf(kFailureCauseTexts, error.cause, language);
-    if (!cause.empty())
-        message.append("\n").append(cause);
-    return message;
+    return WithCauseLine(FirstLineOf(error, language), error.cause, language);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/apply_result.h"
+#include "engine/cause_texts.h"
 #include "engine/text.h"
 
 #include <string>
@@ -47,13 +48,5 @@ inline constexpr TextTable<ApplyFailure, 23> kApplyFailureTexts{{
 }};
 static_assert(OneRowPerCode(kApplyFailureTexts, ApplyFailure::ResultChecksumWrong));
 
-// The second line under a message, for each cause; nothing when the cause is unknown.
-inline constexpr TextTable<FailureCause, 2> kFailureCauseTexts{{
-    {FailureCause::Unknown, {"", ""}},
-    {FailureCause::BytesAfterEnd,
-     {"The IPS file has extra bytes after its end (EOF)", "ตัว IPS มีข้อมูลเกินมาหลังส่วนท้าย (EOF)"}},
-}};
-static_assert(OneRowPerCode(kFailureCauseTexts, FailureCause::BytesAfterEnd));
-
-// The message to show for error, with its numbers in plain decimal.
+// The message to show for error, with its numbers in plain decimal and its cause under it.
 std::string MessageOf(const ApplyError& error, Language language);

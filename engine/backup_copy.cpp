@@ -20,11 +20,13 @@ ApplyResult MakeBackupCopy(const std::string& targetPath, const fileio::File& pa
     if (backupId && (backupId == patch.Id() || backupId == target.Id()))
         return ApplyError{ApplyFailure::BackupCreating};
     fileio::ReplacingFile backup(backupPath, target);
-    if (!backup.IsOpen() || !target.CopyTo(backup.Contents()))
-        return ApplyError{ApplyFailure::BackupCreating};
+    if (!backup.IsOpen())
+        return FileFailure(ApplyFailure::BackupCreating, backup.Cause());
+    if (!target.CopyTo(backup.Contents()))
+        return FileFailure(ApplyFailure::BackupCreating, target.Cause());
     if (!backup.Commit()) {
         if (!backup.Renamed())
-            return ApplyError{ApplyFailure::BackupCreating};
+            return FileFailure(ApplyFailure::BackupCreating, backup.Cause());
         notices.push_back(Notice::MayNotBeOnDisk);
     }
     return std::nullopt;

@@ -10,7 +10,7 @@ ApplyResult CheckPatchChecksum(fileio::File& patch, std::int64_t patchLength, st
 {
     const std::optional<std::uint32_t> crc = Crc32OfFile(patch, 0, patchLength - 4);
     if (!crc)
-        return ApplyError{ApplyFailure::PatchOpening};
+        return FileFailure(ApplyFailure::PatchOpening, patch.Cause());
     if (*crc != patchCrc)
         return ApplyError{ApplyFailure::PatchChecksumWrong};
     return std::nullopt;
@@ -36,12 +36,12 @@ ApplyResult BuildAndReplace(const ChecksummedRun& run, std::uint64_t resultSize,
         placed.emplace(run.outputPath);
     fileio::ReplacingFile& result = *placed;
     if (!result.IsOpen())
-        return ApplyError{ApplyFailure::TargetOpening};
+        return FileFailure(ApplyFailure::TargetOpening, result.Cause());
     ResultOutput output(result.Contents(), static_cast<std::int64_t>(resultSize), run.panel);
     if (ApplyResult failed = build(output))
         return failed;
     if (!output.Finish())
-        return ApplyError{ApplyFailure::TargetWriting};
+        return FileFailure(ApplyFailure::TargetWriting, result.Contents().Cause());
     if (static_cast<std::uint64_t>(output.Position()) != resultSize)
         return ApplyError{ApplyFailure::PatchTruncated};
     if (!run.ignoreChecksums && output.Crc32() != resultCrc)
@@ -54,7 +54,7 @@ ApplyResult BuildAndReplace(const ChecksummedRun& run, std::uint64_t resultSize,
     run.source.Close();
     if (!result.Commit()) {
         if (!result.Renamed())
-            return ApplyError{ApplyFailure::TargetWriting};
+            return FileFailure(ApplyFailure::TargetWriting, result.Cause());
         run.notices.push_back(Notice::MayNotBeOnDisk);
     }
     return std::nullopt;

@@ -2,6 +2,8 @@
 // writer's. The texts are the callers' to choose (make_texts.h).
 #pragma once
 
+#include "engine/failure_cause.h"
+
 #include <optional>
 #include <variant>
 
@@ -31,5 +33,21 @@ enum class MakeFailure {
     MetadataReading,
 };
 
-using MakeError = std::variant<MakeFailure, WriterFailure>;
+// A failure of the maker or of its writer, with what is known to lie behind it.
+struct MakeError {
+    MakeError(MakeFailure failure, FailureCause cause = FailureCause::Unknown) : failure(failure), cause(cause) {}
+    MakeError(WriterFailure failure, FailureCause cause = FailureCause::Unknown) : failure(failure), cause(cause) {}
+
+    std::variant<MakeFailure, WriterFailure> failure;
+    FailureCause cause;
+
+    friend bool operator==(const MakeError&, const MakeError&) = default;
+};
+
+// failure, met by a call of the file layer that gave cause.
+inline MakeError FileFailure(MakeFailure failure, fileio::SystemCause cause)
+{
+    return MakeError(failure, CauseOf(cause));
+}
+
 using MakeResult = std::optional<MakeError>; // nothing on success

@@ -16,5 +16,6 @@ std::string_view TextFor(WriterFailure failure, Language language)
 
 std::string MessageOf(const MakeError& error, Language language)
 {
-    return std::string(std::visit([language](auto failure) { return TextFor(failure, language); }, error));
+    const std::string_view text = std::visit([language](auto failure) { return TextFor(failure, language); }, error.failure);
+    return WithCauseLine(text, error.cause, language);
 }

@@ -1,6 +1,7 @@
 // The texts of making a patch and of its writers, one row per code and one column per language.
 #pragma once
 
+#include "engine/cause_texts.h"
 #include "engine/make_result.h"
 #include "engine/text.h"
 
@@ -43,5 +44,6 @@ inline constexpr TextTable<WriterFailure, 2> kWriterFailureTexts{{
 }};
 static_assert(OneRowPerCode(kWriterFailureTexts, WriterFailure::PatchCreating));
 
-// The message to show for error: a writer's failure shows as the writer's own text.
+// The message to show for error: a writer's failure shows as the writer's own text. A cause known
+// takes the place of a text's own second line ("File name may not valid.").
 std::string MessageOf(const MakeError& error, Language language);

@@ -11,22 +11,27 @@ PatchOutput::PatchOutput(const std::string& patchPath)
 {
 }
 
-std::optional<MakeFailure> PatchOutput::Commit(Notices& notices)
+MakeError PatchOutput::WritingFailure() const
+{
+    return FileFailure(MakeFailure::PatchFileWriting, file_.Contents().Cause());
+}
+
+MakeResult PatchOutput::Commit(Notices& notices)
 {
     if (output_.Failed() || !output_.Finish())
-        return MakeFailure::PatchFileWriting;
+        return WritingFailure();
     if (!file_.Commit()) {
         if (!file_.Renamed())
-            return MakeFailure::PatchFileWriting;
+            return FileFailure(MakeFailure::PatchFileWriting, file_.Cause());
         notices.push_back(Notice::MayNotBeOnDisk);
     }
     return std::nullopt;
 }
 
-std::optional<MakeFailure> PatchOutput::StartFailure() const
+MakeResult PatchOutput::StartFailure() const
 {
     if (!file_.IsOpen())
-        return MakeFailure::PatchFileCreating;
+        return FileFailure(MakeFailure::PatchFileCreating, file_.Cause());
     if (!output_.HasBuffer())
         return MakeFailure::NotEnoughMemory;
     return std::nullopt;

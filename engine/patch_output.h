@@ -18,15 +18,17 @@ public:
     PatchOutput& operator=(const PatchOutput&) = delete;
 
     // Nothing when the output is ready; else why it is not.
-    std::optional<MakeFailure> StartFailure() const;
+    MakeResult StartFailure() const;
 
     void Write(std::span<const unsigned char> bytes) { output_.Write(bytes.data(), static_cast<std::int64_t>(bytes.size())); }
     bool Failed() const { return output_.Failed(); }
+    // PatchFileWriting, with the cause a failed write gave.
+    MakeError WritingFailure() const;
 
     // Writes what is buffered and puts the patch at its path: nothing when it stands there whole,
     // else why not. Then, and when the output is dropped without this, the path keeps what it
     // held; a patch put in place whose folder could not be flushed is a success, told in notices.
-    std::optional<MakeFailure> Commit(Notices& notices);
+    MakeResult Commit(Notices& notices);
 
 private:
     fileio::ReplacingFile file_;

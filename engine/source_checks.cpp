@@ -3,16 +3,18 @@
 #include "engine/io/file_routines.h"
 #include "engine/make_texts.h"
 
-std::optional<MakeFailure> MissingSource(const std::string& currentPath, const std::string& originalPath)
+MakeResult MissingSource(const std::string& currentPath, const std::string& originalPath)
 {
-    const bool currentExists = fileio::FileExists(currentPath);
-    const bool originalExists = fileio::FileExists(originalPath);
+    fileio::SystemCause currentCause{};
+    fileio::SystemCause originalCause{};
+    const bool currentExists = fileio::FileExists(currentPath, currentCause);
+    const bool originalExists = fileio::FileExists(originalPath, originalCause);
     if (!currentExists && !originalExists)
         return MakeFailure::NeitherExists;
     if (!currentExists)
-        return MakeFailure::CurrentMissing;
+        return FileFailure(MakeFailure::CurrentMissing, currentCause);
     if (!originalExists)
-        return MakeFailure::OriginalMissing;
+        return FileFailure(MakeFailure::OriginalMissing, originalCause);
     return std::nullopt;
 }
 
@@ -22,7 +24,7 @@ bool NamesASource(const std::string& patchPath, const std::string& currentPath, 
     return patch && (patch == fileio::IdOf(currentPath) || patch == fileio::IdOf(originalPath));
 }
 
-std::optional<MakeFailure> StartMaking(const std::string& currentPath, const std::string& originalPath,
+MakeResult StartMaking(const std::string& currentPath, const std::string& originalPath,
                                        const std::string& patchPath, MakeFailure patchIsSource,
                                        ProgressPanel& panel, Language language)
 {
@@ -35,13 +37,13 @@ std::optional<MakeFailure> StartMaking(const std::string& currentPath, const std
     return std::nullopt;
 }
 
-std::variant<OpenSources, MakeFailure> OpenBothSources(const std::string& currentPath, const std::string& originalPath)
+std::variant<OpenSources, MakeError> OpenBothSources(const std::string& currentPath, const std::string& originalPath)
 {
     OpenSources sources{fileio::File::Open(currentPath, fileio::Access::Read), {}};
     if (!sources.current.IsOpen())
-        return MakeFailure::CurrentOpening;
+        return FileFailure(MakeFailure::CurrentOpening, sources.current.Cause());
     sources.original = fileio::File::Open(originalPath, fileio::Access::Read);
     if (!sources.original.IsOpen())
-        return MakeFailure::OriginalOpening;
+        return FileFailure(MakeFailure::OriginalOpening, sources.original.Cause());
     return sources;
 }

@@ -11,7 +11,7 @@
 #include <variant>
 
 // Which of the current and the original file is missing, if any.
-std::optional<MakeFailure> MissingSource(const std::string& currentPath, const std::string& originalPath);
+MakeResult MissingSource(const std::string& currentPath, const std::string& originalPath);
 
 // The finished patch replaces whatever stands at the patch path, so a patch path that reaches a
 // source file by any spelling or link would destroy it.
@@ -19,7 +19,7 @@ bool NamesASource(const std::string& patchPath, const std::string& currentPath, 
 
 // What every maker does first: both files there, the patch path none of them (else
 // patchIsSource, each format naming its patch its own way), then "Preparing..." on the panel.
-std::optional<MakeFailure> StartMaking(const std::string& currentPath, const std::string& originalPath,
+MakeResult StartMaking(const std::string& currentPath, const std::string& originalPath,
                                        const std::string& patchPath, MakeFailure patchIsSource,
                                        ProgressPanel& panel, Language language);
 
@@ -28,4 +28,4 @@ struct OpenSources {
     fileio::File current;
     fileio::File original;
 };
-std::variant<OpenSources, MakeFailure> OpenBothSources(const std::string& currentPath, const std::string& originalPath);
+std::variant<OpenSources, MakeError> OpenBothSources(const std::string& currentPath, const std::string& originalPath);

@@ -20,7 +20,7 @@ ApplyResult Build(const ChecksummedRun& run, PatchReader& reader, const Structur
         case ActionKind::SourceRead:
         case ActionKind::SourceCopy:
             if (!CopyFromFile(run.source, action.from, action.length, output))
-                return ApplyError{ApplyFailure::TargetWriting};
+                return FileFailure(ApplyFailure::TargetWriting, run.source.Cause());
             break;
         case ActionKind::TargetRead:
             for (std::uint64_t left = action.length; left > 0;) {
@@ -54,7 +54,7 @@ ApplyResult Apply(const ChecksummedRun& run, bool checkOnly)
     const FileFacts expected{structure.header.sourceSize, structure.footer.sourceCrc};
     const std::optional<FileFacts> found = FactsOf(run.source, run.sourceLength);
     if (!found)
-        return ApplyError{ApplyFailure::TargetOpening};
+        return FileFailure(ApplyFailure::TargetOpening, run.source.Cause());
     const bool fits = run.ignoreChecksums ? found->size >= expected.size : *found == expected;
     if (!fits)
         return ApplyError{.failure = ApplyFailure::WrongFile, .expected = expected, .found = *found};

@@ -27,14 +27,14 @@ struct Contents {
 };
 
 // The file at path read whole, or why it could not be: opening, reading or want of memory.
-std::variant<Contents, MakeFailure> ReadWhole(const std::string& path, MakeFailure opening, MakeFailure reading)
+std::variant<Contents, MakeError> ReadWhole(const std::string& path, MakeFailure opening, MakeFailure reading)
 {
     fileio::File file = fileio::File::Open(path, fileio::Access::Read);
     if (!file.IsOpen())
-        return opening;
+        return FileFailure(opening, file.Cause());
     const std::optional<std::int64_t> length = file.Length();
     if (!length)
-        return reading;
+        return FileFailure(reading, file.Cause());
     Contents contents;
     contents.size = static_cast<std::uint64_t>(*length);
     // One byte more than the file holds, so an empty file gets a buffer too.
@@ -44,7 +44,7 @@ std::variant<Contents, MakeFailure> ReadWhole(const std::string& path, MakeFailu
     for (std::int64_t offset = 0; offset < *length;) {
         const std::int64_t count = file.ReadAt(contents.bytes.get() + offset, std::min(kReadStep, *length - offset), offset);
         if (count <= 0)
-            return reading;
+            return FileFailure(reading, file.Cause());
         offset += count;
     }
     return contents;
@@ -65,15 +65,15 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
     if (const auto failed = StartMaking(currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language))
         return *failed;
     auto original = ReadWhole(originalPath, MakeFailure::OriginalOpening, MakeFailure::OriginalReading);
-    if (const auto* failure = std::get_if<MakeFailure>(&original))
+    if (const auto* failure = std::get_if<MakeError>(&original))
         return *failure;
     auto current = ReadWhole(currentPath, MakeFailure::CurrentOpening, MakeFailure::CurrentReading);
-    if (const auto* failure = std::get_if<MakeFailure>(&current))
+    if (const auto* failure = std::get_if<MakeError>(&current))
         return *failure;
     Contents metadata;
     if (!metadataPath.empty()) {
         auto read = ReadWhole(metadataPath, MakeFailure::MetadataReading, MakeFailure::MetadataReading);
-        if (const auto* failure = std::get_if<MakeFailure>(&read))
+        if (const auto* failure = std::get_if<MakeError>(&read))
             return *failure;
         metadata = std::move(std::get<Contents>(read));
     }

@@ -7,6 +7,11 @@ bool FileExists(const std::string& path)
     return CurrentFileSystem().KindOf(path) == EntryKind::Regular;
 }
 
+bool FileExists(const std::string& path, SystemCause& cause)
+{
+    return CurrentFileSystem().KindOf(path, cause) == EntryKind::Regular;
+}
+
 bool IsNonRegular(const std::string& path)
 {
     return CurrentFileSystem().KindOf(path) == EntryKind::Other;
@@ -20,6 +25,11 @@ bool IsRegularEntry(const std::string& path)
 bool MayWrite(const std::string& path)
 {
     return CurrentFileSystem().MayWrite(path);
+}
+
+bool MayWrite(const std::string& path, SystemCause& cause)
+{
+    return CurrentFileSystem().MayWrite(path, cause);
 }
 
 std::string ResolvedPath(const std::string& path)
@@ -59,7 +69,9 @@ File File::Open(const std::string& path, Access access, Links links)
 
 File File::Open(FileSystem& files, const std::string& path, Access access, Links links)
 {
-    return File(files.Open(path, access, links));
+    File file;
+    file.file_ = files.Open(path, access, links, file.cause_);
+    return file;
 }
 
 File File::CreateNew(const std::string& path, CreateFailure& failure)
@@ -69,7 +81,9 @@ File File::CreateNew(const std::string& path, CreateFailure& failure)
 
 File File::CreateNew(FileSystem& files, const std::string& path, CreateFailure& failure)
 {
-    return File(files.CreateNew(path, failure));
+    File file;
+    file.file_ = files.CreateNew(path, failure, file.cause_);
+    return file;
 }
 
 std::int64_t File::SeekEnd()
@@ -174,6 +188,7 @@ bool File::Close()
     if (!file_)
         return true;
     const bool closed = file_->Close();
+    cause_ = file_->LastFailure();
     file_.reset();
     return closed;
 }

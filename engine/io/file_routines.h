@@ -14,6 +14,9 @@ namespace fileio {
 
 // True only for an existing regular file (links followed); a folder or a missing path is false.
 bool FileExists(const std::string& path);
+// The same, with the cause when the path could not be looked at (a name too long, a folder on
+// the way this process may not search).
+bool FileExists(const std::string& path, SystemCause& cause);
 
 // True when something stands at path that is not a regular file (links followed): a folder, a
 // device, a pipe, a socket. Nothing there, or a link to nothing, is false.
@@ -24,6 +27,7 @@ bool IsRegularEntry(const std::string& path);
 
 // Whether this process may open the file at path for writing, without opening it.
 bool MayWrite(const std::string& path);
+bool MayWrite(const std::string& path, SystemCause& cause);
 
 // path with every link in it followed, when it names something; otherwise path as it is.
 std::string ResolvedPath(const std::string& path);
@@ -64,6 +68,9 @@ public:
     ~File() = default;
 
     bool IsOpen() const { return file_ != nullptr; }
+
+    // Why the opening failed, while the file is not open; else why its last failed call did.
+    SystemCause Cause() const { return file_ ? file_->LastFailure() : cause_; }
 
     // Moves the position that Write() writes at to the end: the new position, which is the
     // file's length; -1 on failure.
@@ -108,12 +115,13 @@ public:
     // byte was copied.
     bool CopyTo(File& destination) const;
 
-    // Closes now and tells whether the close succeeded; the destructor closes silently.
+    // Closes now and tells whether the close succeeded; the destructor closes silently. Cause()
+    // goes on telling the last failure.
     bool Close();
 
 private:
-    explicit File(std::unique_ptr<OpenFile> file) : file_(std::move(file)) {}
     std::unique_ptr<OpenFile> file_;
+    SystemCause cause_ = SystemCause::Unnamed;
     std::int64_t position_ = 0;
 };
 

@@ -13,6 +13,8 @@
 // as its holder does with the temporary files it writes.
 #pragma once
 
+#include "engine/io/system_cause.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -69,6 +71,10 @@ class OpenFile {
 public:
     virtual ~OpenFile() = default;
 
+    // Why the last call of this file that failed did (a copy's failure on either side is the
+    // copied file's); Unnamed while none has.
+    virtual SystemCause LastFailure() const = 0;
+
     // Up to count bytes at position; fewer only at the end. -1 on failure.
     virtual std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t position) = 0;
     // All count bytes at position, or false.
@@ -112,16 +118,28 @@ enum class CreateFailure {
     Other,
 };
 
+// The calls that can fail for a reason a user may act on give it in cause, when they fail; the
+// overloads without it are for callers that have nothing to tell.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    virtual EntryKind KindOf(const std::string& path) = 0;
+    virtual EntryKind KindOf(const std::string& path, SystemCause& cause) = 0;
+    EntryKind KindOf(const std::string& path)
+    {
+        SystemCause unasked{};
+        return KindOf(path, unasked);
+    }
     // What stands at path itself, a link not followed.
     virtual EntryKind EntryKindOf(const std::string& path) = 0;
     // Whether this process may open the file at path for writing, as far as its permissions and
     // attributes tell, without opening it.
-    virtual bool MayWrite(const std::string& path) = 0;
+    virtual bool MayWrite(const std::string& path, SystemCause& cause) = 0;
+    bool MayWrite(const std::string& path)
+    {
+        SystemCause unasked{};
+        return MayWrite(path, unasked);
+    }
     // path with every link in it followed, when it names something; otherwise path as it is.
     virtual std::string ResolvedPath(const std::string& path) = 0;
     // The identity of the file a path names, links followed; nothing when it cannot be looked up.
@@ -138,7 +156,12 @@ public:
     // Removes the name; true when it is gone.
     virtual bool Remove(const std::string& path) = 0;
     // Gives from's file the name to, replacing what stands there; true when it did.
-    virtual bool RenameOver(const std::string& from, const std::string& to) = 0;
+    virtual bool RenameOver(const std::string& from, const std::string& to, SystemCause& cause) = 0;
+    bool RenameOver(const std::string& from, const std::string& to)
+    {
+        SystemCause unasked{};
+        return RenameOver(from, to, unasked);
+    }
     // Makes lasting on the disk the folder entry that names path, as after a rename.
     virtual bool SyncFolderOf(const std::string& path) = 0;
     // Creates the folder path and every missing folder above it; true when a folder stands there
@@ -148,10 +171,20 @@ public:
     // Opens an existing regular file, never truncating it, shared as access says; nothing on
     // failure. Anything else found at path (a pipe or a device swapped in after a check) is
     // refused without waiting on it, and so is a link when links says so.
-    virtual std::unique_ptr<OpenFile> Open(const std::string& path, Access access, Links links) = 0;
+    virtual std::unique_ptr<OpenFile> Open(const std::string& path, Access access, Links links, SystemCause& cause) = 0;
+    std::unique_ptr<OpenFile> Open(const std::string& path, Access access, Links links)
+    {
+        SystemCause unasked{};
+        return Open(path, access, links, unasked);
+    }
     // Creates path, which must not exist yet (not even as a link to nothing), empty, for reading
-    // and writing, unshared. On failure nothing, and failure tells why.
-    virtual std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure) = 0;
+    // and writing, unshared. On failure nothing, and failure and cause tell why.
+    virtual std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure, SystemCause& cause) = 0;
+    std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure)
+    {
+        SystemCause unasked{};
+        return CreateNew(path, failure, unasked);
+    }
 };
 
 // The one every call of the engine goes to: the platform's own unless a ScopedFileSystem has put

@@ -178,6 +178,12 @@ FileTime Nanoseconds(const timespec& moment)
     return static_cast<FileTime>(moment.tv_sec) * 1'000'000'000 + moment.tv_nsec;
 }
 
+// The cause of a failure that errno tells, taken at once: any later call may change errno.
+SystemCause CauseNow()
+{
+    return CauseOfError(static_cast<unsigned long>(errno));
+}
+
 class PosixFile final : public OpenFile {
 public:
     explicit PosixFile(int descriptor) : descriptor_(descriptor) {}
@@ -189,28 +195,41 @@ public:
             ::close(descriptor_);
     }
 
+    SystemCause LastFailure() const override { return failure_; }
+
     std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t position) override
     {
-        return ReadAll(descriptor_, static_cast<unsigned char*>(buffer), count, position);
+        const std::int64_t got = ReadAll(descriptor_, static_cast<unsigned char*>(buffer), count, position);
+        if (got < 0)
+            Failed();
+        return got;
     }
     bool WriteAt(const void* buffer, std::int64_t count, std::int64_t position) override
     {
-        return WriteAll(descriptor_, static_cast<const unsigned char*>(buffer), count, position);
+        errno = 0;
+        return WriteAll(descriptor_, static_cast<const unsigned char*>(buffer), count, position) || Failed();
     }
     std::optional<std::int64_t> Length() override
     {
         struct stat status {};
-        if (::fstat(descriptor_, &status) != 0)
+        if (::fstat(descriptor_, &status) != 0) {
+            Failed();
             return std::nullopt;
+        }
         return status.st_size;
     }
+    // posix_fallocate gives its error as its result and leaves errno alone.
     bool Reserve(std::int64_t offset, std::int64_t count) override
     {
-        return ::posix_fallocate(descriptor_, offset, count) == 0;
+        const int error = ::posix_fallocate(descriptor_, offset, count);
+        if (error == 0)
+            return true;
+        failure_ = CauseOfError(static_cast<unsigned long>(error));
+        return false;
     }
-    bool Truncate(std::int64_t length) override { return ::ftruncate(descriptor_, length) == 0; }
-    bool Sync() override { return ::fsync(descriptor_) == 0; }
-    bool SyncData() override { return ::fdatasync(descriptor_) == 0; }
+    bool Truncate(std::int64_t length) override { return ::ftruncate(descriptor_, length) == 0 || Failed(); }
+    bool Sync() override { return ::fsync(descriptor_) == 0 || Failed(); }
+    bool SyncData() override { return ::fdatasync(descriptor_) == 0 || Failed(); }
     void StartWriteback(std::int64_t offset, std::int64_t length) override
     {
         ::sync_file_range(descriptor_, offset, length, SYNC_FILE_RANGE_WRITE);
@@ -229,10 +248,13 @@ public:
             return std::nullopt;
         return PermissionsIn(status);
     }
-    bool SetPermissions(std::uint32_t mode) override { return ::fchmod(descriptor_, static_cast<mode_t>(mode)) == 0; }
+    bool SetPermissions(std::uint32_t mode) override
+    {
+        return ::fchmod(descriptor_, static_cast<mode_t>(mode)) == 0 || Failed();
+    }
     bool SetOwners(std::uint32_t owner, std::uint32_t group) override
     {
-        return ::fchown(descriptor_, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0;
+        return ::fchown(descriptor_, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0 || Failed();
     }
     bool CopyExtendedAttributesTo(OpenFile& destination) override
     {
@@ -273,22 +295,34 @@ public:
     bool CopyTo(OpenFile& destination) override
     {
         struct stat status {};
-        return ::fstat(descriptor_, &status) == 0 &&
-               CopyFile(descriptor_, static_cast<PosixFile&>(destination).descriptor_, status.st_size);
+        errno = 0;
+        return (::fstat(descriptor_, &status) == 0 &&
+                CopyFile(descriptor_, static_cast<PosixFile&>(destination).descriptor_, status.st_size)) ||
+               Failed();
     }
-    bool Close() override { return ::close(std::exchange(descriptor_, -1)) == 0; }
+    bool Close() override { return ::close(std::exchange(descriptor_, -1)) == 0 || Failed(); }
 
 private:
+    // Keeps the cause errno gives; false, for the failing call to return.
+    bool Failed()
+    {
+        failure_ = CauseNow();
+        return false;
+    }
+
     int descriptor_;
+    SystemCause failure_ = SystemCause::Unnamed;
 };
 
 class PosixFileSystem final : public FileSystem {
 public:
-    EntryKind KindOf(const std::string& path) override
+    EntryKind KindOf(const std::string& path, SystemCause& cause) override
     {
         struct stat status {};
-        if (::stat(path.c_str(), &status) != 0)
+        if (::stat(path.c_str(), &status) != 0) {
+            cause = CauseNow();
             return errno == ENOENT ? EntryKind::Missing : EntryKind::Unreadable;
+        }
         return S_ISREG(status.st_mode) ? EntryKind::Regular : EntryKind::Other;
     }
     EntryKind EntryKindOf(const std::string& path) override
@@ -301,9 +335,12 @@ public:
         return S_ISREG(status.st_mode) ? EntryKind::Regular : EntryKind::Other;
     }
     // As the opening would judge: the effective user and group, root's leave included.
-    bool MayWrite(const std::string& path) override
+    bool MayWrite(const std::string& path, SystemCause& cause) override
     {
-        return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0)
+            return true;
+        cause = CauseNow();
+        return false;
     }
     std::string ResolvedPath(const std::string& path) override
     {
@@ -345,9 +382,12 @@ public:
         return Nanoseconds(now);
     }
     bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
-    bool RenameOver(const std::string& from, const std::string& to) override
+    bool RenameOver(const std::string& from, const std::string& to, SystemCause& cause) override
     {
-        return ::rename(from.c_str(), to.c_str()) == 0;
+        if (::rename(from.c_str(), to.c_str()) == 0)
+            return true;
+        cause = CauseNow();
+        return false;
     }
     bool SyncFolderOf(const std::string& path) override
     {
@@ -363,32 +403,42 @@ public:
             return false;
         return ::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && IsFolder(path));
     }
-    std::unique_ptr<OpenFile> Open(const std::string& path, Access access, Links links) override
+    // Something other than a regular file there, and a lock someone else holds, have no cause
+    // of the kinds a user is told.
+    std::unique_ptr<OpenFile> Open(const std::string& path, Access access, Links links, SystemCause& cause) override
     {
         // Without O_NONBLOCK, opening a pipe would wait for its other end, maybe for ever.
         const int fd = ::open(path.c_str(), OpenFlags(access, links) | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            cause = CauseNow();
             return nullptr;
+        }
         auto file = std::make_unique<PosixFile>(fd);
         struct stat status {};
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        if (::fstat(fd, &status) != 0) {
+            cause = CauseNow();
             return nullptr;
-        if (::flock(fd, LockFor(access)) != 0)
+        }
+        if (!S_ISREG(status.st_mode) || ::flock(fd, LockFor(access)) != 0) {
+            cause = SystemCause::Unnamed;
             return nullptr;
+        }
         return file;
     }
-    std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure) override
+    std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure, SystemCause& cause) override
     {
         // O_NOFOLLOW with O_EXCL: not even a link to nowhere is followed.
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             failure = errno == EEXIST ? CreateFailure::NameTaken : CreateFailure::Other;
+            cause = CauseNow();
             return nullptr;
         }
         auto file = std::make_unique<PosixFile>(fd);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::unlink(path.c_str());
             failure = CreateFailure::Other;
+            cause = SystemCause::Unnamed;
             return nullptr;
         }
         return file;

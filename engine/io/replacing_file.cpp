@@ -60,7 +60,7 @@ ReplacingFile::ReplacingFile(FileSystem& files, const std::string& destination)
     if (NamePart(destination_).empty() || Refused())
         return;
     const std::optional<Permissions> replaced = files_.PermissionsOf(destination_);
-    if (!replaced && files_.KindOf(destination_) != EntryKind::Missing)
+    if (!replaced && files_.KindOf(destination_, cause_) != EntryKind::Missing)
         return;
     const File source = replaced ? File::Open(files_, destination_, Access::Read) : File();
     Open(replaced, source, false);
@@ -70,6 +70,8 @@ ReplacingFile::ReplacingFile(const std::string& destination, const File& model)
     : files_(CurrentFileSystem()), destination_(destination), nameOnly_(true)
 {
     const std::optional<Permissions> permissions = model.GetPermissions();
+    if (!permissions)
+        cause_ = model.Cause();
     if (NamePart(destination_).empty() || Refused() || !permissions)
         return;
     Open(permissions, model, true);
@@ -99,6 +101,8 @@ void ReplacingFile::Open(const std::optional<Permissions>& original, const File&
         }
         if (file_.IsOpen())
             NoteTemporaryFile(temporary_.c_str());
+        else
+            cause_ = file_.Cause();
     }
     if (!file_.IsOpen() || !original)
         return;
@@ -114,6 +118,7 @@ void ReplacingFile::Open(const std::optional<Permissions>& original, const File&
     if (given && !(source.IsOpen() && source.CopyExtendedAttributesTo(file_)))
         given = file_.SetPermissionsLike({model.mode & 0700, model.owner, model.group});
     if (!given) {
+        cause_ = file_.Cause();
         files_.Remove(temporary_);
         ForgetTemporaryFile(temporary_.c_str());
         file_.Close();
@@ -134,7 +139,13 @@ bool ReplacingFile::Commit()
 {
     // What stands at destination is looked at again: a pipe or a device put there since the
     // start must not be replaced either.
-    if (!file_.IsOpen() || !file_.Sync() || Refused() || !files_.RenameOver(temporary_, destination_))
+    if (!file_.IsOpen())
+        return false;
+    if (!file_.Sync()) {
+        cause_ = file_.Cause();
+        return false;
+    }
+    if (Refused() || !files_.RenameOver(temporary_, destination_, cause_))
         return false;
     committed_ = true;
     ForgetTemporaryFile(temporary_.c_str());

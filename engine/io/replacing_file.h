@@ -38,8 +38,12 @@ public:
 
     bool IsOpen() const { return file_.IsOpen(); }
 
+    // Why the temporary file could not be opened, or why Commit() failed before the rename.
+    SystemCause Cause() const { return cause_; }
+
     // The temporary file, to be written. It stays open until Commit() or the end.
     File& Contents() { return file_; }
+    const File& Contents() const { return file_; }
 
     // Flushes the file to the disk, renames it over destination and flushes the folder. True when
     // all of that succeeded. A false before the rename leaves destination as it was; after the
@@ -66,6 +70,7 @@ private:
     bool nameOnly_ = false; // a link at destination is replaced, not followed
     std::string temporary_;
     File file_;
+    SystemCause cause_ = SystemCause::Unnamed;
     bool committed_ = false;
 };
 

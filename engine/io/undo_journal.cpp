@@ -241,13 +241,19 @@ UndoJournal::UndoJournal(const std::string& path, File& file, const std::vector<
     : path_(UndoJournalPath(path)), file_(file)
 {
     const std::optional<std::int64_t> oldLength = file.Length();
-    if (!oldLength)
+    if (!oldLength) {
+        cause_ = file.Cause();
         return;
+    }
     CreateFailure failure = CreateFailure::Other;
     journal_ = File::CreateNew(path_, failure);
-    if (!journal_.IsOpen())
+    if (!journal_.IsOpen()) {
+        cause_ = journal_.Cause();
         return;
+    }
     if (!WriteJournal(journal_, file, *oldLength, ranges) || !journal_.Sync() || !SyncFolderOf(path_)) {
+        // The journal's own failure, a full disk say, unless only reading the file failed.
+        cause_ = journal_.Cause() != SystemCause::Unnamed ? journal_.Cause() : file.Cause();
         journal_.Close();
         RemoveFile(path_);
     }

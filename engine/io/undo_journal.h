@@ -53,6 +53,9 @@ public:
 
     bool IsOpen() const { return journal_.IsOpen(); }
 
+    // Why the journal could not be written, while !IsOpen().
+    SystemCause Cause() const { return cause_; }
+
     enum class Outcome {
         Committed,  // the journal is gone, and its removal is on the disk
         Unflushed,  // the journal is gone, its removal maybe not yet on the disk
@@ -69,6 +72,7 @@ private:
     std::string path_;
     File& file_;
     File journal_;
+    SystemCause cause_ = SystemCause::Unnamed;
 };
 
 } // namespace fileio

@@ -45,6 +45,25 @@ std::wstring WindowsPath(const std::string& path)
     return L"\\\\?\\" + full;
 }
 
+// The cause of the failure GetLastError() tells, taken at once: any later call may change it.
+SystemCause CauseNow()
+{
+    return CauseOfError(::GetLastError());
+}
+
+// Why a file could not be opened for writing or replaced: Windows refuses a file marked read-only
+// as it refuses one it denies access to, and the mark is what the user can change.
+SystemCause WritingCauseNow(const std::string& path)
+{
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = ::GetFileAttributesW(WindowsPath(path).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            return SystemCause::ReadOnly;
+    }
+    return CauseOfError(error);
+}
+
 bool IsFolder(const std::string& path)
 {
     const DWORD attributes = ::GetFileAttributesW(WindowsPath(path).c_str());
@@ -125,6 +144,8 @@ public:
             ::CloseHandle(handle_);
     }
 
+    SystemCause LastFailure() const override { return failure_; }
+
     std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t position) override
     {
         auto* bytes = static_cast<unsigned char*>(buffer);
@@ -133,8 +154,12 @@ public:
             OVERLAPPED at = At(position + total);
             DWORD got = 0;
             const auto wanted = static_cast<DWORD>(std::min(count - total, kLargestTransfer));
-            if (!::ReadFile(handle_, bytes + total, wanted, &got, &at))
-                return ::GetLastError() == ERROR_HANDLE_EOF ? total : -1;
+            if (!::ReadFile(handle_, bytes + total, wanted, &got, &at)) {
+                if (::GetLastError() == ERROR_HANDLE_EOF)
+                    return total;
+                Failed();
+                return -1;
+            }
             if (got == 0)
                 break;
             total += got;
@@ -148,8 +173,10 @@ public:
             OVERLAPPED at = At(position);
             DWORD written = 0;
             const auto wanted = static_cast<DWORD>(std::min(count, kLargestTransfer));
-            if (!::WriteFile(handle_, bytes, wanted, &written, &at) || written == 0)
-                return false;
+            if (!::WriteFile(handle_, bytes, wanted, &written, &at))
+                return Failed();
+            if (written == 0)
+                return Failed(SystemCause::Unnamed);
             bytes += written;
             count -= written;
             position += written;
@@ -159,19 +186,21 @@ public:
     std::optional<std::int64_t> Length() override
     {
         LARGE_INTEGER size {};
-        if (!::GetFileSizeEx(handle_, &size))
+        if (!::GetFileSizeEx(handle_, &size)) {
+            Failed();
             return std::nullopt;
+        }
         return size.QuadPart;
     }
     // Growing the end of a file that is not sparse claims its clusters, so a full disk shows here.
     bool Reserve(std::int64_t offset, std::int64_t count) override
     {
         const std::optional<std::int64_t> length = Length();
-        return length && (*length >= offset + count || SetEndOfFile(handle_, offset + count));
+        return length && (*length >= offset + count || SetEndOfFile(handle_, offset + count) || Failed());
     }
-    bool Truncate(std::int64_t length) override { return SetEndOfFile(handle_, length); }
-    bool Sync() override { return ::FlushFileBuffers(handle_); }
-    bool SyncData() override { return ::FlushFileBuffers(handle_); }
+    bool Truncate(std::int64_t length) override { return SetEndOfFile(handle_, length) || Failed(); }
+    bool Sync() override { return ::FlushFileBuffers(handle_) || Failed(); }
+    bool SyncData() override { return ::FlushFileBuffers(handle_) || Failed(); }
     // Windows writes back on its own; there is no hint to give.
     void StartWriteback(std::int64_t, std::int64_t) override {}
     std::optional<FileId> Id() override
@@ -203,17 +232,29 @@ public:
         for (std::int64_t position = 0; position < *length;) {
             const std::int64_t wanted = std::min<std::int64_t>(static_cast<std::int64_t>(buffer.size()), *length - position);
             const std::int64_t got = ReadAt(buffer.data(), wanted, position);
-            // None at all: the file shrank under the copy.
-            if (got <= 0 || !destination.WriteAt(buffer.data(), got, position))
+            if (got < 0)
                 return false;
+            // None at all: the file shrank under the copy.
+            if (got == 0)
+                return Failed(SystemCause::Unnamed);
+            if (!destination.WriteAt(buffer.data(), got, position))
+                return Failed(destination.LastFailure());
             position += got;
         }
         return true;
     }
-    bool Close() override { return ::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)); }
+    bool Close() override { return ::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) || Failed(); }
 
 private:
+    // Keeps cause; false, for the failing call to return.
+    bool Failed(SystemCause cause = CauseNow())
+    {
+        failure_ = cause;
+        return false;
+    }
+
     HANDLE handle_;
+    SystemCause failure_ = SystemCause::Unnamed;
 };
 
 // The flags and attributes of a file to be read and written as it is.
@@ -221,11 +262,12 @@ constexpr DWORD kPlainFile = FILE_ATTRIBUTE_NORMAL;
 
 class WindowsFileSystem final : public FileSystem {
 public:
-    EntryKind KindOf(const std::string& path) override
+    EntryKind KindOf(const std::string& path, SystemCause& cause) override
     {
         const Handle entry = LookAt(path);
         if (!entry.IsOpen()) {
             const DWORD error = ::GetLastError();
+            cause = CauseOfError(error);
             return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? EntryKind::Missing
                                                                                   : EntryKind::Unreadable;
         }
@@ -248,14 +290,23 @@ public:
             return EntryKind::Link;
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
             return EntryKind::Other;
-        return KindOf(path);
+        SystemCause unasked{};
+        return KindOf(path, unasked);
     }
     // The read-only attribute is what refuses writing a file here that its folder's access list
     // lets be written; an opening for writing to find out would conflict with readers.
-    bool MayWrite(const std::string& path) override
+    bool MayWrite(const std::string& path, SystemCause& cause) override
     {
         const DWORD attributes = ::GetFileAttributesW(WindowsPath(path).c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            cause = CauseNow();
+            return false;
+        }
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
+            cause = SystemCause::ReadOnly;
+            return false;
+        }
+        return true;
     }
     // Only a link at the path itself is followed: that is what decides which file a replacement
     // takes the place of, and any other spelling of the path would do as well as it is.
@@ -327,15 +378,18 @@ public:
     // Written through: the new name is on the disk when the call returns. A file marked read-only
     // is not replaced, as Windows refuses (wine replaces it, and the mark is lost with it): the
     // user has asked that it stay as it is.
-    bool RenameOver(const std::string& from, const std::string& to) override
+    bool RenameOver(const std::string& from, const std::string& to, SystemCause& cause) override
     {
         const DWORD attributes = ::GetFileAttributesW(WindowsPath(to).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-            ::SetLastError(ERROR_ACCESS_DENIED);
+            cause = SystemCause::ReadOnly;
             return false;
         }
-        return ::MoveFileExW(WindowsPath(from).c_str(), WindowsPath(to).c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        if (::MoveFileExW(WindowsPath(from).c_str(), WindowsPath(to).c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        cause = WritingCauseNow(to);
+        return false;
     }
     // The rename was written through; a folder cannot be flushed on its own.
     bool SyncFolderOf(const std::string&) override { return true; }
@@ -349,7 +403,8 @@ public:
         return ::CreateDirectoryW(WindowsPath(path).c_str(), nullptr) ||
                (::GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(path));
     }
-    std::unique_ptr<OpenFile> Open(const std::string& path, Access access, Links links) override
+    // Something other than a file on a disk there has no cause of the kinds a user is told.
+    std::unique_ptr<OpenFile> Open(const std::string& path, Access access, Links links, SystemCause& cause) override
     {
         const bool reading = access == Access::Read;
         const DWORD rights = reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
@@ -357,9 +412,12 @@ public:
         const DWORD flags = links == Links::Refuse ? kPlainFile | FILE_FLAG_OPEN_REPARSE_POINT : kPlainFile;
         const HANDLE handle =
             ::CreateFileW(WindowsPath(path).c_str(), rights, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
-        if (handle == INVALID_HANDLE_VALUE)
+        if (handle == INVALID_HANDLE_VALUE) {
+            cause = reading ? CauseNow() : WritingCauseNow(path);
             return nullptr;
+        }
         auto file = std::make_unique<WindowsFile>(handle);
+        cause = SystemCause::Unnamed;
         // A device opens too (NUL, COM1): only a file on a disk is taken.
         if (::GetFileType(handle) != FILE_TYPE_DISK)
             return nullptr;
@@ -370,7 +428,7 @@ public:
         }
         return file;
     }
-    std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure) override
+    std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure, SystemCause& cause) override
     {
         const HANDLE handle = ::CreateFileW(WindowsPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
                                             nullptr, CREATE_NEW, kPlainFile, nullptr);
@@ -378,6 +436,7 @@ public:
             const DWORD error = ::GetLastError();
             failure = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateFailure::NameTaken
                                                                                    : CreateFailure::Other;
+            cause = CauseOfError(error);
             return nullptr;
         }
         return std::make_unique<WindowsFile>(handle);

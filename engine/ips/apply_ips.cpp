@@ -22,8 +22,9 @@ namespace {
 
 // Writes every record into the target in file order, showing the position in the patch before
 // each. The patch has passed validation, so a read that falls short now means it changed since.
-ApplyResult WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t patchLength,
-                         std::int64_t recordsEnd, ProgressPanel& progressPanel)
+// target is the file the window writes, whose failure names the cause.
+ApplyResult WriteRecords(PatchReader& reader, TargetWindow& window, const fileio::File& target,
+                         std::int64_t patchLength, std::int64_t recordsEnd, ProgressPanel& progressPanel)
 {
     reader.Rewind(ips::kHeaderSize);
     patchrecords::RecordCursor cursor(reader);
@@ -36,18 +37,18 @@ ApplyResult WriteRecords(PatchReader& reader, TargetWindow& window, std::int64_t
         if (record.size > 0) {
             unsigned char* place = window.Claim(record.offset, record.size);
             if (!place)
-                return ApplyError{ApplyFailure::TargetWriting};
+                return FileFailure(ApplyFailure::TargetWriting, target.Cause());
             if (reader.Read(place, record.size) != record.size)
                 return ApplyError{ApplyFailure::DataShort};
         } else if (record.runLength > 0) {
             unsigned char* place = window.Claim(record.offset, record.runLength);
             if (!place)
-                return ApplyError{ApplyFailure::TargetWriting};
+                return FileFailure(ApplyFailure::TargetWriting, target.Cause());
             std::memset(place, record.value, record.runLength);
         }
     }
     if (!window.Flush())
-        return ApplyError{ApplyFailure::TargetWriting};
+        return FileFailure(ApplyFailure::TargetWriting, target.Cause());
     return std::nullopt;
 }
 
@@ -129,32 +130,34 @@ bool ReserveRoom(fileio::File& target, const std::vector<fileio::ByteRange>& ran
 ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, bool makeBackup, Passes passes,
                   ProgressPanel& progressPanel, Notices& notices)
 {
-    const bool targetExists = fileio::FileExists(targetPath);
-    const bool patchExists = fileio::FileExists(patchPath);
+    fileio::SystemCause targetCause{};
+    fileio::SystemCause patchCause{};
+    const bool targetExists = fileio::FileExists(targetPath, targetCause);
+    const bool patchExists = fileio::FileExists(patchPath, patchCause);
     if (!targetExists && !patchExists)
         return ApplyError{ApplyFailure::BothMissing};
     if (!targetExists)
-        return ApplyError{ApplyFailure::TargetMissing};
+        return FileFailure(ApplyFailure::TargetMissing, targetCause);
     if (!patchExists)
-        return ApplyError{ApplyFailure::PatchMissing};
+        return FileFailure(ApplyFailure::PatchMissing, patchCause);
 
     fileio::File patch = fileio::File::Open(patchPath, fileio::Access::Read);
     if (!patch.IsOpen())
-        return ApplyError{ApplyFailure::PatchOpening};
+        return FileFailure(ApplyFailure::PatchOpening, patch.Cause());
     const std::int64_t patchLength = patch.SeekEnd();
     if (patchLength < 0)
-        return ApplyError{ApplyFailure::PatchOpening};
+        return FileFailure(ApplyFailure::PatchOpening, patch.Cause());
     // Read as well as written: records are applied through a window read from the target. A
     // check only reads it, and refuses a target that the apply could not open for writing.
     const bool applying = passes == Passes::CheckAndApply;
-    if (!applying && !fileio::MayWrite(targetPath))
-        return ApplyError{ApplyFailure::TargetOpening};
+    if (!applying && !fileio::MayWrite(targetPath, targetCause))
+        return FileFailure(ApplyFailure::TargetOpening, targetCause);
     const std::string journaledPath = fileio::ResolvedPath(targetPath);
     const bool undoPending = fileio::UndoPending(journaledPath);
     fileio::File target = fileio::File::Open(
         targetPath, applying || undoPending ? fileio::Access::ReadWrite : fileio::Access::Read);
     if (!target.IsOpen())
-        return ApplyError{ApplyFailure::TargetOpening};
+        return FileFailure(ApplyFailure::TargetOpening, target.Cause());
     if (undoPending) {
         const fileio::Recovery recovery = fileio::UndoInterrupted(journaledPath, target);
         if (recovery == fileio::Recovery::Failed)
@@ -164,7 +167,7 @@ ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, b
     }
     const std::int64_t targetLength = target.SeekEnd();
     if (targetLength < 0)
-        return ApplyError{ApplyFailure::TargetOpening};
+        return FileFailure(ApplyFailure::TargetOpening, target.Cause());
 
     PatchReader reader(patch);
     if (ApplyResult failed = patchrecords::ReadHeader(reader))
@@ -194,18 +197,18 @@ ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, b
     const fileio::EndingSignalsHeld held;
     // Undoes every change to the target when this returns before its Commit().
     fileio::UndoJournal journal(journaledPath, target, ranges);
-    if (!journal.IsOpen() || !ReserveRoom(target, ranges, targetLength, patchedLength))
-        return ApplyError{ApplyFailure::TargetWriting};
+    if (!journal.IsOpen())
+        return FileFailure(ApplyFailure::TargetWriting, journal.Cause());
+    if (!ReserveRoom(target, ranges, targetLength, patchedLength))
+        return FileFailure(ApplyFailure::TargetWriting, target.Cause());
 
     {
         TargetWindow window(target, targetLength);
-        if (ApplyResult failed = WriteRecords(reader, window, patchLength, ending.recordsEnd, progressPanel))
+        if (ApplyResult failed = WriteRecords(reader, window, target, patchLength, ending.recordsEnd, progressPanel))
             return failed;
     }
-    if (cut && !target.Truncate(*ending.truncation))
-        return ApplyError{ApplyFailure::TargetWriting};
-    if (!target.SyncData())
-        return ApplyError{ApplyFailure::TargetWriting};
+    if ((cut && !target.Truncate(*ending.truncation)) || !target.SyncData())
+        return FileFailure(ApplyFailure::TargetWriting, target.Cause());
     switch (journal.Commit()) {
     case fileio::UndoJournal::Outcome::Committed: break;
     case fileio::UndoJournal::Outcome::Unflushed: notices.push_back(Notice::MayNotBeOnDisk); break;

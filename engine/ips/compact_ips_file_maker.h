@@ -47,6 +47,13 @@ public:
     // Nothing when the writer is ready; else why it is not.
     const std::optional<WriterFailure>& StartFailure() const { return startFailure_; }
 
+    // Why the patch file could not be created, written or put in place, as far as the system
+    // told.
+    fileio::SystemCause Cause() const
+    {
+        return output_.Failed() ? patchFile_.Contents().Cause() : patchFile_.Cause();
+    }
+
 private:
     void DataRecord(std::int64_t offset, std::span<const unsigned char> first,
                     std::span<const unsigned char> second) override;

@@ -83,6 +83,13 @@ public:
     // Nothing when the writer is ready; else why it is not.
     const std::optional<WriterFailure>& StartFailure() const { return startFailure_; }
 
+    // Why the patch file could not be created, written or put in place, as far as the system
+    // told.
+    fileio::SystemCause Cause() const
+    {
+        return output_.Failed() ? patchFile_.Contents().Cause() : patchFile_.Cause();
+    }
+
     static constexpr std::int32_t kCapacity = 0xFFFF; // the largest count a 2-byte size holds
 
 private:

@@ -156,7 +156,7 @@ bool AnyChanged(const unsigned char* current, std::int64_t count, const unsigned
 
 struct Comparison {
     // Why the comparison ended before the end of the current file; nothing when it did not.
-    std::optional<MakeFailure> stop;
+    std::optional<MakeError> stop;
     std::int64_t currentLength; // how far the current file was read
 };
 
@@ -177,7 +177,7 @@ Comparison Compare(fileio::File& current, fileio::File& original, Writer& writer
             const std::int64_t wanted = std::min(kPieceSize, kChunkSize - chunkCount);
             const std::int64_t count = current.ReadAt(currentPiece.get(), wanted, at);
             if (count < 0)
-                return {MakeFailure::CurrentReading, at};
+                return {FileFailure(MakeFailure::CurrentReading, current.Cause()), at};
             if (count == 0)
                 break;
             // A failed read of the original counts the whole piece as changed.
@@ -191,7 +191,7 @@ Comparison Compare(fileio::File& current, fileio::File& original, Writer& writer
             AddChunk(currentPiece.get(), recordable, originalPiece.get(), std::min(originalCount, recordable), at,
                      writer);
             if (writer.Failed())
-                return {MakeFailure::PatchWriting, at};
+                return {FileFailure(MakeFailure::PatchWriting, writer.Cause()), at};
             chunkCount += count;
             if (count < wanted)
                 break; // the current file ends here
@@ -212,7 +212,7 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
     if (const auto failed = StartMaking(currentPath, originalPath, patchPath, MakeFailure::PatchIsSource, panel, language))
         return *failed;
     auto opened = OpenBothSources(currentPath, originalPath);
-    if (const auto* failure = std::get_if<MakeFailure>(&opened))
+    if (const auto* failure = std::get_if<MakeError>(&opened))
         return *failure;
     auto& [current, original] = std::get<OpenSources>(opened);
     // The footer gives a current file shorter than the original its length. The length the
@@ -220,12 +220,12 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
     // never be finished.
     const std::optional<std::int64_t> originalLength = original.Length();
     if (!originalLength)
-        return MakeFailure::OriginalOpening;
+        return FileFailure(MakeFailure::OriginalOpening, original.Cause());
     if (const auto currentLength = current.Length(); currentLength && !ips::LengthFits(*currentLength, *originalLength))
         return MakeFailure::LengthCannotBeStored;
     Writer writer(patchPath);
     if (writer.StartFailure())
-        return *writer.StartFailure();
+        return MakeError(*writer.StartFailure(), CauseOf(writer.Cause()));
 
     const Comparison comparison = Compare(current, original, writer, panel);
     current.Close();
@@ -236,7 +236,7 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
         return MakeFailure::LengthCannotBeStored;
     if (!writer.End(ips::FooterFor(comparison.currentLength, *originalLength))) {
         if (!writer.Renamed())
-            return MakeFailure::PatchWriting;
+            return FileFailure(MakeFailure::PatchWriting, writer.Cause());
         notices.push_back(Notice::MayNotBeOnDisk);
     }
     return std::nullopt;

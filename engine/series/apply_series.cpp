@@ -24,6 +24,11 @@ SeriesError OfFile(ApplyFailure failure, std::size_t patchCount)
     return SeriesError{0, patchCount, ApplyError{failure}};
 }
 
+SeriesError OfFile(ApplyFailure failure, fileio::SystemCause cause, std::size_t patchCount)
+{
+    return SeriesError{0, patchCount, FileFailure(failure, cause)};
+}
+
 // Copies length bytes of from, starting at fromOffset, into to at toOffset.
 bool CopyStretch(fileio::File& from, std::int64_t fromOffset, std::int64_t length, fileio::File& to,
                  std::int64_t toOffset)
@@ -73,14 +78,15 @@ bool CopyBack(fileio::File& target, HeaderChoice header, fileio::File& patched, 
 SeriesResult CheckPresence(const std::string& targetPath, const std::vector<std::string>& patchPaths)
 {
     const std::size_t count = patchPaths.size();
-    const bool targetExists = fileio::FileExists(targetPath);
+    fileio::SystemCause cause{};
+    const bool targetExists = fileio::FileExists(targetPath, cause);
     if (!targetExists && !fileio::FileExists(patchPaths.front()))
         return OfFile(ApplyFailure::BothMissing, count);
     if (!targetExists)
-        return OfFile(ApplyFailure::TargetMissing, count);
+        return OfFile(ApplyFailure::TargetMissing, cause, count);
     for (std::size_t i = 0; i < count; ++i)
-        if (!fileio::FileExists(patchPaths[i]))
-            return SeriesError{i + 1, count, ApplyError{ApplyFailure::PatchMissing}};
+        if (!fileio::FileExists(patchPaths[i], cause))
+            return SeriesError{i + 1, count, FileFailure(ApplyFailure::PatchMissing, cause)};
     return std::nullopt;
 }
 
@@ -98,8 +104,12 @@ ApplyResult MakeBackup(const std::string& targetPath, const std::vector<std::str
                 return ApplyError{ApplyFailure::BackupCreating};
     }
     fileio::ReplacingFile backup(backupPath, target);
-    if (!backup.IsOpen() || !target.CopyTo(backup.Contents()) || !backup.Commit())
-        return ApplyError{ApplyFailure::BackupCreating};
+    if (!backup.IsOpen())
+        return FileFailure(ApplyFailure::BackupCreating, backup.Cause());
+    if (!target.CopyTo(backup.Contents()))
+        return FileFailure(ApplyFailure::BackupCreating, target.Cause());
+    if (!backup.Commit())
+        return FileFailure(ApplyFailure::BackupCreating, backup.Cause());
     return std::nullopt;
 }
 
@@ -124,12 +134,16 @@ private:
     std::list<ScratchPath> copies_;
 };
 
-// The first working copy: the file as the patches are to see it.
-bool MakeFirstCopy(fileio::File& target, std::int64_t length, HeaderChoice header, const std::string& path)
+// The first working copy: the file as the patches are to see it. On failure, why: the copy's
+// cause, a full disk say, unless only reading the file failed.
+std::optional<fileio::SystemCause> MakeFirstCopy(fileio::File& target, std::int64_t length, HeaderChoice header,
+                                                 const std::string& path)
 {
     fileio::CreateFailure failure = fileio::CreateFailure::Other;
     fileio::File copy = fileio::File::CreateNew(path, failure);
-    return copy.IsOpen() && CopyForPatches(target, length, header, copy) && copy.Close();
+    if (copy.IsOpen() && CopyForPatches(target, length, header, copy) && copy.Close())
+        return std::nullopt;
+    return copy.Cause() != fileio::SystemCause::Unnamed ? copy.Cause() : target.Cause();
 }
 
 // Every patch in turn into the working copies; the first failure.
@@ -160,20 +174,27 @@ SeriesResult ApplyWith(const std::string& targetPath, fileio::File& target, std:
 {
     const std::size_t count = patchPaths.size();
     WorkingCopies copies(targetPath);
-    if (copies.Next().empty() || !MakeFirstCopy(target, length, options.header, copies.Current()))
+    if (copies.Next().empty())
         return OfFile(ApplyFailure::TargetWriting, count);
+    if (const auto failed = MakeFirstCopy(target, length, options.header, copies.Current()))
+        return OfFile(ApplyFailure::TargetWriting, *failed, count);
     if (SeriesResult failed = ApplyAll(patchPaths, options.ignoreChecksums, copies, progressPanel, language))
         return failed;
 
     fileio::File patched = fileio::File::Open(copies.Current(), fileio::Access::Read);
+    if (!patched.IsOpen())
+        return OfFile(ApplyFailure::TargetWriting, patched.Cause(), count);
     fileio::ReplacingFile result(targetPath);
-    if (!patched.IsOpen() || !result.IsOpen())
-        return OfFile(ApplyFailure::TargetWriting, count);
+    if (!result.IsOpen())
+        return OfFile(ApplyFailure::TargetWriting, result.Cause(), count);
     const bool copied = options.header == HeaderChoice::AsItIs
         ? patched.CopyTo(result.Contents())
         : CopyBack(target, options.header, patched, result.Contents());
-    if (!copied)
-        return OfFile(ApplyFailure::TargetWriting, count);
+    if (!copied) {
+        const fileio::SystemCause written = result.Contents().Cause();
+        return OfFile(ApplyFailure::TargetWriting, written != fileio::SystemCause::Unnamed ? written : patched.Cause(),
+                      count);
+    }
     if (options.makeBackup) {
         if (ApplyResult failed = MakeBackup(targetPath, patchPaths, target))
             return SeriesError{0, count, *failed};
@@ -182,7 +203,7 @@ SeriesResult ApplyWith(const std::string& targetPath, fileio::File& target, std:
     target.Close();
     if (!result.Commit()) {
         if (!result.Renamed())
-            return OfFile(ApplyFailure::TargetWriting, count);
+            return OfFile(ApplyFailure::TargetWriting, result.Cause(), count);
         notices.push_back(Notice::MayNotBeOnDisk);
     }
     return std::nullopt;
@@ -205,14 +226,14 @@ SeriesResult Apply(const std::string& targetPath, const std::vector<std::string>
     // A file the patches could not be written into in place is refused, as when they are, though
     // the copy would replace it. Held from here until the copy is about to take its place, shared
     // with readers only: no other run changes it meanwhile.
-    if (!fileio::MayWrite(targetPath))
-        return OfFile(ApplyFailure::TargetOpening, count);
+    if (fileio::SystemCause refusal{}; !fileio::MayWrite(targetPath, refusal))
+        return OfFile(ApplyFailure::TargetOpening, refusal, count);
     fileio::File target = fileio::File::Open(targetPath, fileio::Access::Read);
     if (!target.IsOpen())
-        return OfFile(ApplyFailure::TargetOpening, count);
+        return OfFile(ApplyFailure::TargetOpening, target.Cause(), count);
     const std::optional<std::int64_t> length = target.Length();
     if (!length)
-        return OfFile(ApplyFailure::TargetOpening, count);
+        return OfFile(ApplyFailure::TargetOpening, target.Cause(), count);
     const bool headered = HasCopierHeader(targetPath, *length);
     if (options.header == HeaderChoice::Strip && !headered)
         return SeriesError{0, count, HeaderFailure::NoHeader};

@@ -76,7 +76,7 @@ ApplyResult Build(const ChecksummedRun& run, PatchReader& reader, const Structur
         if (ApplyResult failed = hunks.Start(skip))
             return failed;
         if (!copyUpTo(hunks.Position()))
-            return ApplyError{ApplyFailure::TargetWriting};
+            return FileFailure(ApplyFailure::TargetWriting, run.source.Cause());
         for (bool ended = false; !ended;) {
             const std::uint64_t position = hunks.Position();
             unsigned char change = 0;
@@ -84,7 +84,7 @@ ApplyResult Build(const ChecksummedRun& run, PatchReader& reader, const Structur
                 return failed;
             unsigned char byte = 0;
             if (!file.At(position, byte))
-                return ApplyError{ApplyFailure::TargetWriting};
+                return FileFailure(ApplyFailure::TargetWriting, run.source.Cause());
             if (position < resultSize) {
                 output.Put(byte ^ change);
                 written = position + 1;
@@ -92,7 +92,7 @@ ApplyResult Build(const ChecksummedRun& run, PatchReader& reader, const Structur
         }
     }
     if (!copyUpTo(resultSize))
-        return ApplyError{ApplyFailure::TargetWriting};
+        return FileFailure(ApplyFailure::TargetWriting, run.source.Cause());
     return std::nullopt;
 }
 
@@ -110,7 +110,7 @@ ApplyResult Apply(const ChecksummedRun& run, bool checkOnly, bool& reversed)
     const FileFacts output{structure.outputSize, structure.outputCrc};
     const std::optional<FileFacts> found = FactsOf(run.source, run.sourceLength);
     if (!found)
-        return ApplyError{ApplyFailure::TargetOpening};
+        return FileFailure(ApplyFailure::TargetOpening, run.source.Cause());
     reversed = *found != input && *found == output;
     if (*found != input && !reversed && !run.ignoreChecksums)
         return ApplyError{.failure = ApplyFailure::WrongFile, .expected = input, .found = *found};

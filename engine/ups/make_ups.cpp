@@ -46,15 +46,15 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
     if (const auto failed = StartMaking(currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language))
         return *failed;
     auto opened = OpenBothSources(currentPath, originalPath);
-    if (const auto* failure = std::get_if<MakeFailure>(&opened))
+    if (const auto* failure = std::get_if<MakeError>(&opened))
         return *failure;
     auto& [current, original] = std::get<OpenSources>(opened);
     const std::optional<std::int64_t> currentLength = current.Length();
     if (!currentLength)
-        return MakeFailure::CurrentReading;
+        return FileFailure(MakeFailure::CurrentReading, current.Cause());
     const std::optional<std::int64_t> originalLength = original.Length();
     if (!originalLength)
-        return MakeFailure::OriginalReading;
+        return FileFailure(MakeFailure::OriginalReading, original.Cause());
     std::unique_ptr<unsigned char[]> currentChunk(new (std::nothrow) unsigned char[kChunkSize]);
     std::unique_ptr<unsigned char[]> originalChunk(new (std::nothrow) unsigned char[kChunkSize]);
     if (!currentChunk || !originalChunk)
@@ -74,14 +74,14 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
         panel.ProcessMessages();
         const std::int64_t count = std::min(kChunkSize, longer - offset);
         if (!ReadChunk(current, *currentLength, offset, currentChunk.get(), count, currentCrc))
-            return MakeFailure::CurrentReading;
+            return FileFailure(MakeFailure::CurrentReading, current.Cause());
         if (!ReadChunk(original, *originalLength, offset, originalChunk.get(), count, originalCrc))
-            return MakeFailure::OriginalReading;
+            return FileFailure(MakeFailure::OriginalReading, original.Cause());
         for (std::int64_t i = 0; i < count; ++i)
             currentChunk[i] ^= originalChunk[i];
         writer.Add({currentChunk.get(), static_cast<std::size_t>(count)});
         if (output.Failed())
-            return MakeFailure::PatchFileWriting;
+            return output.WritingFailure();
     }
     panel.SetProgress(longer, longer);
     panel.ProcessMessages();

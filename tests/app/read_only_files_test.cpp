@@ -50,12 +50,13 @@ TEST(ReadOnlyFiles, AFileMarkedReadOnlyIsNotReplaced)
         {"the patch to write", patch,
          [&] {
              const MakeResult result = MakeIPS(current, original, patch, panel, Language::English);
-             return result && *result == MakeError(MakeFailure::PatchWriting);
+             return result && *result == MakeError(MakeFailure::PatchWriting, FailureCause::ReadOnly);
          }},
         {"the backup", target + ".bak",
          [&] {
              const ApplyResult result = ApplyIPS(target, patch, true, panel, Language::English);
-             return result && result->failure == ApplyFailure::BackupCreating && ReadFile(target) == "ABCD";
+             return result && result->failure == ApplyFailure::BackupCreating &&
+                    result->cause == FailureCause::ReadOnly && ReadFile(target) == "ABCD";
          }},
         {"the settings file", settings,
          [&] {

@@ -526,17 +526,19 @@ TEST_P(MakeIPSRuleTest, RefusesAShorterCurrentFileWhoseLengthCannotBeStored)
 }
 
 #ifndef _WIN32 // no file on Windows opens unshared and then fails to be read
-// /proc/self/mem opens and locks like a file, but reading it from offset 0 fails.
+// /proc/self/mem opens and locks like a file, but reading it from offset 0 fails with EIO.
 constexpr const char* kUnreadable = "/proc/self/mem";
 
 TEST_P(MakeIPSRuleTest, ReportsACurrentFileThatCannotBeRead)
 {
     WriteFile(original, Pattern(1000));
     WriteFile(patch, "an older patch");
-    EXPECT_EQ(MadeMessage(kUnreadable, original, patch, panel, "English", options), "New file read error");
+    EXPECT_EQ(MadeMessage(kUnreadable, original, patch, panel, "English", options),
+              "New file read error\nThe disk could not read or write the data (I/O error)");
     EXPECT_EQ(ReadFile(patch), "an older patch");
     EXPECT_EQ(testsupport::NamesIn(folder).size(), 2u);
-    EXPECT_EQ(MadeMessage(kUnreadable, original, patch, panel, "Thai", options), "อ่านแฟ้มที่แก้แล้วไม่ได้");
+    EXPECT_EQ(MadeMessage(kUnreadable, original, patch, panel, "Thai", options),
+              "อ่านแฟ้มที่แก้แล้วไม่ได้\nดิสก์อ่านหรือเขียนข้อมูลไม่ได้ (I/O error)");
     EXPECT_EQ(panel.Text(), "");
 }
 

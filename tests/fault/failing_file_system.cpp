@@ -16,6 +16,7 @@ using fileio::FileId;
 using fileio::FileTime;
 using fileio::OpenFile;
 using fileio::Permissions;
+using fileio::SystemCause;
 
 std::size_t& openFiles()
 {
@@ -38,6 +39,45 @@ Result Through(Kind kind, const char* function, const std::string& path, Result 
 const auto kFalse = [](bool done) { return !done; };
 const auto kNothing = [](const auto& result) { return !result; };
 
+// The cause a failure of each kind gives, as the errno the link seam sets for it would name.
+SystemCause CauseOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Stat:
+    case Kind::Open:
+    case Kind::Chmod: return SystemCause::PermissionDenied;
+    case Kind::Write:
+    case Kind::Reserve:
+    case Kind::Rename: return SystemCause::NoSpace;
+    case Kind::Read:
+    case Kind::Truncate:
+    case Kind::Writeback:
+    case Kind::Sync:
+    case Kind::Copy:
+    case Kind::Unlink:
+    case Kind::Close: return SystemCause::InputOutput;
+    case Kind::Lock:
+    case Kind::Seek: return SystemCause::Unnamed;
+    }
+    return SystemCause::Unnamed;
+}
+
+// Through, for a call of a path that gives its cause: an injected failure gives the one a real
+// failure of its kind would.
+template <typename Call, typename Result, typename IsFailure>
+Result WithCause(Kind kind, const char* function, const std::string& path, Result failure, IsFailure isFailure,
+                 SystemCause& cause, Call call, const std::string& source = {})
+{
+    bool injected = true;
+    Result result = Through(kind, function, path, std::move(failure), isFailure, [&] {
+        injected = false;
+        return call();
+    }, source);
+    if (injected)
+        cause = CauseOf(kind);
+    return result;
+}
+
 class FailingFile final : public OpenFile {
 public:
     FailingFile(std::unique_ptr<OpenFile> real, std::string path) : real_(std::move(real)), path_(std::move(path))
@@ -50,33 +90,35 @@ public:
             Close();
     }
 
+    SystemCause LastFailure() const override { return failure_; }
+
     std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t position) override
     {
-        return Through(Kind::Read, "ReadAt", path_, std::int64_t{-1}, [](std::int64_t got) { return got < 0; },
+        return Tracked(Kind::Read, "ReadAt", path_, std::int64_t{-1}, [](std::int64_t got) { return got < 0; },
                        [&] { return real_->ReadAt(buffer, count, position); });
     }
     bool WriteAt(const void* buffer, std::int64_t count, std::int64_t position) override
     {
-        return Through(Kind::Write, "WriteAt", path_, false, kFalse,
+        return Tracked(Kind::Write, "WriteAt", path_, false, kFalse,
                        [&] { return real_->WriteAt(buffer, count, position); });
     }
     std::optional<std::int64_t> Length() override
     {
-        return Through(Kind::Stat, "Length", path_, std::optional<std::int64_t>(), kNothing,
+        return Tracked(Kind::Stat, "Length", path_, std::optional<std::int64_t>(), kNothing,
                        [&] { return real_->Length(); });
     }
     bool Reserve(std::int64_t offset, std::int64_t count) override
     {
-        return Through(Kind::Reserve, "Reserve", path_, false, kFalse, [&] { return real_->Reserve(offset, count); });
+        return Tracked(Kind::Reserve, "Reserve", path_, false, kFalse, [&] { return real_->Reserve(offset, count); });
     }
     bool Truncate(std::int64_t length) override
     {
-        return Through(Kind::Truncate, "Truncate", path_, false, kFalse, [&] { return real_->Truncate(length); });
+        return Tracked(Kind::Truncate, "Truncate", path_, false, kFalse, [&] { return real_->Truncate(length); });
     }
-    bool Sync() override { return Through(Kind::Sync, "Sync", path_, false, kFalse, [&] { return real_->Sync(); }); }
+    bool Sync() override { return Tracked(Kind::Sync, "Sync", path_, false, kFalse, [&] { return real_->Sync(); }); }
     bool SyncData() override
     {
-        return Through(Kind::Sync, "SyncData", path_, false, kFalse, [&] { return real_->SyncData(); });
+        return Tracked(Kind::Sync, "SyncData", path_, false, kFalse, [&] { return real_->SyncData(); });
     }
     // A hint that reports nothing: a failure of it only goes unmade.
     void StartWriteback(std::int64_t offset, std::int64_t length) override
@@ -86,37 +128,37 @@ public:
     }
     std::optional<FileId> Id() override
     {
-        return Through(Kind::Stat, "Id", path_, std::optional<FileId>(), kNothing, [&] { return real_->Id(); });
+        return Tracked(Kind::Stat, "Id", path_, std::optional<FileId>(), kNothing, [&] { return real_->Id(); });
     }
     std::optional<Permissions> GetPermissions() override
     {
-        return Through(Kind::Stat, "GetPermissions", path_, std::optional<Permissions>(), kNothing,
+        return Tracked(Kind::Stat, "GetPermissions", path_, std::optional<Permissions>(), kNothing,
                        [&] { return real_->GetPermissions(); });
     }
     bool SetPermissions(std::uint32_t mode) override
     {
-        return Through(Kind::Chmod, "SetPermissions", path_, false, kFalse,
+        return Tracked(Kind::Chmod, "SetPermissions", path_, false, kFalse,
                        [&] { return real_->SetPermissions(mode); });
     }
     bool SetOwners(std::uint32_t owner, std::uint32_t group) override
     {
-        return Through(Kind::Chmod, "SetOwners", path_, false, kFalse, [&] { return real_->SetOwners(owner, group); });
+        return Tracked(Kind::Chmod, "SetOwners", path_, false, kFalse, [&] { return real_->SetOwners(owner, group); });
     }
     bool CopyExtendedAttributesTo(OpenFile& destination) override
     {
         auto& failing = static_cast<FailingFile&>(destination);
-        return Through(Kind::Chmod, "CopyExtendedAttributesTo", failing.path_, false, kFalse,
+        return Tracked(Kind::Chmod, "CopyExtendedAttributesTo", failing.path_, false, kFalse,
                        [&] { return real_->CopyExtendedAttributesTo(*failing.real_); });
     }
     std::optional<FileTime> ChangedAt() override
     {
-        return Through(Kind::Stat, "ChangedAt", path_, std::optional<FileTime>(), kNothing,
+        return Tracked(Kind::Stat, "ChangedAt", path_, std::optional<FileTime>(), kNothing,
                        [&] { return real_->ChangedAt(); });
     }
     bool CopyTo(OpenFile& destination) override
     {
         auto& failing = static_cast<FailingFile&>(destination);
-        return Through(Kind::Copy, "CopyTo", failing.path_, false, kFalse,
+        return Tracked(Kind::Copy, "CopyTo", failing.path_, false, kFalse,
                        [&] { return real_->CopyTo(*failing.real_); });
     }
     // The file is closed whether or not the close is made to fail, as on Linux.
@@ -124,14 +166,33 @@ public:
     {
         const bool inject = Fails(Kind::Close, "Close", path_);
         const bool closed = real_->Close();
+        if (inject || !closed)
+            failure_ = inject ? CauseOf(Kind::Close) : real_->LastFailure();
         real_.reset();
         --openFiles();
         return inject ? false : Settle(closed, !closed);
     }
 
 private:
+    // Through, keeping the cause of a failure: the one its kind gives when injected, else the
+    // real file's.
+    template <typename Call, typename Result, typename IsFailure>
+    Result Tracked(Kind kind, const char* function, const std::string& path, Result failure, IsFailure isFailure,
+                   Call call)
+    {
+        bool injected = true;
+        Result result = Through(kind, function, path, std::move(failure), isFailure, [&] {
+            injected = false;
+            return call();
+        });
+        if (isFailure(result))
+            failure_ = injected ? CauseOf(kind) : real_->LastFailure();
+        return result;
+    }
+
     std::unique_ptr<OpenFile> real_;
     std::string path_;
+    SystemCause failure_ = SystemCause::Unnamed;
 };
 
 std::unique_ptr<OpenFile> Wrapped(std::unique_ptr<OpenFile> real, const std::string& path)
@@ -143,10 +204,11 @@ std::unique_ptr<OpenFile> Wrapped(std::unique_ptr<OpenFile> real, const std::str
 
 class FailingFileSystem final : public fileio::FileSystem {
 public:
-    EntryKind KindOf(const std::string& path) override
+    EntryKind KindOf(const std::string& path, SystemCause& cause) override
     {
-        return Through(Kind::Stat, "KindOf", path, EntryKind::Unreadable,
-                       [](EntryKind kind) { return kind == EntryKind::Unreadable; }, [&] { return real().KindOf(path); });
+        return WithCause(Kind::Stat, "KindOf", path, EntryKind::Unreadable,
+                         [](EntryKind kind) { return kind == EntryKind::Unreadable; }, cause,
+                         [&] { return real().KindOf(path, cause); });
     }
     EntryKind EntryKindOf(const std::string& path) override
     {
@@ -154,9 +216,9 @@ public:
                        [](EntryKind kind) { return kind == EntryKind::Unreadable; },
                        [&] { return real().EntryKindOf(path); });
     }
-    bool MayWrite(const std::string& path) override
+    bool MayWrite(const std::string& path, SystemCause& cause) override
     {
-        return Through(Kind::Stat, "MayWrite", path, false, kFalse, [&] { return real().MayWrite(path); });
+        return WithCause(Kind::Stat, "MayWrite", path, false, kFalse, cause, [&] { return real().MayWrite(path, cause); });
     }
     std::string ResolvedPath(const std::string& path) override { return real().ResolvedPath(path); }
     std::optional<FileId> IdOf(const std::string& path) override
@@ -178,9 +240,10 @@ public:
     {
         return Through(Kind::Unlink, "Remove", path, false, kFalse, [&] { return real().Remove(path); });
     }
-    bool RenameOver(const std::string& from, const std::string& to) override
+    bool RenameOver(const std::string& from, const std::string& to, SystemCause& cause) override
     {
-        return Through(Kind::Rename, "RenameOver", to, false, kFalse, [&] { return real().RenameOver(from, to); }, from);
+        return WithCause(Kind::Rename, "RenameOver", to, false, kFalse, cause,
+                         [&] { return real().RenameOver(from, to, cause); }, from);
     }
     // Journaled as a flush of the folder itself, as the file's flushes are.
     bool SyncFolderOf(const std::string& path) override
@@ -192,19 +255,23 @@ public:
     {
         return Through(Kind::Write, "CreateFolders", path, false, kFalse, [&] { return real().CreateFolders(path); });
     }
-    std::unique_ptr<OpenFile> Open(const std::string& path, Access access, fileio::Links links) override
+    std::unique_ptr<OpenFile> Open(const std::string& path, Access access, fileio::Links links,
+                                   SystemCause& cause) override
     {
-        if (Fails(Kind::Open, "Open", path))
+        if (Fails(Kind::Open, "Open", path)) {
+            cause = CauseOf(Kind::Open);
             return nullptr;
-        return Settled(Wrapped(real().Open(path, access, links), path));
+        }
+        return Settled(Wrapped(real().Open(path, access, links, cause), path));
     }
-    std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure) override
+    std::unique_ptr<OpenFile> CreateNew(const std::string& path, CreateFailure& failure, SystemCause& cause) override
     {
         if (Fails(Kind::Open, "CreateNew", path)) {
             failure = CreateFailure::Other;
+            cause = CauseOf(Kind::Open);
             return nullptr;
         }
-        return Settled(Wrapped(real().CreateNew(path, failure), path));
+        return Settled(Wrapped(real().CreateNew(path, failure, cause), path));
     }
 
 private:

@@ -865,6 +865,74 @@ TEST(Holding, TheTargetIsOpenedOnceAndHeldToItsLastWrite)
     }
 }
 
+// The first call of kind about a file whose name starts with name, counted among the calls of
+// its kind as an Injection counts them; 0 when there is none.
+int NthCallOn(const std::vector<Call>& journal, Kind kind, const std::string& name)
+{
+    int nth = 0;
+    for (const Call& call : journal) {
+        if (call.kind != kind)
+            continue;
+        ++nth;
+        if (std::filesystem::path(call.path).filename().string().starts_with(name))
+            return nth;
+    }
+    return 0;
+}
+
+// A failure of a file's call shows, under the message, the cause the system gives for it: the
+// failing file system gives the cause a real failure of its kind has, the link seam the errno,
+// which the POSIX file system names.
+TEST(CausesUnderFaults, AFailedCallNamesItsCauseUnderTheMessage)
+{
+    const std::string noSpace = "\nThere is no space left on the disk";
+    const std::string denied = "\nPermission denied";
+    const std::string ioError = "\nThe disk could not read or write the data (I/O error)";
+    const struct {
+        const char* name;
+        Kind kind;
+        const char* file; // the start of the name of the file whose call fails
+        bool make;        // a make of made.ips, else an apply to game.bin, with a backup
+        std::string expected;
+    } cases[] = {
+        {"target opening", Kind::Open, "game.bin", false, "Target file opening error" + denied},
+        {"room for the records", Kind::Reserve, "game.bin", false, "Target file writing error" + noSpace},
+        {"a record's write", Kind::Write, "game.bin", false, "Target file writing error" + noSpace},
+        {"the target's flush", Kind::Sync, "game.bin", false, "Target file writing error" + ioError},
+        {"the journal's creating", Kind::Open, ".torvex2-game.bin.undo", false, "Target file writing error" + denied},
+        {"the journal's write", Kind::Write, ".torvex2-game.bin.undo", false, "Target file writing error" + noSpace},
+        {"the backup's creating", Kind::Open, ".torvex2-game.bin.bak", false, "Backup file creating error" + denied},
+        {"the patch's reading", Kind::Read, "fix.ips", false, "IPS file structure error"},
+        {"the new file's opening", Kind::Open, "new.bin", true, "New file open error" + denied},
+        {"the new file's reading", Kind::Read, "new.bin", true, "New file read error" + ioError},
+        {"the patch's creating", Kind::Open, ".torvex2-made.ips", true, "IPS file creating error" + denied},
+        {"the patch's write", Kind::Write, ".torvex2-made.ips", true, "IPS file writing error" + noSpace},
+        {"the patch's renaming", Kind::Rename, "made.ips", true, "IPS file writing error" + noSpace},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDir folder;
+        const std::string target = folder.Path("game.bin");
+        testsupport::WriteFile(folder.Path("fix.ips"), kGrowing);
+        testsupport::WriteFile(folder.Path("new.bin"), "0123456789abc");
+        testsupport::WriteFile(folder.Path("old.bin"), kTarget);
+        const auto run = [&](int nth) {
+            testsupport::WriteFile(target, kTarget);
+            std::filesystem::remove(testsupport::PathOf(folder.Path("made.ips")));
+            testsupport::RecordingPanel panel;
+            const Injection injection(c.kind, nth);
+            const std::string message =
+                c.make ? ShownMessage(MakeIPS(folder.Path("new.bin"), folder.Path("old.bin"), folder.Path("made.ips"),
+                                              panel, Language::English))
+                       : ShownMessage(ApplyIPS(target, folder.Path("fix.ips"), true, panel, Language::English));
+            return std::make_pair(message, injection.Journal());
+        };
+        const int nth = NthCallOn(run(0).second, c.kind, c.file);
+        ASSERT_GT(nth, 0) << c.name << ": no such call";
+        const auto [message, journal] = run(nth);
+        EXPECT_EQ(message, c.expected) << c.name << "\n" << Describe(journal);
+    }
+}
+
 TEST(Durability, AMadePatchIsOnDiskBeforeSuccessIsReported)
 {
     const MakeFixture& f = kMakeFixtures[0];

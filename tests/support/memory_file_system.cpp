@@ -17,6 +17,9 @@ public:
     }
     ~File() override { Close(); }
 
+    // Nothing here fails for a reason the system would name.
+    fileio::SystemCause LastFailure() const override { return fileio::SystemCause::Unnamed; }
+
     std::int64_t ReadAt(void* buffer, std::int64_t count, std::int64_t position) override
     {
         const std::string& bytes = *entry_.bytes;
@@ -138,7 +141,7 @@ std::optional<std::string> MemoryFileSystem::Contents(const std::string& path) c
     return *found->second.bytes;
 }
 
-fileio::EntryKind MemoryFileSystem::KindOf(const std::string& path)
+fileio::EntryKind MemoryFileSystem::KindOf(const std::string& path, fileio::SystemCause&)
 {
     const auto found = entries_.find(path);
     if (found == entries_.end())
@@ -151,7 +154,7 @@ fileio::EntryKind MemoryFileSystem::EntryKindOf(const std::string& path)
     return KindOf(path); // no links here
 }
 
-bool MemoryFileSystem::MayWrite(const std::string& path)
+bool MemoryFileSystem::MayWrite(const std::string& path, fileio::SystemCause&)
 {
     return KindOf(path) == fileio::EntryKind::Regular;
 }
@@ -201,7 +204,7 @@ bool MemoryFileSystem::Remove(const std::string& path)
     return entries_.erase(path) > 0;
 }
 
-bool MemoryFileSystem::RenameOver(const std::string& from, const std::string& to)
+bool MemoryFileSystem::RenameOver(const std::string& from, const std::string& to, fileio::SystemCause&)
 {
     const auto found = entries_.find(from);
     if (found == entries_.end())
@@ -231,7 +234,8 @@ bool MemoryFileSystem::CreateFolders(const std::string& path)
     }
 }
 
-std::unique_ptr<fileio::OpenFile> MemoryFileSystem::Open(const std::string& path, fileio::Access access, fileio::Links)
+std::unique_ptr<fileio::OpenFile> MemoryFileSystem::Open(const std::string& path, fileio::Access access, fileio::Links,
+                                                       fileio::SystemCause&)
 {
     const auto found = entries_.find(path);
     if (found == entries_.end() || found->second.folder)
@@ -242,7 +246,8 @@ std::unique_ptr<fileio::OpenFile> MemoryFileSystem::Open(const std::string& path
     return std::make_unique<File>(*this, found->second, access == fileio::Access::ReadWrite);
 }
 
-std::unique_ptr<fileio::OpenFile> MemoryFileSystem::CreateNew(const std::string& path, fileio::CreateFailure& failure)
+std::unique_ptr<fileio::OpenFile> MemoryFileSystem::CreateNew(const std::string& path, fileio::CreateFailure& failure,
+                                                            fileio::SystemCause&)
 {
     if (entries_.contains(path)) {
         failure = fileio::CreateFailure::NameTaken;

@@ -20,20 +20,27 @@ public:
     // The bytes of the regular file at path; nothing when none stands there.
     std::optional<std::string> Contents(const std::string& path) const;
 
-    fileio::EntryKind KindOf(const std::string& path) override;
+    using fileio::FileSystem::KindOf;
+    using fileio::FileSystem::MayWrite;
+    using fileio::FileSystem::RenameOver;
+    using fileio::FileSystem::Open;
+    using fileio::FileSystem::CreateNew;
+    fileio::EntryKind KindOf(const std::string& path, fileio::SystemCause& cause) override;
     fileio::EntryKind EntryKindOf(const std::string& path) override;
-    bool MayWrite(const std::string& path) override;
+    bool MayWrite(const std::string& path, fileio::SystemCause& cause) override;
     std::string ResolvedPath(const std::string& path) override;
     std::optional<fileio::FileId> IdOf(const std::string& path) override;
     std::optional<fileio::Permissions> PermissionsOf(const std::string& path) override;
     std::optional<std::vector<std::string>> NamesIn(const std::string& folder) override;
     fileio::FileTime Now() override;
     bool Remove(const std::string& path) override;
-    bool RenameOver(const std::string& from, const std::string& to) override;
+    bool RenameOver(const std::string& from, const std::string& to, fileio::SystemCause& cause) override;
     bool SyncFolderOf(const std::string& path) override;
     bool CreateFolders(const std::string& path) override;
-    std::unique_ptr<fileio::OpenFile> Open(const std::string& path, fileio::Access access, fileio::Links links) override;
-    std::unique_ptr<fileio::OpenFile> CreateNew(const std::string& path, fileio::CreateFailure& failure) override;
+    std::unique_ptr<fileio::OpenFile> Open(const std::string& path, fileio::Access access, fileio::Links links,
+                                           fileio::SystemCause& cause) override;
+    std::unique_ptr<fileio::OpenFile> CreateNew(const std::string& path, fileio::CreateFailure& failure,
+                                                fileio::SystemCause& cause) override;
 
     struct Entry {
         bool folder = false;
