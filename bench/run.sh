@@ -4,8 +4,11 @@
 # default patch, make-c and apply-c with the compact one (make --compact).
 #   bench/run.sh [BUILD_DIR]   BUILD_DIR defaults to build/ at the top of the tree; a new one is
 #                              configured as a Release build. RUNS=n sets the runs per figure (7).
+# A figure is the median of its runs, each a whole process, taken in turns with its floors'.
 # The workloads go to $TMPDIR (/tmp): on a disk, a make's figure includes flushing its patch to
-# the disk; TMPDIR=/dev/shm shows the processor's share alone.
+# the disk; TMPDIR=/dev/shm shows the processor's share alone. A make is also set beside the
+# durable floor: the floor that also writes as many bytes as the patch holds to a new file,
+# flushes it, renames it into place and flushes the folder, as make does.
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -31,26 +34,43 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/torvex2-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 "$build/bench/torvex2-bench-workloads" "$work"
 
-# Runs a command $runs times through the measuring wrapper (its output thrown away) and prints
-# "<median ms> <peak KB>". A first argument "fresh-target" makes the target a new copy of the
-# original before every run, and "fresh-patch" removes the patch a make writes, both outside the
-# timing, so every run starts where a user's first one would. $original is the workload's original.
-timed() {
-    local setup=$1
-    shift
-    local times=() peak=0 ms kb
+# One run of each command, through the measuring wrapper (its output thrown away), its figures
+# left in $work/result. Each starts where a user's first one would, outside the timing: apply
+# on a new copy of the original as the target, make with no patch there yet. They read
+# $current, $original (the workload's), $patch and its size, and $make_options.
+run_make() {
+    rm -f "$work/scratch.ips"
+    "$measure" "$work/result" "$cli" make "${make_options[@]}" "$current" "$original" "$work/scratch.ips" >/dev/null
+}
+run_floor() { "$measure" "$work/result" "$compare" "$current" "$original" >/dev/null; }
+run_durable_floor() {
+    rm -f "$work/scratch.out"
+    "$measure" "$work/result" "$compare" "$current" "$original" "$work/scratch.out" "$patch_size" >/dev/null
+}
+run_apply() {
+    cp "$original" "$work/target"
+    "$measure" "$work/result" "$cli" apply "$work/target" "$patch" >/dev/null
+}
+run_apply_floor() {
+    cp "$original" "$work/target"
+    "$measure" "$work/result" cat "$work/target" "$patch" >/dev/null
+}
+
+# Runs the named commands $runs times each, taking turns run by run so that a machine busy for
+# a while slows all of them alike, and prints "<median ms> <peak KB>" of each, one a line.
+in_turns() {
+    local name run
+    for name in "$@"; do : >"$work/$name.times"; done
     for ((run = 0; run < runs; run++)); do
-        case $setup in
-        fresh-target) cp "$original" "$work/target" ;;
-        fresh-patch) rm -f "$work/scratch.ips" ;;
-        esac
-        "$measure" "$work/result" "$@" >/dev/null
-        read -r ms kb <"$work/result"
-        times+=("$ms")
-        if ((kb > peak)); then peak=$kb; fi
+        for name in "$@"; do
+            "$name"
+            cat "$work/result" >>"$work/$name.times"
+        done
     done
-    printf '%s\n' "${times[@]}" | sort -g | awk -v peak="$peak" \
-        '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)], peak }'
+    for name in "$@"; do
+        sort -g "$work/$name.times" | awk '{ t[NR] = $1; if ($2 > peak) peak = $2 }
+            END { print t[int((NR + 1) / 2)], peak }'
+    done
 }
 
 # The aim for each figure: "make dense" may take 15 times its floor, and so on.
@@ -72,8 +92,8 @@ original_of() {
 }
 peak_aim_kb=8192
 
-printf '%-11s %-9s %10s %10s %7s %10s %11s  %s\n' \
-    workload operation "median ms" "floor ms" ratio "peak RSS" "patch bytes" aims
+printf '%-11s %-9s %10s %10s %7s %10s %7s %10s %11s  %s\n' \
+    workload operation "median ms" "floor ms" ratio "durable ms" ratio "peak RSS" "patch bytes" aims
 for workload in "${workloads[@]}"; do
     current=$work/$workload
     original=$(original_of "$workload")
@@ -102,26 +122,24 @@ for workload in "${workloads[@]}"; do
         esac
         patch_size=$(stat -c %s "$patch")
         if [ "${operation%-c}" = make ]; then
-            figures=$(timed fresh-patch "$cli" make "${make_options[@]}" "$current" "$original" "$work/scratch.ips")
-            floor_figures=$(timed none "$compare" "$current" "$original")
+            { read -r ms kb; read -r floor _; read -r durable _; } < <(in_turns run_make run_floor run_durable_floor)
         else
-            figures=$(timed fresh-target "$cli" apply "$work/target" "$patch")
-            floor_figures=$(timed fresh-target cat "$work/target" "$patch")
+            { read -r ms kb; read -r floor _; } < <(in_turns run_apply run_apply_floor)
+            durable=-
         fi
-        read -r ms kb <<<"$figures"
-        read -r floor _ <<<"$floor_figures"
         aim=$(aimed_ratio $operation "$workload")
-        judged=$(awk -v ms="$ms" -v floor="$floor" -v aim="$aim" -v kb="$kb" \
+        judged=$(awk -v ms="$ms" -v floor="$floor" -v durable="$durable" -v aim="$aim" -v kb="$kb" \
             -v peak_aim="$peak_aim_kb" 'BEGIN {
                 ratio = floor > 0 ? ms / floor : 0
+                durable_ratio = durable > 0 ? sprintf("%.1fx", ms / durable) : "-"
                 verdict = ""
                 if (ratio > aim) verdict = verdict sprintf("time>%dx ", aim)
                 if (kb >= peak_aim) verdict = verdict "memory>=8MB "
                 if (verdict == "") verdict = "met"
-                printf "%.1f %s\n", ratio, verdict
+                printf "%.1f %s %s\n", ratio, durable_ratio, verdict
             }')
-        read -r ratio verdict <<<"$judged"
-        printf '%-11s %-9s %10s %10s %6sx %7.1f MB %11s  %s\n' "$workload" $operation "$ms" "$floor" \
-            "$ratio" "$(awk -v kb="$kb" 'BEGIN { print kb / 1024 }')" "$patch_size" "$verdict"
+        read -r ratio durable_ratio verdict <<<"$judged"
+        printf '%-11s %-9s %10s %10s %6sx %10s %7s %7.1f MB %11s  %s\n' "$workload" $operation "$ms" "$floor" \
+            "$ratio" "$durable" "$durable_ratio" "$(awk -v kb="$kb" 'BEGIN { print kb / 1024 }')" "$patch_size" "$verdict"
     done
 done
