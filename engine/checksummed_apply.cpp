@@ -41,7 +41,7 @@ ApplyResult BuildAndReplace(const ChecksummedRun& run, std::uint64_t resultSize,
     if (ApplyResult failed = build(output))
         return failed;
     if (!output.Finish())
-        return FileFailure(ApplyFailure::TargetWriting, result.Contents().Cause());
+        return FileFailure(ApplyFailure::TargetWriting, output.Cause());
     if (static_cast<std::uint64_t>(output.Position()) != resultSize)
         return ApplyError{ApplyFailure::PatchTruncated};
     if (!run.ignoreChecksums && output.Crc32() != resultCrc)

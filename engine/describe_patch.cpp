@@ -24,7 +24,7 @@ ApplyResult DescribeBps(fileio::File& patch, std::int64_t patchLength, Checksumm
     summary.metadata.resize(static_cast<std::size_t>(std::min<std::uint64_t>(summary.metadataSize, kMetadataShown)));
     const auto shown = static_cast<std::int64_t>(summary.metadata.size());
     if (patch.ReadAt(summary.metadata.data(), shown, structure.header.metadataPosition) != shown)
-        return ApplyError{ApplyFailure::PatchOpening};
+        return FileFailure(ApplyFailure::PatchOpening, patch.Cause());
     summary.actionCounts = structure.actionCounts;
     return std::nullopt;
 }

@@ -48,6 +48,8 @@ public:
     // Writes what is buffered; true when every byte reached the file.
     bool Finish();
     bool Failed() const { return failed_; }
+    // Why the last write or read back of the file failed.
+    fileio::SystemCause Cause() const { return file_.Cause(); }
 
     // The CRC-32 of the bytes written to the file so far: of them all once Finish() has run.
     std::uint32_t Crc32() const { return crc_.Value(); }

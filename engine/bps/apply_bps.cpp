@@ -34,7 +34,7 @@ ApplyResult Build(const ChecksummedRun& run, PatchReader& reader, const Structur
             break;
         case ActionKind::TargetCopy:
             if (!output.CopyWritten(static_cast<std::int64_t>(action.from), static_cast<std::int64_t>(action.length)))
-                return ApplyError{ApplyFailure::TargetWriting};
+                return FileFailure(ApplyFailure::TargetWriting, output.Cause());
             break;
         }
     }

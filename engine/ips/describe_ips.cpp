@@ -31,14 +31,14 @@ ApplyResult DescribeIPS(const std::string& patchPath, PatchSummary& summary,
                         const std::function<void(const patchrecords::Record&)>& eachRecord)
 {
     summary = PatchSummary{};
-    if (!fileio::FileExists(patchPath))
-        return ApplyError{ApplyFailure::PatchMissing};
+    if (fileio::SystemCause missing{}; !fileio::FileExists(patchPath, missing))
+        return FileFailure(ApplyFailure::PatchMissing, missing);
     fileio::File patch = fileio::File::Open(patchPath, fileio::Access::Read);
     if (!patch.IsOpen())
-        return ApplyError{ApplyFailure::PatchOpening};
+        return FileFailure(ApplyFailure::PatchOpening, patch.Cause());
     const std::int64_t patchLength = patch.SeekEnd();
     if (patchLength < 0)
-        return ApplyError{ApplyFailure::PatchOpening};
+        return FileFailure(ApplyFailure::PatchOpening, patch.Cause());
 
     PatchReader reader(patch);
     if (ApplyResult failed = patchrecords::ReadHeader(reader))

@@ -2,6 +2,7 @@
 // system: a name too long, a folder that may not be written, a full disk, a file that may not be
 // opened. The fault sweep's seams show the same for every call that can fail.
 #include "engine/apply_patch.h"
+#include "engine/describe_patch.h"
 #include "engine/io/system_cause.h"
 #include "engine/ips/apply_ips.h"
 #include "engine/make_patch.h"
@@ -84,6 +85,18 @@ std::string ApplyAny(const std::string& target, const std::string& patch)
     return ShownMessage(ApplyPatch(target, patch, {}, panel, Language::English).failure);
 }
 
+std::string Check(const std::string& target, const std::string& patch)
+{
+    testsupport::RecordingPanel panel;
+    return ShownMessage(CheckPatch(target, patch, panel, Language::English).failure);
+}
+
+std::string Described(const std::string& patch)
+{
+    PatchDescription description;
+    return ShownMessage(DescribePatch(patch, description));
+}
+
 std::string Make(const std::string& current, const std::string& original, const std::string& patch,
                  Language language = Language::English)
 {
@@ -113,6 +126,8 @@ TEST(FailureCauses, ANameTooLongSaysSoUnderItsMessage)
         {"IPS patch", [&] { return ApplyIps(file, tooLong, false, Language::English); },
          "IPS file not found" + kTooLong},
         {"BPS target", [&] { return ApplyAny(tooLong, bps); }, "Target file not found" + kTooLong},
+        {"checked target", [&] { return Check(tooLong, ips); }, "Target file not found" + kTooLong},
+        {"described patch", [&] { return Described(tooLong); }, "IPS file not found" + kTooLong},
         {"IPS made", [&] { return Make(file, ips, tooLong + ".ips"); }, "IPS file creating error" + kTooLong},
         {"IPS made, in Thai", [&] { return Make(file, ips, tooLong + ".ips", Language::Thai); },
          "ไม่สร้างสร้างตัว IPS ได้" + kThaiTooLong},
@@ -193,6 +208,9 @@ TEST(FailureCauses, AFolderThatMayNotBeWrittenSaysWhy)
         EXPECT_EQ(c.run(), (asRoot ? c.diskFirstLine : c.folderFirstLine) + cause) << c.name;
         EXPECT_EQ(testsupport::ReadFile(target), old) << c.name;
     }
+    // A check refuses what the apply could not open, and says why; a folder alone it cannot see.
+    EXPECT_EQ(Check(target, ips), asRoot ? "Target file opening error" + kReadOnly : "");
+    EXPECT_EQ(Check(target, bps), asRoot ? "Target file opening error" + kReadOnly : "");
     if (!asRoot)
         ::chmod(folder.c_str(), 0755);
 }
