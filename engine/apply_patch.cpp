@@ -72,6 +72,10 @@ ApplyOutcome ApplyChecksummed(const std::string& sourcePath, const std::string& 
                              outcome.notices};
     outcome.failure = format == PatchFormat::Bps ? bps::Apply(run, checkOnly)
                                                  : ups::Apply(run, checkOnly, outcome.reversed);
+    // The apply builds the result beside the file it replaces: a folder that takes no new file
+    // would fail it there, once every checksum had been found right.
+    if (!outcome.failure && checkOnly && !fileio::MayCreateBeside(outputPath, refusal))
+        outcome.failure = FileFailure(ApplyFailure::TargetOpening, refusal);
     return outcome;
 }
 

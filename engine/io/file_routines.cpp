@@ -1,5 +1,7 @@
 #include "engine/io/file_routines.h"
 
+#include "engine/io/side_names.h"
+
 namespace fileio {
 
 bool FileExists(const std::string& path)
@@ -30,6 +32,12 @@ bool MayWrite(const std::string& path)
 bool MayWrite(const std::string& path, SystemCause& cause)
 {
     return CurrentFileSystem().MayWrite(path, cause);
+}
+
+bool MayCreateBeside(const std::string& path, SystemCause& cause)
+{
+    FileSystem& files = CurrentFileSystem();
+    return files.MayCreateIn(std::string(FolderPart(files.ResolvedPath(path))), cause);
 }
 
 std::string ResolvedPath(const std::string& path)

@@ -28,6 +28,9 @@ bool IsRegularEntry(const std::string& path);
 // Whether this process may open the file at path for writing, without opening it.
 bool MayWrite(const std::string& path);
 bool MayWrite(const std::string& path, SystemCause& cause);
+// Whether new files may be made beside the file path names, links followed: where a run keeps
+// its journal or the copy that replaces the file.
+bool MayCreateBeside(const std::string& path, SystemCause& cause);
 
 // path with every link in it followed, when it names something; otherwise path as it is.
 std::string ResolvedPath(const std::string& path);

@@ -140,6 +140,9 @@ public:
         SystemCause unasked{};
         return MayWrite(path, unasked);
     }
+    // Whether this process may make new files in folder ("" is the current one), as far as
+    // its permissions tell without trying; true where the platform can tell only by trying.
+    virtual bool MayCreateIn(const std::string& folder, SystemCause& cause) = 0;
     // path with every link in it followed, when it names something; otherwise path as it is.
     virtual std::string ResolvedPath(const std::string& path) = 0;
     // The identity of the file a path names, links followed; nothing when it cannot be looked up.

@@ -342,6 +342,13 @@ public:
         cause = CauseNow();
         return false;
     }
+    bool MayCreateIn(const std::string& folder, SystemCause& cause) override
+    {
+        if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+            return true;
+        cause = CauseNow();
+        return false;
+    }
     std::string ResolvedPath(const std::string& path) override
     {
         const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);

@@ -308,6 +308,9 @@ public:
         }
         return true;
     }
+    // A folder's read-only attribute does not keep new files out of it, and its access list
+    // tells only when a file is made.
+    bool MayCreateIn(const std::string&, SystemCause&) override { return true; }
     // Only a link at the path itself is followed: that is what decides which file a replacement
     // takes the place of, and any other spelling of the path would do as well as it is.
     std::string ResolvedPath(const std::string& path) override

@@ -180,8 +180,13 @@ ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, b
                 changed.Add(record.offset, std::int64_t{record.offset} + (record.size > 0 ? record.size : record.runLength));
             }))
         return failed;
-    if (!applying)
+    if (!applying) {
+        // The apply keeps its undo journal beside the target: a folder that takes no new file
+        // would fail it there, once the whole patch had been read.
+        if (!fileio::MayCreateBeside(targetPath, targetCause))
+            return FileFailure(ApplyFailure::TargetWriting, targetCause);
         return std::nullopt;
+    }
 
     if (makeBackup) {
         // The target stays locked from its check to the last write, so no other run can change

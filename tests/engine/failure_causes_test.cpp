@@ -208,9 +208,9 @@ TEST(FailureCauses, AFolderThatMayNotBeWrittenSaysWhy)
         EXPECT_EQ(c.run(), (asRoot ? c.diskFirstLine : c.folderFirstLine) + cause) << c.name;
         EXPECT_EQ(testsupport::ReadFile(target), old) << c.name;
     }
-    // A check refuses what the apply could not open, and says why; a folder alone it cannot see.
-    EXPECT_EQ(Check(target, ips), asRoot ? "Target file opening error" + kReadOnly : "");
-    EXPECT_EQ(Check(target, bps), asRoot ? "Target file opening error" + kReadOnly : "");
+    // A check refuses what the apply could not do, with the apply's message and why.
+    EXPECT_EQ(Check(target, ips), (asRoot ? "Target file opening error" : "Target file writing error") + cause);
+    EXPECT_EQ(Check(target, bps), "Target file opening error" + cause);
     if (!asRoot)
         ::chmod(folder.c_str(), 0755);
 }

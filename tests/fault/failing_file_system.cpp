@@ -220,6 +220,11 @@ public:
     {
         return WithCause(Kind::Stat, "MayWrite", path, false, kFalse, cause, [&] { return real().MayWrite(path, cause); });
     }
+    bool MayCreateIn(const std::string& folder, SystemCause& cause) override
+    {
+        return WithCause(Kind::Stat, "MayCreateIn", folder, false, kFalse, cause,
+                         [&] { return real().MayCreateIn(folder, cause); });
+    }
     std::string ResolvedPath(const std::string& path) override { return real().ResolvedPath(path); }
     std::optional<FileId> IdOf(const std::string& path) override
     {

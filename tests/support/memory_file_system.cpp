@@ -159,6 +159,11 @@ bool MemoryFileSystem::MayWrite(const std::string& path, fileio::SystemCause&)
     return KindOf(path) == fileio::EntryKind::Regular;
 }
 
+bool MemoryFileSystem::MayCreateIn(const std::string&, fileio::SystemCause&)
+{
+    return true; // no permissions here
+}
+
 std::string MemoryFileSystem::ResolvedPath(const std::string& path)
 {
     return path;

@@ -28,6 +28,7 @@ public:
     fileio::EntryKind KindOf(const std::string& path, fileio::SystemCause& cause) override;
     fileio::EntryKind EntryKindOf(const std::string& path) override;
     bool MayWrite(const std::string& path, fileio::SystemCause& cause) override;
+    bool MayCreateIn(const std::string& folder, fileio::SystemCause& cause) override;
     std::string ResolvedPath(const std::string& path) override;
     std::optional<fileio::FileId> IdOf(const std::string& path) override;
     std::optional<fileio::Permissions> PermissionsOf(const std::string& path) override;
