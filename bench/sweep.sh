@@ -17,7 +17,6 @@ root=$(dirname "$here")
 build=$(realpath -m "${1:-$root/build}")
 runs=${RUNS:-9}
 workloads=(every2 every3 every4 every8 every20 every64 every256 random5)
-make_aim=1.5
 compact_aim=5
 peak_aim_kb=8192
 
@@ -79,7 +78,7 @@ for workload in "${workloads[@]}"; do
     read -r make make_kb < <(median_and_peak "$work/make.times")
     read -r compact compact_kb < <(median_and_peak "$work/compact.times")
     awk -v w="$workload" -v floor="$floor" -v durable="$durable" -v make="$make" -v compact="$compact" \
-        -v make_kb="$make_kb" -v compact_kb="$compact_kb" -v make_aim="$make_aim" \
+        -v make_kb="$make_kb" -v compact_kb="$compact_kb" \
         -v compact_aim="$compact_aim" -v peak_aim="$peak_aim_kb" \
         -v make_bytes="$make_bytes" -v compact_bytes="$(stat -c %s "$work/compact.ips")" 'BEGIN {
             make_ratio = make / floor
