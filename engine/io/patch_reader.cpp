@@ -12,6 +12,7 @@ void PatchReader::Rewind(std::int64_t position)
     filePosition_ = position;
     next_ = buffer_.data();
     available_ = 0;
+    failedRead_.reset();
 }
 
 std::int64_t PatchReader::ReadThroughRefills(unsigned char* destination, std::int64_t count)
@@ -41,6 +42,8 @@ bool PatchReader::ReadNumberFieldThroughRefill(int n, std::uint32_t& value)
 bool PatchReader::Refill()
 {
     const std::int64_t got = patch_.ReadAt(buffer_.data(), kBufferSize, filePosition_);
+    if (got < 0)
+        failedRead_ = patch_.Cause();
     if (got <= 0)
         return false;
     filePosition_ += got;

@@ -4,9 +4,11 @@
 
 #include "engine/codec/big_endian.h"
 #include "engine/io/file_routines.h"
+#include "engine/io/system_cause.h"
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 class PatchReader {
@@ -66,6 +68,10 @@ public:
     // Goes on reading from position; what was buffered is dropped.
     void Rewind(std::int64_t position);
 
+    // Why the last read of the patch since the last Rewind failed, when one failed rather than
+    // met the patch's end.
+    std::optional<fileio::SystemCause> FailedRead() const { return failedRead_; }
+
 private:
     void Consume(std::int64_t count)
     {
@@ -82,4 +88,5 @@ private:
     const unsigned char* next_;
     std::int64_t available_ = 0;
     std::int64_t filePosition_ = 0; // where the next refill reads
+    std::optional<fileio::SystemCause> failedRead_;
 };

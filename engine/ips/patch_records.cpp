@@ -9,7 +9,7 @@ ApplyResult ReadHeader(PatchReader& reader)
 {
     char header[ips::kHeaderSize] = {};
     if (reader.Read(reinterpret_cast<unsigned char*>(header), ips::kHeaderSize) != ips::kHeaderSize)
-        return ApplyError{ApplyFailure::HeaderShort};
+        return WithReadCause(reader, ApplyError{ApplyFailure::HeaderShort});
     if (std::string_view(header, sizeof header) != ips::kHeader)
         return ApplyError{ApplyFailure::HeaderWrong};
     return std::nullopt;
@@ -34,8 +34,17 @@ std::optional<std::uint32_t> ReadTruncation(PatchReader& reader, std::int64_t po
     return std::nullopt;
 }
 
+ApplyError WithReadCause(const PatchReader& reader, ApplyError failed)
+{
+    if (const std::optional<fileio::SystemCause> cause = reader.FailedRead())
+        failed.cause = CauseOf(*cause);
+    return failed;
+}
+
 ApplyError WithEndCause(PatchReader& reader, std::int64_t position, ApplyError failed)
 {
+    if (reader.FailedRead())
+        return WithReadCause(reader, failed);
     reader.Rewind(position);
     unsigned char mark[ips::kFooterSize];
     if (reader.Read(mark, ips::kFooterSize) == ips::kFooterSize

@@ -57,8 +57,12 @@ ApplyResult ReadRunTail(PatchReader& reader, std::uint32_t& runLength, unsigned 
 // which ends the records. Otherwise nothing, and the reader goes on from position as before.
 std::optional<std::uint32_t> ReadTruncation(PatchReader& reader, std::int64_t position);
 
-// failed, met reading the record at position, with the cause added when "EOF" stands there: the
-// patch ended and bytes follow, which then were read as a record.
+// failed, met where the patch gave fewer bytes than asked for, with the system's cause added when
+// a read failed rather than met the patch's end.
+ApplyError WithReadCause(const PatchReader& reader, ApplyError failed);
+
+// failed, met reading the record at position, with the cause added: a failed read's, else, when
+// "EOF" stands there, that the patch ended and bytes follow, which then were read as a record.
 ApplyError WithEndCause(PatchReader& reader, std::int64_t position, ApplyError failed);
 
 // Reads the records one at a time from just after the header: a record's offset and size, and a
@@ -126,7 +130,7 @@ ApplyResult ReadRecords(PatchReader& reader, std::int64_t patchLength, std::int6
     ending = {cursor.Position(), std::nullopt};
     char footer[ips::kFooterSize] = {};
     if (reader.Read(reinterpret_cast<unsigned char*>(footer), ips::kFooterSize) != ips::kFooterSize)
-        return ApplyError{ApplyFailure::FooterShort};
+        return WithReadCause(reader, ApplyError{ApplyFailure::FooterShort});
     if (std::string_view(footer, sizeof footer) != ips::kFooter)
         return ApplyError{ApplyFailure::FooterWrong};
     return std::nullopt;

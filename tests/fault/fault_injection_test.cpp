@@ -902,7 +902,7 @@ TEST(CausesUnderFaults, AFailedCallNamesItsCauseUnderTheMessage)
         {"the journal's creating", Kind::Open, ".torvex2-game.bin.undo", false, "Target file writing error" + denied},
         {"the journal's write", Kind::Write, ".torvex2-game.bin.undo", false, "Target file writing error" + noSpace},
         {"the backup's creating", Kind::Open, ".torvex2-game.bin.bak", false, "Backup file creating error" + denied},
-        {"the patch's reading", Kind::Read, "fix.ips", false, "IPS file structure error"},
+        {"the patch's reading", Kind::Read, "fix.ips", false, "IPS file structure error" + ioError},
         {"the new file's opening", Kind::Open, "new.bin", true, "New file open error" + denied},
         {"the new file's reading", Kind::Read, "new.bin", true, "New file read error" + ioError},
         {"the patch's creating", Kind::Open, ".torvex2-made.ips", true, "IPS file creating error" + denied},
