@@ -44,7 +44,10 @@ std::chrono::microseconds TimeOf(const std::function<void()>& run)
 // Moments to kill a run at, each in the next of kKills equal parts of the span a whole run takes,
 // so the kills cover the whole run. A run that ends before its kill shows that runs have become
 // quicker than when timed, as the machine's load changes, so the span shrinks to that moment;
-// and while too few kills have shown anything, more come, up to kMostKills.
+// and while too few kills have shown anything, more come, up to kMostKills. Those fall anywhere
+// from half the span to half as much again past it: the span is the quickest run seen, and on a
+// loaded machine (seen under wine on two cores) most runs take longer, so kills within it alone
+// may never come late enough to reach a run's last writes.
 class KillMoments {
 public:
     static constexpr int kKills = 16;
@@ -56,8 +59,9 @@ public:
 
     std::chrono::microseconds Next()
     {
-        const int part = count_++ % kKills;
-        const double at = std::uniform_real_distribution<double>(part, part + 1)(random_) / kKills;
+        const int part = count_++;
+        const double at = part < kKills ? std::uniform_real_distribution<double>(part, part + 1)(random_) / kKills
+                                        : std::uniform_real_distribution<double>(0.5, 1.5)(random_);
         return std::chrono::microseconds(static_cast<std::int64_t>(at * static_cast<double>(whole_.count())));
     }
 
