@@ -6,12 +6,13 @@
 #include "engine/io/replacing_file.h"
 #include "engine/make_result.h"
 #include "engine/notices.h"
+#include "engine/patch_sink.h"
 
 #include <optional>
 #include <span>
 #include <string>
 
-class PatchOutput {
+class PatchOutput final : public PatchSink {
 public:
     explicit PatchOutput(const std::string& patchPath);
     PatchOutput(const PatchOutput&) = delete;
@@ -20,7 +21,7 @@ public:
     // Nothing when the output is ready; else why it is not.
     MakeResult StartFailure() const;
 
-    void Write(std::span<const unsigned char> bytes) { output_.Write(bytes.data(), static_cast<std::int64_t>(bytes.size())); }
+    void Write(std::span<const unsigned char> bytes) override { output_.Write(bytes.data(), static_cast<std::int64_t>(bytes.size())); }
     bool Failed() const { return output_.Failed(); }
     // PatchFileWriting, with the cause a failed write gave.
     MakeError WritingFailure() const;

@@ -5,6 +5,7 @@
 
 #include "engine/codec/crc32.h"
 #include "engine/codec/variable_number.h"
+#include "engine/patch_sink.h"
 
 #include <cstdint>
 #include <span>
@@ -13,13 +14,6 @@
 namespace bps {
 
 inline constexpr std::string_view kMagic = "BPS1";
-
-// Where the encoded bytes go, in order.
-class PatchSink {
-public:
-    virtual ~PatchSink() = default;
-    virtual void Write(std::span<const unsigned char> bytes) = 0;
-};
 
 // The bytes of one action's header: its length and kind in one number.
 constexpr int HeaderCost(std::uint64_t length)

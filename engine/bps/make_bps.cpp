@@ -50,15 +50,6 @@ std::variant<Contents, MakeError> ReadWhole(const std::string& path, MakeFailure
     return contents;
 }
 
-class OutputSink : public bps::PatchSink {
-public:
-    explicit OutputSink(PatchOutput& output) : output_(output) {}
-    void Write(std::span<const unsigned char> bytes) override { output_.Write(bytes); }
-
-private:
-    PatchOutput& output_;
-};
-
 MakeResult CreatePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
                        ProgressPanel& panel, Language language, const std::string& metadataPath, Notices& notices)
 {
@@ -83,8 +74,7 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
     PatchOutput output(patchPath);
     if (const auto failure = output.StartFailure())
         return *failure;
-    OutputSink sink(output);
-    bps::ActionEncoder encoder(sink);
+    bps::ActionEncoder encoder(output);
     encoder.Start(source.size(), target.size(), metadata.View());
     const auto progress = [&panel, &target](std::uint64_t done) {
         panel.SetProgress(static_cast<std::int64_t>(done), static_cast<std::int64_t>(target.size()));

@@ -15,15 +15,6 @@ namespace {
 
 constexpr std::int64_t kChunkSize = 1 << 20;
 
-class OutputSink : public ups::PatchSink {
-public:
-    explicit OutputSink(PatchOutput& output) : output_(output) {}
-    void Write(std::span<const unsigned char> bytes) override { output_.Write(bytes); }
-
-private:
-    PatchOutput& output_;
-};
-
 // The chunk of file at offset, zeros where the file has ended; false when a read fails.
 bool ReadChunk(fileio::File& file, std::int64_t length, std::int64_t offset, unsigned char* chunk, std::int64_t count,
                codec::Crc32& crc)
@@ -63,8 +54,7 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
     PatchOutput output(patchPath);
     if (const auto failure = output.StartFailure())
         return *failure;
-    OutputSink sink(output);
-    ups::HunkWriter writer(sink);
+    ups::HunkWriter writer(output);
     writer.Start(static_cast<std::uint64_t>(*originalLength), static_cast<std::uint64_t>(*currentLength));
     codec::Crc32 currentCrc;
     codec::Crc32 originalCrc;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/codec/crc32.h"
+#include "engine/patch_sink.h"
 
 #include <cstdint>
 #include <span>
@@ -10,13 +11,6 @@
 namespace ups {
 
 inline constexpr std::string_view kMagic = "UPS1";
-
-// Where the encoded bytes go, in order.
-class PatchSink {
-public:
-    virtual ~PatchSink() = default;
-    virtual void Write(std::span<const unsigned char> bytes) = 0;
-};
 
 // Start(), then Add() the XOR of input and output from offset 0 on in any pieces, then Finish().
 class HunkWriter {
