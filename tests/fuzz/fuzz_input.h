@@ -30,4 +30,16 @@ inline TwoFiles Split(const std::uint8_t* data, std::size_t size)
             (head & 0x4000) != 0};
 }
 
+// The bytes repeated until they are at least length long, so that small inputs also reach what
+// only large files meet: records of 65,535 bytes, chunk borders, copies across 64 KiB.
+inline std::string Stretched(const std::string& bytes, std::size_t length)
+{
+    if (bytes.empty())
+        return bytes;
+    std::string stretched;
+    while (stretched.size() < length)
+        stretched += bytes;
+    return stretched;
+}
+
 } // namespace fuzzinput

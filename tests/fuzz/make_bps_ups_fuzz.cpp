@@ -14,22 +14,6 @@
 #include <cstdint>
 #include <string>
 
-namespace {
-
-// The bytes repeated until they are at least length long, so small inputs also meet copies
-// that cross the 64 KiB line.
-std::string Stretched(const std::string& bytes, std::size_t length)
-{
-    if (bytes.empty())
-        return bytes;
-    std::string stretched;
-    while (stretched.size() < length)
-        stretched += bytes;
-    return stretched;
-}
-
-} // namespace
-
 // Input: the current file's length and two switches in the head (stretch both past 64 KiB; make
 // the current file hold the original between two copies of itself, so copies of every kind pay),
 // then the current file, then the original.
@@ -40,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const testsupport::TempDir folder;
     auto [current, original, stretch, mixed] = fuzzinput::Split(data, size);
     if (stretch) {
-        current = Stretched(current, 70'000);
-        original = Stretched(original, 70'000);
+        current = fuzzinput::Stretched(current, 70'000);
+        original = fuzzinput::Stretched(original, 70'000);
     }
     if (mixed)
         current = current + original + current;

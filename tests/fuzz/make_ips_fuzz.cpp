@@ -23,18 +23,6 @@ using fuzzcheck::Check;
 
 constexpr std::size_t kEofOffset = 0x454F46;
 
-// The bytes repeated until they are at least length long, so that small inputs also reach the
-// 65,535-byte records and the 500,000-byte chunks.
-std::string Stretched(const std::string& bytes, std::size_t length)
-{
-    if (bytes.empty())
-        return bytes;
-    std::string stretched;
-    while (stretched.size() < length)
-        stretched += bytes;
-    return stretched;
-}
-
 unsigned Number(std::string_view bytes, std::size_t at, std::size_t n)
 {
     unsigned value = 0;
@@ -155,8 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto [current, original, pastChunk, pastRecord] = fuzzinput::Split(data, size);
     if (pastChunk || pastRecord) {
         const std::size_t length = pastChunk && !pastRecord ? 520'000 : 70'000;
-        current = Stretched(current, length);
-        original = Stretched(original, length);
+        current = fuzzinput::Stretched(current, length);
+        original = fuzzinput::Stretched(original, length);
     }
     if (pastChunk && pastRecord) {
         static const std::string common = testsupport::Pattern(kEofOffset - 0xFFFF);
