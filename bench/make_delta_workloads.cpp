@@ -3,6 +3,8 @@
 // FOLDER/changed, CHANGED being the bytes of the current file that its original does not hold:
 // what no patch can do without.
 //   torvex2-bench-delta-workloads FOLDER SIZE_MIB [NAME...]   (no NAME: every pair)
+#include "bench/write_file.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -190,15 +192,6 @@ const std::map<std::string, std::function<Pair(std::size_t)>, std::less<>> kPair
      }},
 };
 
-bool Write(const std::string& path, const Bytes& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -223,8 +216,8 @@ int main(int argc, char** argv)
             return 2;
         }
         const Pair pair = recipe->second(size);
-        if (!Write(folder + "/" + name + ".original", pair.original)
-            || !Write(folder + "/" + name + ".current", pair.current))
+        if (!WriteFile(folder + "/" + name + ".original", pair.original)
+            || !WriteFile(folder + "/" + name + ".current", pair.current))
             return 1;
         std::fprintf(changed, "%s %zu\n", name.c_str(), pair.changed);
     }

@@ -1,6 +1,8 @@
 // Writes the benchmark's files into a folder: a 16,000,000-byte pseudo-random original and
 // changed versions of it, each the worst or the usual case of one kind of change, and a text
 // original with its changed version.
+#include "bench/write_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -65,15 +67,6 @@ public:
 private:
     std::uint64_t state_;
 };
-
-bool Write(const std::string& path, const Bytes& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
 
 // Runs of one value each, of lengths spread evenly on a log scale, at random places.
 Bytes WithRepeats(const Bytes& original, Random& random)
@@ -213,7 +206,7 @@ int main(int argc, char** argv)
         {"text", swapped},      {"appendzeros", zeroTail},
     };
     for (const auto& file : files) {
-        if (!Write(folder + "/" + file.name, file.bytes)) {
+        if (!WriteFile(folder + "/" + file.name, file.bytes)) {
             std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), file.name);
             return 1;
         }
@@ -224,7 +217,7 @@ int main(int argc, char** argv)
         for (std::size_t at = spacing - 1; at < spaced.size(); at += spacing)
             Invert(spaced, at);
         const std::string name = "every" + std::to_string(spacing);
-        if (!Write(folder + "/" + name, spaced)) {
+        if (!WriteFile(folder + "/" + name, spaced)) {
             std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), name.c_str());
             return 1;
         }
@@ -234,7 +227,7 @@ int main(int argc, char** argv)
         if (random.Next() % kRandomChangeOneIn == 0)
             Invert(scattered, at);
     }
-    if (!Write(folder + "/random5", scattered)) {
+    if (!WriteFile(folder + "/random5", scattered)) {
         std::fprintf(stderr, "cannot write %s/random5\n", folder.c_str());
         return 1;
     }
