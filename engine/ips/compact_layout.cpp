@@ -12,6 +12,11 @@ constexpr std::int64_t kDataHeader = 5; // offset and size
 constexpr std::int64_t kRunRecord = 8;  // offset, size 0, run length, value
 constexpr std::int64_t kNever = std::int64_t{1} << 62;
 constexpr int kFreeNode = -2; // the value of a node not in use
+// The value of a node that opens a run-length record of byte value - kOpenRun with records on
+// top of it, and of the node that ends the innermost such record open.
+constexpr int kOpenRun = 256;
+constexpr int kCloseRun = 512;
+constexpr std::int64_t kPiece = 256 * 1024; // bytes searched at a time, ahead of the repeat map
 
 // Room kept below the limits: a byte may have to wait one step for its cut, the cut itself
 // makes a node, and so may the step after it.
@@ -177,7 +182,14 @@ CompactLayout::CompactLayout(RecordSink& sink, const LayoutLimits& limits)
       limits_(limits),
       ring_(new (std::nothrow) unsigned char[static_cast<std::size_t>(limits.window)]),
       nodes_(new (std::nothrow) Node[static_cast<std::size_t>(limits.nodes)]),
-      aside_(new (std::nothrow) unsigned char[static_cast<std::size_t>(limits.aside)])
+      aside_(new (std::nothrow) unsigned char[static_cast<std::size_t>(limits.aside)]),
+      stacks_(new (std::nothrow) Stack[kMaxStacks + kMaxNewStacks]),
+      moves_(new (std::nothrow) Move[(kMaxStacks + kMaxNewStacks) * (3 * kMaxDepth + 1)]),
+      held_(new (std::nothrow) Held[static_cast<std::size_t>(limits.longestRecord) + 1]),
+      heldBytes_(new (std::nothrow) unsigned char[static_cast<std::size_t>(limits.longestRecord)]),
+      lookAhead_(limits.longestRecord + 8),
+      lagCurrent_(new (std::nothrow) unsigned char[static_cast<std::size_t>(2 * lookAhead_)]),
+      lagOriginal_(new (std::nothrow) unsigned char[static_cast<std::size_t>(2 * lookAhead_)])
 {
     if (!HasMemory())
         return;
@@ -189,6 +201,8 @@ CompactLayout::CompactLayout(RecordSink& sink, const LayoutLimits& limits)
     root_ = NewNode(0, 0, -1, -1); // the patch before any record
     fNode_ = root_;
     nodes_[root_].refs = 1;
+    for (auto& pops : popNodes_)
+        std::fill(std::begin(pops), std::end(pops), -1);
 }
 
 std::int32_t CompactLayout::NewNode(std::int64_t start, std::int64_t end, int value, std::int32_t parent)
@@ -240,19 +254,66 @@ void CompactLayout::Commit()
 
 void CompactLayout::Emit(const Node& node)
 {
+    // A run-length record with records on top goes out once its end is settled, before them.
+    if (node.value >= kOpenRun && node.value < kCloseRun) {
+        openRuns_[openRunCount_++] = heldCount_;
+        held_[heldCount_++] = {node.start, 0, 0, node.value - kOpenRun};
+        return;
+    }
+    if (node.value == kCloseRun) {
+        Held& run = held_[openRuns_[--openRunCount_]];
+        run.length = node.end - run.offset;
+        if (openRunCount_ == 0)
+            EmitHeld();
+        return;
+    }
     const std::int64_t length = node.end - node.start;
     if (node.value >= 0) {
-        sink_.RunRecord(node.start, length, static_cast<unsigned char>(node.value));
+        if (openRunCount_ > 0)
+            Hold(node.start, length, node.value, {}, {});
+        else
+            sink_.RunRecord(node.start, length, static_cast<unsigned char>(node.value));
         return;
     }
+    std::span<const unsigned char> first;
+    std::span<const unsigned char> second;
     if (node.aside >= 0) {
-        sink_.DataRecord(node.start, {aside_.get() + node.aside, static_cast<std::size_t>(length)}, {});
-        return;
+        first = {aside_.get() + node.aside, static_cast<std::size_t>(length)};
+    } else {
+        const std::int64_t from = node.start & (limits_.window - 1);
+        const std::int64_t firstLength = std::min(length, limits_.window - from);
+        first = {ring_.get() + from, static_cast<std::size_t>(firstLength)};
+        second = {ring_.get(), static_cast<std::size_t>(length - firstLength)};
     }
-    const std::int64_t from = node.start & (limits_.window - 1);
-    const std::int64_t firstLength = std::min(length, limits_.window - from);
-    sink_.DataRecord(node.start, {ring_.get() + from, static_cast<std::size_t>(firstLength)},
-                     {ring_.get(), static_cast<std::size_t>(length - firstLength)});
+    if (openRunCount_ > 0)
+        Hold(node.start, length, -1, first, second);
+    else
+        sink_.DataRecord(node.start, first, second);
+}
+
+// A record on top of a run-length record waits with it; a data record's bytes are copied, as the
+// ring may let them go first. They fit: the records on top lie within the run's bytes, one start
+// to a byte.
+void CompactLayout::Hold(std::int64_t offset, std::int64_t length, int value, std::span<const unsigned char> first,
+                         std::span<const unsigned char> second)
+{
+    held_[heldCount_++] = {offset, length, heldBytesUsed_, value};
+    std::memcpy(heldBytes_.get() + heldBytesUsed_, first.data(), first.size());
+    std::memcpy(heldBytes_.get() + heldBytesUsed_ + static_cast<std::int64_t>(first.size()), second.data(), second.size());
+    heldBytesUsed_ += static_cast<std::int64_t>(first.size() + second.size());
+}
+
+void CompactLayout::EmitHeld()
+{
+    for (std::int64_t i = 0; i < heldCount_; ++i) {
+        const Held& record = held_[i];
+        if (record.value >= 0)
+            sink_.RunRecord(record.offset, record.length, static_cast<unsigned char>(record.value));
+        else
+            sink_.DataRecord(record.offset, {heldBytes_.get() + record.bytes, static_cast<std::size_t>(record.length)}, {});
+    }
+    heldCount_ = 0;
+    heldBytesUsed_ = 0;
 }
 
 void CompactLayout::MaterializeFree()
@@ -283,6 +344,16 @@ void CompactLayout::SetFree(std::int64_t cost, std::int64_t start, std::int64_t 
     pendingValue_ = value;
 }
 
+// The free state becomes the closing of a stack, its nodes made already.
+void CompactLayout::SetFreeTo(std::int64_t cost, std::int32_t node)
+{
+    fCost_ = cost;
+    ++nodes_[node].refs;
+    Release(fNode_);
+    fNode_ = node;
+    fPending_ = false;
+}
+
 void CompactLayout::Clear(OpenList& list)
 {
     while (!list.Empty())
@@ -302,6 +373,10 @@ std::int64_t CompactLayout::EarliestHeldByte(std::int64_t at) const
         earliest = std::min(earliest, data_.Oldest().start);
     if (fPending_ && pendingValue_ < 0)
         earliest = std::min(earliest, pendingStart_);
+    for (std::int32_t i = 0; i < stackCount_; ++i) {
+        if (stacks_[i].dataStart >= 0)
+            earliest = std::min(earliest, stacks_[i].dataStart);
+    }
     return earliest;
 }
 
@@ -336,11 +411,280 @@ void CompactLayout::Settle(std::int64_t at)
 
 void CompactLayout::ForceCut(std::int64_t at)
 {
-    if (!data_.Empty() || !runs_.Empty())
+    if (!data_.Empty() || !runs_.Empty() || stackCount_ > 0)
         ++forcedCuts_;
     Clear(data_);
     Clear(runs_);
+    ClearStacks();
     Settle(at);
+}
+
+// Whether a record that closes before `from` could not be opened again later within its reach.
+bool CompactLayout::ForbiddenWithin(std::int64_t from) const
+{
+    return limits_.forbiddenStart >= from && limits_.forbiddenStart < from + limits_.longestRecord;
+}
+
+// Whether the search keeps stacks at `at`: four equal bytes in a row may start where a record
+// over `at` could hold them.
+bool CompactLayout::Layering(std::int64_t at)
+{
+    const std::int64_t longest = limits_.longestRecord;
+    const std::int64_t from = at - longest + 1;
+    const std::int64_t to = at + longest - 4;
+    if (longest < 4)
+        return false;
+    const std::int64_t fromBlock = std::max<std::int64_t>(from, 0) >> 10;
+    const std::int64_t toBlock = to >> 10;
+    if (fromBlock != layeringFrom_ || toBlock != layeringTo_) {
+        layeringFrom_ = fromBlock;
+        layeringTo_ = toBlock;
+        layering_ = repeats_.Near(from, to);
+    }
+    return layering_;
+}
+
+// The first offset from `at` on where the search may keep stacks.
+std::int64_t CompactLayout::FlatUntil(std::int64_t at)
+{
+    if (Layering(at))
+        return at;
+    const std::int64_t longest = limits_.longestRecord;
+    if (longest < 4)
+        return kNever;
+    return std::max(at + 1, repeats_.NextFrom(at + longest - 3) - longest + 4);
+}
+
+void CompactLayout::ClearStacks()
+{
+    for (std::int32_t i = 0; i < stackCount_; ++i)
+        Release(stacks_[i].node);
+    stackCount_ = 0;
+}
+
+// The run-length records open before a byte of another value become stacks, for records on top
+// of them to come; before the byte ahead of the forbidden offset they are copied, since a data
+// record on top that cannot start there has to start on this byte of their value.
+void CompactLayout::OpenStacks(bool copy)
+{
+    for (std::uint32_t k = 0; k < runs_.Size(); ++k) {
+        const Open& open = runs_.At(k);
+        if (!repeats_.NearOf(static_cast<unsigned char>(lastValue_), open.start, open.start + limits_.longestRecord - 4))
+            continue;
+        Stack& stack = stacks_[stackCount_++];
+        stack.cost = open.key;
+        stack.dataStart = -1;
+        stack.depth = 1;
+        stack.runs[0] = {open.start, lastValue_};
+        stack.node = NewNode(open.start, open.start, kOpenRun + lastValue_, open.node);
+        nodes_[stack.node].refs = 1;
+    }
+    if (!copy)
+        Clear(runs_);
+}
+
+// Whether `by` is as good as `stack` for every future from end on: it holds the same records but
+// maybe some of the run-length ones and the data record on top, and costs less by at least what
+// opening the missing ones again would cost. A missing data record opens again at end, a missing
+// run-length record on its next byte of its value. A record older than the one it stands for
+// costs the same: it may have to close where its reach ends and open again, a data record right
+// there, a run-length record on its next byte of its value. None of them may open at the
+// forbidden offset.
+bool CompactLayout::Dominates(const Stack& by, const Stack& stack, std::int64_t end) const
+{
+    const auto runReopens = [&](int value) { return !ForbiddenWithin(end) || forbiddenValue_ != value; };
+    std::int64_t extra = 0;
+    if (stack.dataStart >= 0) {
+        if (by.dataStart < 0) {
+            if (end == limits_.forbiddenStart)
+                return false;
+            extra += kDataHeader;
+        } else if (by.dataStart < stack.dataStart) {
+            if (by.dataStart + limits_.longestRecord == limits_.forbiddenStart)
+                return false;
+            extra += kDataHeader;
+        }
+    } else if (by.dataStart >= 0) {
+        return false;
+    }
+    std::int32_t j = 0;
+    for (std::int32_t k = 0; k < by.depth; ++k, ++j) {
+        for (; j < stack.depth && stack.runs[j].value != by.runs[k].value; ++j) {
+            if (!runReopens(stack.runs[j].value))
+                return false;
+            extra += kRunRecord;
+        }
+        if (j == stack.depth)
+            return false;
+        if (by.runs[k].start < stack.runs[j].start) {
+            if (!runReopens(stack.runs[j].value))
+                return false;
+            extra += kRunRecord;
+        }
+    }
+    for (; j < stack.depth; ++j) {
+        if (!runReopens(stack.runs[j].value))
+            return false;
+        extra += kRunRecord;
+    }
+    return by.cost + extra <= stack.cost;
+}
+
+// The node a move's stack descends from: its base's records that it closes before the byte,
+// innermost first, and the run-length record it opens on it. Closings shared by several moves
+// of one base are made once.
+std::int32_t CompactLayout::MoveNode(std::int32_t index, std::int64_t at)
+{
+    const Move& move = moves_[index];
+    const Stack& base = stacks_[move.base];
+    std::int32_t node = base.node;
+    if (!move.keptData) {
+        std::int32_t* pops = popNodes_[move.base];
+        if (pops[base.depth] < 0) {
+            pops[base.depth] = base.dataStart >= 0 ? NewNode(base.dataStart, at, -1, base.node) : base.node;
+            ++nodes_[pops[base.depth]].refs;
+        }
+        for (std::int32_t k = base.depth - 1; k >= move.kept; --k) {
+            if (pops[k] < 0) {
+                pops[k] = NewNode(base.runs[k].start, at, kCloseRun, pops[k + 1]);
+                nodes_[pops[k]].refs = 1;
+            }
+        }
+        node = pops[move.kept];
+    }
+    if (move.openedRun)
+        node = NewNode(at, at, kOpenRun + move.stack.runs[move.kept].value, node);
+    ++nodes_[node].refs;
+    return node;
+}
+
+// The nodes that close every record of a stack at end.
+std::int32_t CompactLayout::ClosedNode(const Stack& stack, std::int64_t end)
+{
+    std::int32_t node = stack.node;
+    if (stack.dataStart >= 0)
+        node = NewNode(stack.dataStart, end, -1, node);
+    for (std::int32_t k = stack.depth - 1; k >= 0; --k)
+        node = NewNode(stack.runs[k].start, end, kCloseRun, node);
+    return node;
+}
+
+// Every stack one byte on: it may close any of its records before the byte and open a data
+// record, or a run-length record of the byte's value, on what it keeps; the byte must then be
+// written by the top record. Of the stacks after the byte, those another one is as good as go.
+// Returns the cheapest one left, or -1.
+std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value)
+{
+    const std::int64_t end = at + 1;
+    const std::int64_t longest = limits_.longestRecord;
+    const bool mayStart = at != limits_.forbiddenStart;
+    moveCount_ = 0;
+    const auto add = [&](const Stack& stack, std::int32_t base, std::int32_t kept, bool keptData, bool openedRun) {
+        moves_[moveCount_++] = {stack, base, kept, keptData, openedRun};
+    };
+    for (std::int32_t b = 0; b < stackCount_; ++b) {
+        const Stack& stack = stacks_[b];
+        if (end - stack.runs[0].start > longest)
+            continue; // closing it all is the free state's
+        if (stack.dataStart >= 0 && end - stack.dataStart <= longest) {
+            Stack next = stack;
+            next.cost += 1;
+            add(next, b, stack.depth, true, false);
+        }
+        for (std::int32_t kept = stack.depth; kept >= 1; --kept) {
+            Stack next = stack;
+            next.depth = kept;
+            next.dataStart = -1;
+            const int top = stack.runs[kept - 1].value;
+            if (value == top)
+                add(next, b, kept, false, false);
+            // A data record that starts on a byte the run writes could start after it, unless
+            // that is the forbidden offset.
+            if (!mayStart || (value == top && end != limits_.forbiddenStart))
+                continue;
+            Stack data = next;
+            data.dataStart = at;
+            data.cost += kDataHeader + 1;
+            add(data, b, kept, false, false);
+            if (value != top && kept < kMaxDepth) {
+                Stack run = next;
+                run.runs[kept] = {at, value};
+                run.depth = kept + 1;
+                run.cost += kRunRecord;
+                add(run, b, kept, false, true);
+            }
+        }
+    }
+
+    std::int32_t left = 0;
+    for (std::int32_t m = 0; m < moveCount_; ++m) {
+        bool beaten = false;
+        for (std::int32_t other = 0; other < moveCount_ && !beaten; ++other) {
+            beaten = other != m && moves_[other].base >= 0
+                && Dominates(moves_[other].stack, moves_[m].stack, end);
+        }
+        if (beaten)
+            moves_[m].base = -1 - moves_[m].base; // out of the comparisons
+        else
+            ++left;
+    }
+    // Beyond the room for stacks, the costliest go.
+    while (left > kMaxStacks) {
+        std::int32_t costliest = -1;
+        for (std::int32_t m = 0; m < moveCount_; ++m) {
+            if (moves_[m].base >= 0 && (costliest < 0 || moves_[m].stack.cost > moves_[costliest].stack.cost))
+                costliest = m;
+        }
+        moves_[costliest].base = -1 - moves_[costliest].base;
+        --left;
+        ++forcedCuts_;
+    }
+    for (std::int32_t m = 0; m < moveCount_; ++m) {
+        if (moves_[m].base >= 0)
+            moves_[m].stack.node = MoveNode(m, at);
+    }
+    for (std::int32_t b = 0; b < stackCount_; ++b) {
+        Release(stacks_[b].node);
+        for (std::int32_t& pop : popNodes_[b]) {
+            if (pop >= 0)
+                Release(pop);
+            pop = -1;
+        }
+    }
+    stackCount_ = 0;
+    std::int32_t cheapest = -1;
+    for (std::int32_t m = 0; m < moveCount_; ++m) {
+        if (moves_[m].base < 0)
+            continue;
+        if (cheapest < 0 || moves_[m].stack.cost < stacks_[cheapest].cost)
+            cheapest = stackCount_;
+        stacks_[stackCount_++] = moves_[m].stack;
+    }
+    return cheapest;
+}
+
+// The stacks that the free state or an open record of its own is as good as go.
+void CompactLayout::PruneStacks(std::int64_t end)
+{
+    const Stack free{fCost_, -1, -1, 0, {}};
+    std::int32_t left = 0;
+    for (std::int32_t i = 0; i < stackCount_; ++i) {
+        const Stack& stack = stacks_[i];
+        bool beaten = Dominates(free, stack, end);
+        for (std::uint32_t k = 0; k < data_.Size() && !beaten; ++k) {
+            const Stack data{data_.At(k).key + end, data_.At(k).start, -1, 0, {}};
+            beaten = Dominates(data, stack, end);
+        }
+        for (std::uint32_t k = 0; k < runs_.Size() && !beaten; ++k) {
+            const Stack run{runs_.At(k).key, -1, -1, 1, {{runs_.At(k).start, lastValue_}}};
+            beaten = Dominates(run, stack, end);
+        }
+        if (beaten)
+            Release(stack.node);
+        else
+            stacks_[left++] = stack;
+    }
+    stackCount_ = left;
 }
 
 // One byte: every open record takes it in or closes before it, a record may start on it, and
@@ -354,9 +698,22 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
     const bool mayStart = at != limits_.forbiddenStart;
     const bool endMayStart = end != limits_.forbiddenStart;
 
+    // A step over stacks makes a few nodes for each; without room for them the stacks go, which
+    // counts as a cut.
+    const std::int64_t stackNodes = static_cast<std::int64_t>(stackCount_ + runs_.Size() + 1) * (kMaxDepth + 2);
+    const bool roomy = usedNodes_ + stackNodes + kMargin < limits_.nodes;
+    const bool layering = roomy && Layering(at);
+    if (!roomy && stackCount_ > 0)
+        ++forcedCuts_;
+    if (!layering)
+        ClearStacks();
     if (value != lastValue_) {
+        if (layering)
+            OpenStacks(false);
         Clear(runs_);
     } else {
+        if (layering && end == limits_.forbiddenStart)
+            OpenStacks(true);
         while (!runs_.Empty() && end - runs_.Oldest().start > longest)
             Release(runs_.PopOldest().node);
     }
@@ -364,7 +721,7 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
     while (!data_.Empty() && end - data_.Oldest().start > longest)
         Release(data_.PopOldest().node);
 
-    enum class From { Skip, Data, Run, NewData };
+    enum class From { Skip, Data, Run, Stack, NewData };
     From from = From::Skip;
     const std::int64_t before = fCost_;
     std::int64_t best = changed ? kNever : before;
@@ -376,6 +733,20 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
         best = runs_.Oldest().key;
         from = From::Run;
     }
+    // A run-length record whose bytes come back only at the forbidden offset cannot start there:
+    // it starts under a data record instead, on the same byte.
+    if (layering && mayStart && forbiddenValue_ >= 0 && at < limits_.forbiddenStart && ForbiddenWithin(at)
+        && repeats_.NearOf(static_cast<unsigned char>(forbiddenValue_), at, at + longest - 4)) {
+        MaterializeFree();
+        Stack& opened = stacks_[stackCount_++];
+        opened = {before + kRunRecord + kDataHeader, at, NewNode(at, at, kOpenRun + forbiddenValue_, fNode_), 1, {{at, forbiddenValue_}}};
+        nodes_[opened.node].refs = 1;
+    }
+    const std::int32_t stack = stackCount_ > 0 ? StepStacks(at, value) : -1;
+    if (stack >= 0 && stacks_[stack].cost < best) {
+        best = stacks_[stack].cost;
+        from = From::Stack;
+    }
     const std::int64_t newData = before + kDataHeader + 1;
     if (mayStart && newData < best) {
         best = newData;
@@ -383,12 +754,18 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
     }
     // A record started here is worth keeping open unless one started on the next byte, from the
     // free state after this one, would cost no more; when the next byte is unchanged, that free
-    // state is known, and so is the answer one byte ahead. A one-byte run-length record never is
-    // worth it, so one starts only where the value repeats (or the next byte is not known yet).
+    // state is known, and so is the answer one byte ahead. A run-length record of one byte pays
+    // only with records on top of it, so elsewhere one starts only where the value repeats (or
+    // the next byte is not known yet); one that goes on under other records could start instead
+    // where its value comes back, unless that is the forbidden offset.
     const std::int64_t newRun = before + kRunRecord;
     const std::int64_t ahead = nextUnchanged && end + 1 != limits_.forbiddenStart ? 1 : 0;
     const bool keepData = mayStart && (!endMayStart || newData + ahead < best + kDataHeader);
-    const bool keepRun = mayStart && (next < 0 || next == value) && (!endMayStart || newRun < best + kRunRecord);
+    const bool runRestarts = endMayStart && (next == value || !ForbiddenWithin(end));
+    const bool keepRun = mayStart
+        && (next < 0 || next == value
+            || (layering && repeats_.NearOf(value, at, at + limits_.longestRecord - 4)))
+        && (!runRestarts || newRun < best + kRunRecord);
     if (keepData || keepRun || from == From::NewData)
         MaterializeFree();
     // The records started here hold on to the free state before this byte, which the free state
@@ -405,6 +782,9 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
     case From::Run:
         SetFree(best, runs_.Oldest().start, end, value, runs_.Oldest().node);
         break;
+    case From::Stack:
+        SetFreeTo(best, ClosedNode(stacks_[stack], end));
+        break;
     case From::NewData:
         SetFree(best, at, end, -1, here);
         break;
@@ -413,6 +793,8 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
     if (endMayStart) {
         while (!data_.Empty() && data_.Youngest().key + end >= best + kDataHeader)
             Release(data_.PopYoungest().node);
+    }
+    if (runRestarts) {
         while (!runs_.Empty() && runs_.Youngest().key >= best + kRunRecord)
             Release(runs_.PopYoungest().node);
     }
@@ -427,6 +809,8 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
             Release(runs_.PopYoungest().node);
         runs_.Push({newRun, at, here});
     }
+    if (stackCount_ > 0)
+        PruneStacks(end);
 }
 
 // Step's outcome, byte after byte, for the usual state of a patch with dense changes: one data
@@ -437,14 +821,15 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
 // could happen, for Step to take. The fields it changes are kept in locals: a store of a byte
 // may alias any of them, as far as the compiler knows.
 std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t count,
-                                      const unsigned char* original, std::int64_t originalCount, std::int64_t i)
+                                      const unsigned char* original, std::int64_t originalCount, std::int64_t i,
+                                      std::int64_t flat)
 {
     const Open open = data_.Oldest();
     if (!fPending_ || fNode_ != open.node || pendingStart_ != open.start || pendingValue_ >= 0
         || usedNodes_ + 1 >= limits_.nodes - kMargin)
         return i;
     std::int64_t stop = std::min({count - 1, open.start + limits_.longestRecord - position_,
-                                  keepFrom_ + limits_.window - kMargin - position_});
+                                  keepFrom_ + limits_.window - kMargin - position_, flat});
     const std::int64_t forbidden = limits_.forbiddenStart - position_;
     if (forbidden >= i && forbidden < stop + 3)
         stop = std::min(stop, forbidden - 2);
@@ -570,11 +955,11 @@ std::int64_t CompactLayout::CarryRun(const unsigned char* current, std::int64_t 
 // Returns where the search goes on, first when these bytes are left to Step.
 std::int64_t CompactLayout::LoneStretch(const unsigned char* current, std::int64_t count,
                                         const unsigned char* original, std::int64_t originalCount,
-                                        std::int64_t first)
+                                        std::int64_t first, std::int64_t flat)
 {
     constexpr std::int64_t kLongest = 256; // a longer stretch is Step's and CarryData's
     constexpr std::int64_t kGap = 5;
-    const std::int64_t bound = std::min({count, originalCount, first + kLongest}) - kGap - 2;
+    const std::int64_t bound = std::min({count, originalCount, first + kLongest, flat}) - kGap - 2;
     if (first < 1 || fPending_ || root_ != fNode_ || first >= bound)
         return first;
     // The bytes from `bound` on stay within both chunks for the words loaded here.
@@ -603,14 +988,14 @@ std::int64_t CompactLayout::LoneStretch(const unsigned char* current, std::int64
 // stretch written.
 std::int64_t CompactLayout::LoneStretches(const unsigned char* current, std::int64_t count,
                                           const unsigned char* original, std::int64_t originalCount,
-                                          std::int64_t first)
+                                          std::int64_t first, std::int64_t flat)
 {
-    std::int64_t after = LoneStretch(current, count, original, originalCount, first);
+    std::int64_t after = LoneStretch(current, count, original, originalCount, first, flat);
     while (after > first) {
         const std::int64_t next = NextChanged(current, count, original, originalCount, after);
         if (next >= std::min(count, originalCount))
             break;
-        const std::int64_t nextAfter = LoneStretch(current, count, original, originalCount, next);
+        const std::int64_t nextAfter = LoneStretch(current, count, original, originalCount, next, flat);
         if (nextAfter == next)
             break; // Step takes it, from the byte before it
         after = nextAfter;
@@ -629,6 +1014,66 @@ void CompactLayout::Keep(const unsigned char* bytes, std::int64_t offset, std::i
 
 void CompactLayout::Feed(const unsigned char* current, std::int64_t count, const unsigned char* original,
                          std::int64_t originalCount)
+{
+    const std::int64_t ahead = lookAhead_;
+    std::int64_t from = 0; // the chunk's bytes before it have gone into the held ones
+    if (lagCount_ > 0 || count < ahead) {
+        const std::int64_t taken = std::min(count, 2 * ahead - lagCount_);
+        std::memcpy(lagCurrent_.get() + lagCount_, current, static_cast<std::size_t>(taken));
+        if (lagOriginalCount_ == lagCount_) {
+            const std::int64_t originalTaken = std::min(originalCount, taken);
+            std::memcpy(lagOriginal_.get() + lagOriginalCount_, original, static_cast<std::size_t>(originalTaken));
+            lagOriginalCount_ += originalTaken;
+        }
+        lagCount_ += taken;
+        const std::int64_t ready = lagCount_ - ahead;
+        if (ready > 0)
+            FeedAhead(lagCurrent_.get(), 0, ready, lagOriginal_.get(), lagOriginalCount_, lagCount_);
+        if (taken == count) {
+            if (ready > 0) {
+                std::memmove(lagCurrent_.get(), lagCurrent_.get() + ready, static_cast<std::size_t>(ahead));
+                const std::int64_t originalLeft = std::max<std::int64_t>(lagOriginalCount_ - ready, 0);
+                std::memmove(lagOriginal_.get(), lagOriginal_.get() + ready, static_cast<std::size_t>(originalLeft));
+                lagCount_ = ahead;
+                lagOriginalCount_ = originalLeft;
+            }
+            return;
+        }
+        // The held bytes left are the chunk's from here on, searched where they are.
+        from = taken - ahead;
+        lagCount_ = 0;
+        lagOriginalCount_ = 0;
+    }
+    FeedAhead(current, from, count - ahead, original, originalCount, count);
+    std::memcpy(lagCurrent_.get(), current + count - ahead, static_cast<std::size_t>(ahead));
+    lagOriginalCount_ = std::clamp<std::int64_t>(originalCount - (count - ahead), 0, ahead);
+    std::memcpy(lagOriginal_.get(), original + (count - ahead), static_cast<std::size_t>(lagOriginalCount_));
+    lagCount_ = ahead;
+}
+
+// Searches bytes from to `to` of a stretch of count bytes of the current file, the first
+// originalCount of them also in the original: the bytes after `to` are there for the repeat map
+// to look ahead.
+void CompactLayout::FeedAhead(const unsigned char* current, std::int64_t from, std::int64_t to,
+                              const unsigned char* original, std::int64_t originalCount, std::int64_t count)
+{
+    for (std::int64_t start = from; start < to;) {
+        const std::int64_t end = std::min(to, start + kPiece);
+        const std::int64_t scanFrom = repeats_.ScannedTo() - (position_ - start);
+        const std::int64_t scanTo = std::min(count, end + lookAhead_);
+        if (scanTo > scanFrom)
+            repeats_.Scan(current + scanFrom, repeats_.ScannedTo(), scanTo - scanFrom);
+        const std::int64_t base = position_ - start;
+        if (limits_.forbiddenStart >= base && limits_.forbiddenStart < base + count)
+            forbiddenValue_ = current[limits_.forbiddenStart - base];
+        const std::int64_t originalPart = std::clamp<std::int64_t>(originalCount - start, 0, end - start);
+        FeedRange(current + start, end - start, original + std::min(start, originalCount), originalPart);
+        start = end;
+    }
+}
+
+void CompactLayout::FeedRange(const unsigned char* current, std::int64_t count, const unsigned char* original,
+                              std::int64_t originalCount)
 {
     const std::int64_t mask = limits_.window - 1;
     const auto step = [&](std::int64_t at, unsigned char value, bool changed, int next, bool nextUnchanged) {
@@ -652,7 +1097,7 @@ void CompactLayout::Feed(const unsigned char* current, std::int64_t count, const
 
     std::int64_t i = 0;
     while (i < count) {
-        if (data_.Empty() && runs_.Empty()) {
+        if (data_.Empty() && runs_.Empty() && stackCount_ == 0) {
             // Nothing open: unchanged bytes only carry the free state on. A record may still have
             // to start on the unchanged byte before a changed one, so the search goes on there.
             Settle(position_ + i);
@@ -662,7 +1107,8 @@ void CompactLayout::Feed(const unsigned char* current, std::int64_t count, const
                 skippedValue_ = current[count - 1];
                 break;
             }
-            if (const std::int64_t after = LoneStretches(current, count, original, originalCount, changed);
+            const std::int64_t flat = FlatUntil(position_ + changed) - position_;
+            if (const std::int64_t after = LoneStretches(current, count, original, originalCount, changed, flat);
                 after > changed) {
                 i = after;
                 continue;
@@ -677,10 +1123,12 @@ void CompactLayout::Feed(const unsigned char* current, std::int64_t count, const
             }
         }
         lastSkipped_ = false;
-        if (data_.Size() == 1 && runs_.Empty())
-            i = CarryData(current, count, original, originalCount, i);
-        else if (data_.Empty() && !runs_.Empty())
+        if (stackCount_ == 0 && data_.Size() == 1 && runs_.Empty()) {
+            i = CarryData(current, count, original, originalCount, i, FlatUntil(position_ + i) - position_);
+        } else if (stackCount_ == 0 && data_.Empty() && !runs_.Empty()
+                   && !(ForbiddenWithin(position_ + i) && Layering(position_ + i))) {
             i = CarryRun(current, count, original, originalCount, i);
+        }
         if (i == count)
             break;
         const bool changed = i >= originalCount || current[i] != original[i];
@@ -693,7 +1141,11 @@ void CompactLayout::Feed(const unsigned char* current, std::int64_t count, const
 
 void CompactLayout::Finish()
 {
+    FeedAhead(lagCurrent_.get(), 0, lagCount_, lagOriginal_.get(), lagOriginalCount_, lagCount_);
+    lagCount_ = 0;
+    lagOriginalCount_ = 0;
     Clear(data_);
     Clear(runs_);
+    ClearStacks();
     Settle(position_);
 }

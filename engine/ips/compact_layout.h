@@ -3,13 +3,14 @@
 #pragma once
 
 #include "engine/ips/ips_format.h"
+#include "engine/ips/repeat_map.h"
 
 #include <cstdint>
 #include <memory>
 #include <span>
 
-// Where the layout sends each record it has settled, in rising order of offset; records never
-// overlap.
+// Where the layout sends each record it has settled, in rising order of offset. A run-length
+// record may have later records on top of it, wholly within it.
 class RecordSink {
 public:
     // A data record at offset: the bytes of first followed by those of second.
@@ -32,23 +33,21 @@ struct LayoutLimits {
 };
 
 // A streaming shortest path over the bytes of the current file. A data record costs 5 bytes
-// plus its data, bridged unchanged bytes included; a run-length record costs 8. Every changed
-// byte is covered by exactly one record; records start anywhere but at forbiddenStart.
+// plus its data, bridged unchanged bytes included; a run-length record costs 8. Records come in
+// rising order of offset, each writing over what the ones before it wrote, and start anywhere but
+// at forbiddenStart: every changed byte ends up as the latest record over it writes it.
 //
 // The search keeps, at each position, the cheapest way to have covered everything before it and
 // the few open records not beaten by a cheaper, shorter one (at most 5 data and 8 run-length),
-// each tied to the choices that led to it. Choices all open records agree on are settled and sent
-// to the sink at once, so memory stays fixed. Run-length records need no bytes held, and the
-// bytes of chosen data records that the ring lets go move to a side store. The result is the
-// exact minimum unless the undecided data records' bytes outgrow `window` and `aside`, or the
-// choices `nodes`; the search then closes every open record at that position (a forced cut),
-// which costs at most 8 bytes over the minimum per cut: the minimum's one record across the
-// cut, split there, costs that much more.
-//
-// Layouts in which a later record writes over part of an earlier one are not searched. They
-// beat this one only through a run-length record whose bytes hold a changed byte and four equal
-// bytes in a row: with nothing on top of it a run pays only over four bytes of its value, with
-// data records on top only over more, and without runs overlapping data records never gain.
+// each tied to the choices that led to it. A run-length record with records on top of it pays
+// only where four equal bytes in a row lie within its reach, so only there does the search also
+// keep stacks of open run-length records with records on top, each stack beside the cheaper ones
+// that it could still beat. Choices all open records agree on are settled and sent to the sink at
+// once, so memory stays fixed. Run-length records need no bytes held, and the bytes of chosen data
+// records that the ring lets go move to a side store. The result is the exact minimum unless the
+// undecided data records' bytes outgrow `window` and `aside`, the choices `nodes`, or the stacks
+// the room for them (more than 6 run-length records deep, or 64 stacks at once); the search then
+// closes every open record at that position (a forced cut).
 class CompactLayout {
 public:
     explicit CompactLayout(RecordSink& sink, const LayoutLimits& limits = {});
@@ -57,10 +56,14 @@ public:
     ~CompactLayout() = default;
 
     // False when the layout could not obtain its memory; it must not be fed then.
-    bool HasMemory() const { return ring_ && nodes_ && aside_; }
+    bool HasMemory() const
+    {
+        return ring_ && nodes_ && aside_ && stacks_ && moves_ && held_ && heldBytes_ && lagCurrent_ && lagOriginal_;
+    }
 
     // The next count bytes of the current file, and the original's bytes at the same offsets, of
-    // which only the first originalCount exist: bytes from there on count as changed.
+    // which only the first originalCount exist: bytes from there on count as changed. The last
+    // longestRecord bytes or so are held back until the ones after them are known.
     void Feed(const unsigned char* current, std::int64_t count, const unsigned char* original,
               std::int64_t originalCount);
 
@@ -75,7 +78,7 @@ private:
     struct Node {
         std::int64_t start = 0; // the record that led here: [start, end), written
         std::int64_t end = 0;
-        int value = -1;         // -1 for a data record, else the run-length record's byte
+        int value = -1;         // -1 for a data record, a run-length record's byte, or kOpenRun/kCloseRun
         std::int32_t parent = -1;
         std::int32_t children = 0;
         std::int32_t childXor = 0; // with one child left, its index
@@ -100,6 +103,7 @@ private:
         std::uint32_t Size() const { return tail_ - head_; }
         const Open& Oldest() const { return items_[head_ & kMask]; }
         const Open& Youngest() const { return items_[(tail_ - 1) & kMask]; }
+        const Open& At(std::uint32_t k) const { return items_[(head_ + k) & kMask]; }
         Open PopOldest() { return items_[head_++ & kMask]; }
         Open PopYoungest() { return items_[--tail_ & kMask]; }
         void Push(const Open& open) { items_[tail_++ & kMask] = open; }
@@ -113,15 +117,67 @@ private:
     };
 
 
+    // A run-length record with records on top of it.
+    struct Frame {
+        std::int64_t start;
+        int value;
+    };
+    // Deeper stacks, run-length records on top of run-length records, would be open at every changed
+    // byte where the values come back, too many to keep.
+    static constexpr int kMaxDepth = 1;
+    static constexpr int kMaxStacks = 64;
+    static constexpr int kMaxNewStacks = 17; // stacks one byte opens: its open runs and one more
+    // Open run-length records, outermost first, with maybe a data record open on top of them.
+    struct Stack {
+        std::int64_t cost;      // at the position
+        std::int64_t dataStart; // -1 when no data record is open
+        std::int32_t node;      // the last choice made: the records before, the runs' openings
+        std::int32_t depth;
+        Frame runs[kMaxDepth];
+    };
+    // A stack one byte on: which of base's records it keeps open, and what it opened on the byte.
+    struct Move {
+        Stack stack;
+        std::int32_t base;
+        std::int32_t kept;
+        bool keptData;
+        bool openedRun;
+    };
+    // A record settled while a run-length record under it waits for its end.
+    struct Held {
+        std::int64_t offset;
+        std::int64_t length;
+        std::int64_t bytes; // where a data record's bytes are in heldBytes_
+        int value;
+    };
+
+    void FeedRange(const unsigned char* current, std::int64_t count, const unsigned char* original,
+                   std::int64_t originalCount);
+    void FeedAhead(const unsigned char* current, std::int64_t from, std::int64_t to, const unsigned char* original,
+                   std::int64_t originalCount, std::int64_t count);
+    bool Layering(std::int64_t at);
+    std::int64_t FlatUntil(std::int64_t at);
+    bool ForbiddenWithin(std::int64_t from) const;
+    void OpenStacks(bool copy);
+    std::int32_t StepStacks(std::int64_t at, unsigned char value);
+    void PruneStacks(std::int64_t end);
+    bool Dominates(const Stack& by, const Stack& stack, std::int64_t end) const;
+    std::int32_t MoveNode(std::int32_t move, std::int64_t at);
+    std::int32_t ClosedNode(const Stack& stack, std::int64_t end);
+    void ClearStacks();
+    void Hold(std::int64_t offset, std::int64_t length, int value, std::span<const unsigned char> first,
+              std::span<const unsigned char> second);
+    void EmitHeld();
+    void SetFreeTo(std::int64_t cost, std::int32_t node);
     void Step(std::int64_t at, unsigned char value, bool changed, int next, bool nextUnchanged);
     std::int64_t CarryData(const unsigned char* current, std::int64_t count, const unsigned char* original,
-                           std::int64_t originalCount, std::int64_t i);
+                           std::int64_t originalCount, std::int64_t i, std::int64_t flat);
     std::int64_t CarryRun(const unsigned char* current, std::int64_t count, const unsigned char* original,
                           std::int64_t originalCount, std::int64_t i);
     std::int64_t LoneStretches(const unsigned char* current, std::int64_t count, const unsigned char* original,
-                               std::int64_t originalCount, std::int64_t first);
+                               std::int64_t originalCount, std::int64_t first, std::int64_t flat);
     std::int64_t LoneStretch(const unsigned char* current, std::int64_t count, const unsigned char* original,
-                             std::int64_t originalCount, std::int64_t first);
+                             std::int64_t originalCount, std::int64_t first, std::int64_t flat);
     void Keep(const unsigned char* bytes, std::int64_t offset, std::int64_t count);
     std::int64_t EarliestHeldByte(std::int64_t at) const;
     void PutAside(std::int64_t before);
@@ -165,4 +221,30 @@ private:
     bool lastSkipped_ = false;  // the byte before the position was passed over, unlooked at
     unsigned char skippedValue_ = 0;
     std::int64_t forcedCuts_ = 0;
+
+    RepeatMap repeats_;
+    std::int64_t layeringFrom_ = -1; // blocks of the last answer of Layering
+    std::int64_t layeringTo_ = -1;
+    bool layering_ = false;
+    int forbiddenValue_ = -1; // the current file's byte at forbiddenStart, once seen
+    std::unique_ptr<Stack[]> stacks_;
+    std::int32_t stackCount_ = 0;
+    std::unique_ptr<Move[]> moves_;
+    std::int32_t moveCount_ = 0;
+    std::int32_t popNodes_[kMaxStacks][kMaxDepth + 1];
+
+    // Records settled on top of run-length records whose ends are not settled yet.
+    std::unique_ptr<Held[]> held_;
+    std::int64_t heldCount_ = 0;
+    std::unique_ptr<unsigned char[]> heldBytes_;
+    std::int64_t heldBytesUsed_ = 0;
+    std::int64_t openRuns_[kMaxDepth];
+    std::int32_t openRunCount_ = 0;
+
+    // The last bytes fed, held back until the ones after them are known.
+    std::int64_t lookAhead_;
+    std::unique_ptr<unsigned char[]> lagCurrent_;
+    std::unique_ptr<unsigned char[]> lagOriginal_;
+    std::int64_t lagCount_ = 0;
+    std::int64_t lagOriginalCount_ = 0;
 };

@@ -78,29 +78,30 @@ std::int64_t Cost(const Record& record)
     return record.value < 0 ? 5 + record.length : 8;
 }
 
-// The records keep every rule, cover exactly what must change and write the current file's
-// bytes; their cost is what the layout reports.
+// The records keep every rule, come in rising order of offset and, applied in that order, turn the
+// original into the current file; their cost is what the layout reports.
 void ExpectValid(const Laid& laid, const Bytes& current, const Bytes& original, const LayoutLimits& limits)
 {
-    std::int64_t covered = 0;
+    Bytes target = original.substr(0, current.size());
+    for (std::size_t i = target.size(); i < current.size(); ++i)
+        target.push_back(static_cast<char>(~current[i])); // bytes beyond the original must be written
+    std::int64_t previous = -1;
     std::int64_t cost = 0;
     for (const Record& record : laid.records) {
-        ASSERT_GE(record.offset, covered) << "records rise and never overlap";
+        ASSERT_GE(record.offset, previous) << "records rise";
         ASSERT_NE(record.offset, limits.forbiddenStart);
         ASSERT_GE(record.length, 1);
         ASSERT_LE(record.length, limits.longestRecord);
         ASSERT_LE(record.offset + record.length, static_cast<std::int64_t>(current.size()));
-        for (std::int64_t i = covered; i < record.offset; ++i)
-            ASSERT_FALSE(Changed(current, original, static_cast<std::size_t>(i))) << "uncovered change at " << i;
         for (std::int64_t i = 0; i < record.length; ++i) {
-            const char written = record.value < 0 ? record.data[static_cast<std::size_t>(i)] : static_cast<char>(record.value);
-            ASSERT_EQ(written, current[static_cast<std::size_t>(record.offset + i)]) << "at " << record.offset + i;
+            target[static_cast<std::size_t>(record.offset + i)] =
+                record.value < 0 ? record.data[static_cast<std::size_t>(i)] : static_cast<char>(record.value);
         }
-        covered = record.offset + record.length;
+        previous = record.offset;
         cost += Cost(record);
     }
-    for (std::size_t i = static_cast<std::size_t>(covered); i < current.size(); ++i)
-        ASSERT_FALSE(Changed(current, original, i)) << "uncovered change at " << i;
+    for (std::size_t i = 0; i < current.size(); ++i)
+        ASSERT_EQ(target[i], current[i]) << "at " << i;
     EXPECT_EQ(cost, laid.recordBytes);
 }
 
@@ -127,6 +128,15 @@ std::int64_t Minimum(const Bytes& current, const Bytes& original, const LayoutLi
         }
     }
     return best[static_cast<std::size_t>(n)];
+}
+
+bool HasFourInARow(const Bytes& bytes)
+{
+    for (std::size_t i = 3; i < bytes.size(); ++i) {
+        if (bytes[i] == bytes[i - 1] && bytes[i] == bytes[i - 2] && bytes[i] == bytes[i - 3])
+            return true;
+    }
+    return false;
 }
 
 // Small files over a few byte values, so that repeats, bridgeable gaps and every limit meet.
@@ -163,7 +173,7 @@ SmallCase RandomCase(std::mt19937& random, int longest = 40)
     c.limits.forbiddenStart = 1 + below(longest + 5);
     // Room for every byte and record of these files, so nothing forces a cut.
     c.limits.window = std::bit_ceil(static_cast<std::uint64_t>(longest) + 8);
-    c.limits.nodes = static_cast<std::int32_t>(c.limits.window);
+    c.limits.nodes = 1024;
     for (int i = 0, n = 1 + below(3); i < n; ++i)
         c.chunks.push_back(static_cast<std::size_t>(1 + below(longest / 3)));
     return c;
@@ -193,15 +203,17 @@ SmallCase LayeredCase(std::mt19937& random, int longest)
     return c;
 }
 
+// The least of all layouts that put data records, but no run-length records, on top of
+// run-length records.
 TEST(CompactLayoutTest, SmallRandomInputsGetTheMinimum)
 {
     std::mt19937 random(1234);
     for (int run = 0; run < 40'000; ++run) {
-        const SmallCase c = RandomCase(random);
+        const SmallCase c = run % 2 == 0 ? RandomCase(random) : LayeredCase(random, 40);
         const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
         SCOPED_TRACE("run " + std::to_string(run));
         ExpectValid(laid, c.current, c.original, c.limits);
-        ASSERT_EQ(laid.recordBytes, Minimum(c.current, c.original, c.limits));
+        ASSERT_EQ(laid.recordBytes, overlap::Minimum(c.current, c.original, c.limits, false).Best().cost);
         ASSERT_EQ(laid.forcedCuts, 0);
     }
 }
@@ -215,8 +227,21 @@ TEST(CompactLayoutTest, LongerRandomInputsGetTheMinimum)
         const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
         SCOPED_TRACE("run " + std::to_string(run));
         ExpectValid(laid, c.current, c.original, c.limits);
-        ASSERT_EQ(laid.recordBytes, Minimum(c.current, c.original, c.limits));
+        // Without four equal bytes in a row no record on top of another pays.
+        const std::int64_t flat = Minimum(c.current, c.original, c.limits);
+        if (HasFourInARow(c.current))
+            ASSERT_LE(laid.recordBytes, flat);
+        else
+            ASSERT_EQ(laid.recordBytes, flat);
         ASSERT_EQ(laid.forcedCuts, 0);
+    }
+    // Files with records on top of runs, long enough for the oracle still.
+    for (int run = 0; run < 400; ++run) {
+        const SmallCase c = LayeredCase(random, 120);
+        const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
+        SCOPED_TRACE("layered run " + std::to_string(run));
+        ExpectValid(laid, c.current, c.original, c.limits);
+        ASSERT_EQ(laid.recordBytes, overlap::Minimum(c.current, c.original, c.limits, false).Best().cost);
     }
 }
 
@@ -232,7 +257,7 @@ TEST(CompactLayoutTest, AForcedCutCostsAtMostEightBytes)
         const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
         SCOPED_TRACE("run " + std::to_string(run));
         ExpectValid(laid, c.current, c.original, c.limits);
-        const std::int64_t minimum = Minimum(c.current, c.original, c.limits);
+        const std::int64_t minimum = overlap::Minimum(c.current, c.original, c.limits, false).Best().cost;
         ASSERT_GE(laid.recordBytes, minimum);
         ASSERT_LE(laid.recordBytes, minimum + 8 * laid.forcedCuts);
         cuts += laid.forcedCuts;
@@ -330,15 +355,6 @@ std::int64_t CheapestOfTwoRecords(const Bytes& current, const Bytes& original, c
         }
     }
     return best;
-}
-
-bool HasFourInARow(const Bytes& bytes)
-{
-    for (std::size_t i = 3; i < bytes.size(); ++i) {
-        if (bytes[i] == bytes[i - 1] && bytes[i] == bytes[i - 2] && bytes[i] == bytes[i - 3])
-            return true;
-    }
-    return false;
 }
 
 // The overlap minimum stands for every layout: on files this small, any patch cheaper than it
@@ -458,7 +474,8 @@ TEST(CompactLayoutTest, TableCases)
     cases.push_back({"data across EOF", Changing(nearEof, kEof - 3, 7), nearEof, 12, 1});
     cases.push_back({"data from EOF", Changing(nearEof, kEof, 10), nearEof, 5 + 11, 1});
     cases.push_back({"run across EOF", Changing(nearEof, kEof - 10, 30, 0), nearEof, 8, 1});
-    cases.push_back({"run from EOF", Changing(nearEof, kEof, 30, 0), nearEof, 5 + 2 + 8, 2});
+    // From the byte before, under a data record of that byte.
+    cases.push_back({"run from EOF", Changing(nearEof, kEof, 30, 0), nearEof, 8 + 5 + 1, 2});
     // Bytes beyond the original's end are all changed, zeros too.
     cases.push_back({"zeros beyond the end", small + Bytes(1000, '\0'), small, 8, 1});
     cases.push_back({"zeros beyond the end past a record", small + Bytes(70'000, '\0'), small, 16, 2});

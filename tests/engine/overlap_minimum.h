@@ -1,6 +1,7 @@
 // The smallest patch of all whose records come in rising order of offset, each later record
-// writing over what earlier ones wrote: run-length records with data records and other
-// run-length records on top of them, data records bridging unchanged bytes. Worked out by a
+// writing over what earlier ones wrote: run-length records with data records and (unless
+// runsOnRuns is false) other run-length records on top of them, data records bridging unchanged
+// bytes. Worked out by a
 // dynamic program over stretches of the file, cubic in its length: for small files only, to
 // hold the compact layout against.
 //
@@ -37,8 +38,10 @@ struct Layout {
 
 class Minimum {
 public:
-    Minimum(const std::string& current, const std::string& original, const LayoutLimits& limits)
-        : current_(current), original_(original), limits_(limits), n_(static_cast<std::int64_t>(current.size()))
+    Minimum(const std::string& current, const std::string& original, const LayoutLimits& limits,
+            bool runsOnRuns = true)
+        : current_(current), original_(original), limits_(limits), runsOnRuns_(runsOnRuns),
+          n_(static_cast<std::int64_t>(current.size()))
     {
         for (const char byte : current) {
             if (std::find(values_.begin(), values_.end(), byte) == values_.end())
@@ -118,7 +121,7 @@ private:
     {
         if (s == from)
             return 0;
-        return std::min(within_[Cell(value, from, s)], block_[Cell(from, s)]);
+        return runsOnRuns_ ? std::min(within_[Cell(value, from, s)], block_[Cell(from, s)]) : within_[Cell(value, from, s)];
     }
 
     void Solve()
@@ -130,7 +133,7 @@ private:
                     // A run exactly over [from, to) on top would leave this one nothing.
                     const auto [cost, choice] = Close(
                         v, from, to, [&](std::int64_t s) { return Prefix(v, from, s); },
-                        [&](std::int64_t s) { return s == from ? kInfinite : block_[Cell(s, to)]; });
+                        [&](std::int64_t s) { return s == from || !runsOnRuns_ ? kInfinite : block_[Cell(s, to)]; });
                     within_[Cell(v, from, to)] = cost;
                     withinChoice_[Cell(v, from, to)] = choice;
                 }
@@ -164,7 +167,7 @@ private:
     {
         if (to == from)
             return;
-        if (asPrefix && value >= 0 && prefixIsBlock_[Cell(value, from, to)]) {
+        if (asPrefix && value >= 0 && runsOnRuns_ && prefixIsBlock_[Cell(value, from, to)]) {
             UnfoldBlock(from, to, records);
             return;
         }
@@ -186,6 +189,7 @@ private:
     const std::string& current_;
     const std::string& original_;
     LayoutLimits limits_;
+    bool runsOnRuns_;
     std::int64_t n_;
     std::string values_;
     std::vector<std::int64_t> within_; // [value][from][to]: no run over the whole of [from, to) on top

@@ -1,9 +1,10 @@
 // Makes patches from arbitrary pairs of files and checks each one: by its records, which must
 // cover exactly the changed bytes with data records in rising order, by both test readings, and
 // by applying it to a copy of the original; each must give the current file exactly. The
-// compact patch of the same pair is checked by its records too (rising, never overlapping, none
-// at the offset that spells "EOF", every changed byte covered with the current file's bytes), by
-// both readings, by applying it, and by its size, which is never above the default patch's.
+// compact patch of the same pair is checked by its records too (rising, a later one maybe
+// writing over an earlier one, none at the offset that spells "EOF", together writing every
+// changed byte as the current file has it), by both readings, by applying it, and by its size,
+// which is never above the default patch's.
 #include "engine/ips/apply_ips.h"
 #include "tests/support/both_readers.h"
 #include "tests/fuzz/fuzz_check.h"
@@ -91,25 +92,27 @@ void CheckRecords(std::string_view patch, const std::string& current, const std:
         Check(!changed(i), "every changed byte after the last record is recorded");
 }
 
-// The compact patch's records: data or run-length, in rising order, writing the current file's
-// bytes, with only unchanged bytes left between them.
+// The compact patch's records: data or run-length, in rising order of offset, none where the
+// offset reads EOF, each inside the current file; applied in order, each over what the ones
+// before it wrote, they write every changed byte as the current file has it and leave the rest
+// as it was.
 void CheckCompactRecords(std::string_view patch, const std::string& current, const std::string& original)
 {
-    const auto changed = [&](std::size_t i) { return i >= original.size() || current[i] != original[i]; };
     const std::string footer = FooterFor(current, original);
     Check(patch.size() >= 5 + footer.size() && patch.substr(0, 5) == "PATCH", "the compact patch starts with its header");
     Check(patch.substr(patch.size() - footer.size()) == footer, "the compact patch ends with the footer its lengths call for");
+    std::string target = original.substr(0, current.size());
+    for (std::size_t i = target.size(); i < current.size(); ++i)
+        target.push_back(static_cast<char>(~current[i])); // so that a byte beyond the original left unwritten shows
     const std::size_t recordsEnd = patch.size() - footer.size();
     std::size_t position = 5;
-    std::size_t covered = 0;
+    std::size_t previous = 0;
     while (position < recordsEnd) {
         Check(position + 5 <= recordsEnd, "a compact record's offset and size stand before the footer");
         const std::size_t offset = Number(patch, position, 3);
         const std::size_t size = Number(patch, position + 3, 2);
         Check(offset != kEofOffset, "no compact record starts where its offset reads EOF");
-        Check(offset >= covered, "compact records rise and never overlap");
-        for (std::size_t i = covered; i < offset; ++i)
-            Check(!changed(i), "every changed byte before a compact record is recorded");
+        Check(offset >= previous, "compact records rise");
         std::size_t length = size;
         if (size == 0) {
             Check(position + 8 <= recordsEnd, "a run-length record stands before the footer");
@@ -119,16 +122,13 @@ void CheckCompactRecords(std::string_view patch, const std::string& current, con
             Check(position + 5 + size <= recordsEnd, "a compact record's data stands before the footer");
         }
         Check(offset + length <= current.size(), "compact records lie inside the current file");
-        for (std::size_t i = 0; i < length; ++i) {
-            const char written = size == 0 ? patch[position + 7] : patch[position + 5 + i];
-            Check(written == current[offset + i], "a compact record writes the current file's bytes");
-        }
-        covered = offset + length;
+        for (std::size_t i = 0; i < length; ++i)
+            target[offset + i] = size == 0 ? patch[position + 7] : patch[position + 5 + i];
+        previous = offset;
         position += size == 0 ? 8 : 5 + size;
     }
     Check(position == recordsEnd, "the footer follows the last compact record directly");
-    for (std::size_t i = covered; i < current.size(); ++i)
-        Check(!changed(i), "every changed byte after the last compact record is recorded");
+    Check(target == current, "the compact records write every changed byte as the current file has it");
 }
 
 } // namespace

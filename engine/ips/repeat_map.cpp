@@ -1,0 +1,136 @@
+#include "engine/ips/repeat_map.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// Sixteen bytes at once: the compilers' vector types give the processor's vector instructions
+// (SSE2 on x86-64) without code for each processor.
+using Vector = unsigned char __attribute__((vector_size(16)));
+
+Vector LoadVector(const unsigned char* bytes)
+{
+    Vector vector;
+    std::memcpy(&vector, bytes, sizeof vector);
+    return vector;
+}
+
+// Bit k set where lane k, in memory order, is not zero; lanes are 0 or 0xFF.
+unsigned Lanes(Vector vector)
+{
+    std::uint64_t halves[2];
+    std::memcpy(halves, &vector, sizeof halves);
+    unsigned lanes = 0;
+    for (int half = 0; half < 2; ++half) {
+        std::uint64_t word = halves[half] & 0x0101010101010101u;
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word);
+        lanes |= static_cast<unsigned>((word * 0x0102040810204080u) >> 56) << (8 * half);
+    }
+    return lanes;
+}
+
+} // namespace
+
+void RepeatMap::Mark(std::int64_t start, unsigned char value)
+{
+    const std::int64_t block = start >> kBlockShift;
+    bits_[(block & (kBlocks - 1)) >> 6] |= std::uint64_t{1} << (block & 63);
+    values_[block & (kBlocks - 1)][value >> 6] |= std::uint64_t{1} << (value & 63);
+}
+
+// Blocks that the ring hands on from offsets a MiB back start empty.
+void RepeatMap::EnterBlocks(std::int64_t from, std::int64_t to)
+{
+    const std::int64_t first = from == 0 ? 0 : ((from - 1) >> kBlockShift) + 1;
+    const std::int64_t last = (to - 1) >> kBlockShift;
+    for (std::int64_t block = first; block <= last && block < first + kBlocks; ++block) {
+        bits_[(block & (kBlocks - 1)) >> 6] &= ~(std::uint64_t{1} << (block & 63));
+        std::fill_n(values_[block & (kBlocks - 1)], 4, 0);
+    }
+}
+
+void RepeatMap::Scan(const unsigned char* bytes, std::int64_t offset, std::int64_t count)
+{
+    const std::int64_t end = offset + count;
+    if (end <= scannedTo_)
+        return;
+    EnterBlocks(scannedTo_, end);
+    const auto step = [&](std::int64_t k) {
+        const int value = bytes[k];
+        equalRun_ = value == lastValue_ ? std::min(equalRun_ + 1, 4) : 1;
+        if (equalRun_ == 4)
+            Mark(offset + k - 3, bytes[k]);
+        lastValue_ = value;
+    };
+    const std::int64_t from = scannedTo_ - offset;
+    // Four in a row that end on the first three bytes start before them.
+    std::int64_t k = from;
+    for (; k < count && k < from + 3; ++k)
+        step(k);
+    // Four in a row that start on byte j, sixteen starts at a time.
+    std::int64_t j = from;
+    for (; j + 19 <= count; j += 16) {
+        const Vector first = LoadVector(bytes + j);
+        const Vector second = LoadVector(bytes + j + 1);
+        const Vector third = LoadVector(bytes + j + 2);
+        const Vector fourth = LoadVector(bytes + j + 3);
+        unsigned lanes = Lanes(reinterpret_cast<Vector>((first == second) & (second == third) & (third == fourth)));
+        if (lanes == 0xFFFF && bytes[j] == bytes[j + 18]) {
+            Mark(offset + j, bytes[j]); // one value all along: one block or two
+            Mark(offset + j + 15, bytes[j]);
+            continue;
+        }
+        for (; lanes != 0; lanes &= lanes - 1) {
+            const int lane = std::countr_zero(lanes);
+            Mark(offset + j + lane, bytes[j + lane]);
+        }
+    }
+    if (j + 3 > k) {
+        k = j + 3;
+        lastValue_ = bytes[k - 1];
+        equalRun_ = bytes[k - 2] != bytes[k - 1] ? 1 : bytes[k - 3] != bytes[k - 1] ? 2 : 3;
+    }
+    for (; k < count; ++k)
+        step(k);
+    scannedTo_ = end;
+}
+
+std::int64_t RepeatMap::NextFrom(std::int64_t from) const
+{
+    if (from >= scannedTo_)
+        return scannedTo_;
+    const std::int64_t last = (scannedTo_ - 1) >> kBlockShift;
+    std::int64_t block = std::max(from, scannedTo_ - (kBlocks - 1) * (std::int64_t{1} << kBlockShift)) >> kBlockShift;
+    while (block <= last) {
+        const int bit = static_cast<int>(block & 63);
+        const std::int64_t span = std::min<std::int64_t>(64 - bit, last - block + 1);
+        std::uint64_t word = bits_[(block & (kBlocks - 1)) >> 6] >> bit;
+        if (span < 64)
+            word &= (std::uint64_t{1} << span) - 1;
+        if (word != 0)
+            return std::max(from, (block + std::countr_zero(word)) << kBlockShift);
+        block += span;
+    }
+    return scannedTo_;
+}
+
+bool RepeatMap::NearOf(unsigned char value, std::int64_t from, std::int64_t to) const
+{
+    from = std::max({from, std::int64_t{0}, scannedTo_ - (kBlocks - 1) * (std::int64_t{1} << kBlockShift)});
+    to = std::min(to, scannedTo_ - 1);
+    for (std::int64_t block = from >> kBlockShift; from <= to && block <= to >> kBlockShift; ++block) {
+        if ((values_[block & (kBlocks - 1)][value >> 6] >> (value & 63) & 1) != 0)
+            return true;
+    }
+    return false;
+}
+
+bool RepeatMap::Near(std::int64_t from, std::int64_t to) const
+{
+    from = std::max<std::int64_t>(from, 0);
+    to = std::min(to, scannedTo_ - 1);
+    return from <= to && NextFrom(from) <= to;
+}

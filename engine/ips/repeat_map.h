@@ -1,0 +1,40 @@
+// Where the current file holds four equal bytes in a row, and of which values, by blocks of
+// 1 KiB: a run-length record with data records on top of it pays only over four bytes of its
+// value in a row, so the layout searches for such records only there.
+#pragma once
+
+#include <cstdint>
+
+class RepeatMap {
+public:
+    // Looks at the bytes of the current file from the first not looked at yet up to offset + count,
+    // of which bytes holds those from offset on. They follow on from the ones looked at before.
+    void Scan(const unsigned char* bytes, std::int64_t offset, std::int64_t count);
+
+    // Whether four equal bytes in a row may start anywhere in [from, to]: exact to the block, and
+    // only for offsets looked at within the last MiB.
+    bool Near(std::int64_t from, std::int64_t to) const;
+
+    // Whether four bytes of value in a row may start anywhere in [from, to], as Near.
+    bool NearOf(unsigned char value, std::int64_t from, std::int64_t to) const;
+
+    // The start of the first block from `from` on that holds four equal bytes in a row, or
+    // ScannedTo() when none up to there does.
+    std::int64_t NextFrom(std::int64_t from) const;
+
+    std::int64_t ScannedTo() const { return scannedTo_; }
+
+private:
+    static constexpr int kBlockShift = 10;
+    static constexpr std::int64_t kBlocks = 1024; // a ring of blocks: one MiB of the file
+
+    void Mark(std::int64_t start, unsigned char value);
+    void EnterBlocks(std::int64_t from, std::int64_t to);
+    bool Marked(std::int64_t block) const { return (bits_[(block & (kBlocks - 1)) >> 6] >> (block & 63) & 1) != 0; }
+
+    std::uint64_t bits_[kBlocks / 64] = {};
+    std::uint64_t values_[kBlocks][4] = {}; // of each block, the values four of which in a row start there
+    std::int64_t scannedTo_ = 0;
+    int lastValue_ = -1; // the byte before scannedTo_
+    int equalRun_ = 0;   // how many bytes in a row up to scannedTo_ equal it, at most 3
+};
