@@ -17,6 +17,8 @@ constexpr int kFreeNode = -2; // the value of a node not in use
 constexpr int kOpenRun = 256;
 constexpr int kCloseRun = 512;
 constexpr std::int64_t kPiece = 256 * 1024; // bytes searched at a time, ahead of the repeat map
+// How far from the end of their reach stacks tell their records apart by age.
+constexpr std::int64_t kFarFromReach = 4096;
 
 // Room kept below the limits: a byte may have to wait one step for its cut, the cut itself
 // makes a node, and so may the step after it.
@@ -493,13 +495,15 @@ void CompactLayout::OpenStacks(bool copy)
 bool CompactLayout::Dominates(const Stack& by, const Stack& stack, std::int64_t end) const
 {
     const auto runReopens = [&](int value) { return !ForbiddenWithin(end) || forbiddenValue_ != value; };
+    // Far from the end of its reach an older record is as good as a younger one.
+    const auto roomy = [&](std::int64_t start) { return start + limits_.longestRecord - end >= kFarFromReach; };
     std::int64_t extra = 0;
     if (stack.dataStart >= 0) {
         if (by.dataStart < 0) {
             if (end == limits_.forbiddenStart)
                 return false;
             extra += kDataHeader;
-        } else if (by.dataStart < stack.dataStart) {
+        } else if (by.dataStart < stack.dataStart && !roomy(by.dataStart)) {
             if (by.dataStart + limits_.longestRecord == limits_.forbiddenStart)
                 return false;
             extra += kDataHeader;
@@ -516,7 +520,7 @@ bool CompactLayout::Dominates(const Stack& by, const Stack& stack, std::int64_t 
         }
         if (j == stack.depth)
             return false;
-        if (by.runs[k].start < stack.runs[j].start) {
+        if (by.runs[k].start < stack.runs[j].start && !roomy(by.runs[k].start)) {
             if (!runReopens(stack.runs[j].value))
                 return false;
             extra += kRunRecord;

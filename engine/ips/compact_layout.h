@@ -231,7 +231,7 @@ private:
     std::int32_t stackCount_ = 0;
     std::unique_ptr<Move[]> moves_;
     std::int32_t moveCount_ = 0;
-    std::int32_t popNodes_[kMaxStacks][kMaxDepth + 1];
+    std::int32_t popNodes_[kMaxStacks + kMaxNewStacks][kMaxDepth + 1];
 
     // Records settled on top of run-length records whose ends are not settled yet.
     std::unique_ptr<Held[]> held_;
