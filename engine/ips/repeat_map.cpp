@@ -78,8 +78,8 @@ void RepeatMap::Scan(const unsigned char* bytes, std::int64_t offset, std::int64
         const Vector third = LoadVector(bytes + j + 2);
         const Vector fourth = LoadVector(bytes + j + 3);
         unsigned lanes = Lanes(reinterpret_cast<Vector>((first == second) & (second == third) & (third == fourth)));
-        if (lanes == 0xFFFF && bytes[j] == bytes[j + 18]) {
-            Mark(offset + j, bytes[j]); // one value all along: one block or two
+        if (lanes == 0xFFFF) {
+            Mark(offset + j, bytes[j]); // nineteen bytes of one value: one block or two
             Mark(offset + j + 15, bytes[j]);
             continue;
         }
@@ -88,7 +88,8 @@ void RepeatMap::Scan(const unsigned char* bytes, std::int64_t offset, std::int64
             Mark(offset + j + lane, bytes[j + lane]);
         }
     }
-    if (j + 3 > k) {
+    // The bytes after the last start tested, one at a time again.
+    if (j > from) {
         k = j + 3;
         lastValue_ = bytes[k - 1];
         equalRun_ = bytes[k - 2] != bytes[k - 1] ? 1 : bytes[k - 3] != bytes[k - 1] ? 2 : 3;
