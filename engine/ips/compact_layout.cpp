@@ -189,7 +189,7 @@ CompactLayout::CompactLayout(RecordSink& sink, const LayoutLimits& limits)
       moves_(new (std::nothrow) Move[(kMaxStacks + kMaxNewStacks) * (3 * kMaxDepth + 1)]),
       held_(new (std::nothrow) Held[static_cast<std::size_t>(limits.longestRecord) + 1]),
       heldBytes_(new (std::nothrow) unsigned char[static_cast<std::size_t>(limits.longestRecord)]),
-      lookAhead_(limits.longestRecord + 8),
+      lookAhead_(limits.longestRecord + 2048),
       lagCurrent_(new (std::nothrow) unsigned char[static_cast<std::size_t>(2 * lookAhead_)]),
       lagOriginal_(new (std::nothrow) unsigned char[static_cast<std::size_t>(2 * lookAhead_)])
 {
@@ -205,6 +205,7 @@ CompactLayout::CompactLayout(RecordSink& sink, const LayoutLimits& limits)
     nodes_[root_].refs = 1;
     for (auto& pops : popNodes_)
         std::fill(std::begin(pops), std::end(pops), -1);
+    std::fill(std::begin(withinBlock_), std::end(withinBlock_), -1);
 }
 
 std::int32_t CompactLayout::NewNode(std::int64_t start, std::int64_t end, int value, std::int32_t parent)
@@ -446,15 +447,30 @@ bool CompactLayout::Layering(std::int64_t at)
     return layering_;
 }
 
-// The first offset from `at` on where the search may keep stacks.
+// Whether four bytes of value in a row may lie within the reach of a record from `start` on:
+// asked once for every start in its KiB, which the look-ahead covers.
+bool CompactLayout::RepeatsWithin(unsigned char value, std::int64_t start)
+{
+    const std::int64_t block = start >> 10;
+    if (withinBlock_[value] != block) {
+        withinBlock_[value] = block;
+        within_[value] = repeats_.NearOf(value, block << 10, (block << 10) + 1023 + limits_.longestRecord - 4);
+    }
+    return within_[value];
+}
+
+// The first offset from `at` on where the search may keep stacks. The answer holds for every
+// offset up to it: what the repeat map finds later lies beyond.
 std::int64_t CompactLayout::FlatUntil(std::int64_t at)
 {
+    if (at >= flatFrom_ && at < flatUntil_)
+        return flatUntil_;
     if (Layering(at))
         return at;
     const std::int64_t longest = limits_.longestRecord;
-    if (longest < 4)
-        return kNever;
-    return std::max(at + 1, repeats_.NextFrom(at + longest - 3) - longest + 4);
+    flatFrom_ = at;
+    flatUntil_ = longest < 4 ? kNever : std::max(at + 1, repeats_.NextFrom(at + longest - 3) - longest + 4);
+    return flatUntil_;
 }
 
 void CompactLayout::ClearStacks()
@@ -471,7 +487,7 @@ void CompactLayout::OpenStacks(bool copy)
 {
     for (std::uint32_t k = 0; k < runs_.Size(); ++k) {
         const Open& open = runs_.At(k);
-        if (!repeats_.NearOf(static_cast<unsigned char>(lastValue_), open.start, open.start + limits_.longestRecord - 4))
+        if (!RepeatsWithin(static_cast<unsigned char>(lastValue_), open.start))
             continue;
         Stack& stack = stacks_[stackCount_++];
         stack.cost = open.key;
@@ -740,7 +756,7 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
     // A run-length record whose bytes come back only at the forbidden offset cannot start there:
     // it starts under a data record instead, on the same byte.
     if (layering && mayStart && forbiddenValue_ >= 0 && at < limits_.forbiddenStart && ForbiddenWithin(at)
-        && repeats_.NearOf(static_cast<unsigned char>(forbiddenValue_), at, at + longest - 4)) {
+        && RepeatsWithin(static_cast<unsigned char>(forbiddenValue_), at)) {
         MaterializeFree();
         Stack& opened = stacks_[stackCount_++];
         opened = {before + kRunRecord + kDataHeader, at, NewNode(at, at, kOpenRun + forbiddenValue_, fNode_), 1, {{at, forbiddenValue_}}};
@@ -768,7 +784,7 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
     const bool runRestarts = endMayStart && (next == value || !ForbiddenWithin(end));
     const bool keepRun = mayStart
         && (next < 0 || next == value
-            || (layering && repeats_.NearOf(value, at, at + limits_.longestRecord - 4)))
+            || (layering && RepeatsWithin(value, at)))
         && (!runRestarts || newRun < best + kRunRecord);
     if (keepData || keepRun || from == From::NewData)
         MaterializeFree();

@@ -156,6 +156,7 @@ private:
     void FeedAhead(const unsigned char* current, std::int64_t from, std::int64_t to, const unsigned char* original,
                    std::int64_t originalCount, std::int64_t count);
     bool Layering(std::int64_t at);
+    bool RepeatsWithin(unsigned char value, std::int64_t start);
     std::int64_t FlatUntil(std::int64_t at);
     bool ForbiddenWithin(std::int64_t from) const;
     void OpenStacks(bool copy);
@@ -226,6 +227,11 @@ private:
     std::int64_t layeringFrom_ = -1; // blocks of the last answer of Layering
     std::int64_t layeringTo_ = -1;
     bool layering_ = false;
+    // Of each value, the last answer of RepeatsWithin and the block it was asked from.
+    std::int64_t withinBlock_[256];
+    bool within_[256] = {};
+    std::int64_t flatFrom_ = 0; // the last answer of FlatUntil, from where it holds
+    std::int64_t flatUntil_ = 0;
     int forbiddenValue_ = -1; // the current file's byte at forbiddenStart, once seen
     std::unique_ptr<Stack[]> stacks_;
     std::int32_t stackCount_ = 0;

@@ -17,6 +17,13 @@ Vector LoadVector(const unsigned char* bytes)
     return vector;
 }
 
+bool IsZero(Vector vector)
+{
+    std::uint64_t halves[2];
+    std::memcpy(halves, &vector, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+}
+
 // Bit k set where lane k, in memory order, is not zero; lanes are 0 or 0xFF.
 unsigned Lanes(Vector vector)
 {
@@ -77,15 +84,22 @@ void RepeatMap::Scan(const unsigned char* bytes, std::int64_t offset, std::int64
         const Vector second = LoadVector(bytes + j + 1);
         const Vector third = LoadVector(bytes + j + 2);
         const Vector fourth = LoadVector(bytes + j + 3);
-        unsigned lanes = Lanes(reinterpret_cast<Vector>((first == second) & (second == third) & (third == fourth)));
+        const Vector equal = reinterpret_cast<Vector>((first == second) & (second == third) & (third == fourth));
+        if (IsZero(equal))
+            continue;
+        unsigned lanes = Lanes(equal);
         if (lanes == 0xFFFF) {
             Mark(offset + j, bytes[j]); // nineteen bytes of one value: one block or two
             Mark(offset + j + 15, bytes[j]);
             continue;
         }
-        for (; lanes != 0; lanes &= lanes - 1) {
-            const int lane = std::countr_zero(lanes);
+        // Starts next to each other are of one value; the first and the last of each group reach
+        // every block the group touches.
+        for (unsigned ends = lanes & ~(lanes << 1) & 0xFFFF, last = lanes & ~(lanes >> 1); ends != 0; ends &= ends - 1) {
+            const int lane = std::countr_zero(ends);
             Mark(offset + j + lane, bytes[j + lane]);
+            const int end = std::countr_zero(last >> lane) + lane;
+            Mark(offset + j + end, bytes[j + end]);
         }
     }
     // The bytes after the last start tested, one at a time again.
