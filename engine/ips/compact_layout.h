@@ -34,20 +34,32 @@ struct LayoutLimits {
 
 // A streaming shortest path over the bytes of the current file. A data record costs 5 bytes
 // plus its data, bridged unchanged bytes included; a run-length record costs 8. Records come in
-// rising order of offset, each writing over what the ones before it wrote, and start anywhere but
-// at forbiddenStart: every changed byte ends up as the latest record over it writes it.
+// rising order of offset, each writing over what the ones before it wrote, start anywhere but at
+// forbiddenStart, and only data records lie on top of a run-length record: every changed byte
+// ends up as the latest record over it writes it.
 //
 // The search keeps, at each position, the cheapest way to have covered everything before it and
 // the few open records not beaten by a cheaper, shorter one (at most 5 data and 8 run-length),
-// each tied to the choices that led to it. A run-length record with records on top of it pays
-// only where four equal bytes in a row lie within its reach, so only there does the search also
-// keep stacks of open run-length records with records on top, each stack beside the cheaper ones
-// that it could still beat. Choices all open records agree on are settled and sent to the sink at
-// once, so memory stays fixed. Run-length records need no bytes held, and the bytes of chosen data
-// records that the ring lets go move to a side store. The result is the exact minimum unless the
-// undecided data records' bytes outgrow `window` and `aside`, the choices `nodes`, or the stacks
-// the room for them (more than 6 run-length records deep, or 64 stacks at once); the search then
-// closes every open record at that position (a forced cut).
+// each tied to the choices that led to it. A run-length record with data records on top pays
+// only over four bytes of its value in a row, so only where such bytes lie within its reach does
+// the search also keep stacks: an open run-length record with maybe a data record open on top,
+// each kept while no cheaper choice could take its place at the cost of opening its records again.
+// To know what lies within reach, the last longestRecord bytes and 2 KiB fed are held back until
+// the ones after them come. Choices all open records agree on are settled and sent to the sink at
+// once, so memory stays fixed; a run-length record with records on top goes out once its end is
+// settled, with them. Run-length records need no bytes held, and the bytes of chosen data records
+// that the ring lets go move to a side store.
+//
+// The result is the least cost of all such layouts but for three things. Where the undecided data
+// records' bytes outgrow `window` and `aside`, the choices `nodes`, or the stacks the room for
+// them, the search closes every open record at that position (a forced cut): the minimum's one
+// record across the cut, split there, costs at most 8 bytes more (a cut that drops stacks has
+// cost no more in any case tested). A stack tells an open record
+// from a younger one of its kind by how far each can still reach only within its last 4 KiB, as
+// far from there the older one is as good for every future that ends before it; one that runs to
+// its end may cost up to 13 bytes more, to open both records again. And run-length records on
+// top of run-length records are not searched: where values come back, a stack of them could be
+// open at every changed byte.
 class CompactLayout {
 public:
     explicit CompactLayout(RecordSink& sink, const LayoutLimits& limits = {});
@@ -122,9 +134,7 @@ private:
         std::int64_t start;
         int value;
     };
-    // Deeper stacks, run-length records on top of run-length records, would be open at every changed
-    // byte where the values come back, too many to keep.
-    static constexpr int kMaxDepth = 1;
+    static constexpr int kMaxDepth = 1; // run-length records in a stack: see above
     static constexpr int kMaxStacks = 64;
     static constexpr int kMaxNewStacks = 17; // stacks one byte opens: its open runs and one more
     // Open run-length records, outermost first, with maybe a data record open on top of them.
