@@ -1,5 +1,6 @@
 #include "engine/ips/make_ips.h"
 
+#include "engine/ips/byte_vector.h"
 #include "engine/ips/compact_ips_file_maker.h"
 #include "engine/io/file_routines.h"
 #include "engine/ips/ips_file_maker.h"
@@ -34,24 +35,8 @@ bool HasZeroByte(std::uint64_t word)
     return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
 }
 
-// Sixteen bytes compared at once: the compilers' vector types give the processor's vector
-// instructions (SSE2 on x86-64) without code for each processor.
-using Vector = unsigned char __attribute__((vector_size(16)));
-
-Vector LoadVector(const unsigned char* bytes)
-{
-    Vector vector;
-    std::memcpy(&vector, bytes, sizeof vector);
-    return vector;
-}
-
-bool IsZero(Vector vector)
-{
-    std::uint64_t halves[2];
-    std::memcpy(halves, &vector, sizeof halves);
-    return (halves[0] | halves[1]) == 0;
-}
-
+using bytevector::IsZero;
+using bytevector::Vector;
 // The first place in [from, to) where current and original differ; to when there is none.
 // Equal stretches go 64 bytes a step.
 std::int64_t FirstDifference(const unsigned char* current, const unsigned char* original, std::int64_t from,
@@ -59,10 +44,10 @@ std::int64_t FirstDifference(const unsigned char* current, const unsigned char* 
 {
     std::int64_t i = from;
     while (i + 64 <= to
-           && IsZero((LoadVector(current + i) ^ LoadVector(original + i))
-                     | (LoadVector(current + i + 16) ^ LoadVector(original + i + 16))
-                     | (LoadVector(current + i + 32) ^ LoadVector(original + i + 32))
-                     | (LoadVector(current + i + 48) ^ LoadVector(original + i + 48))))
+           && IsZero((bytevector::Load(current + i) ^ bytevector::Load(original + i))
+                     | (bytevector::Load(current + i + 16) ^ bytevector::Load(original + i + 16))
+                     | (bytevector::Load(current + i + 32) ^ bytevector::Load(original + i + 32))
+                     | (bytevector::Load(current + i + 48) ^ bytevector::Load(original + i + 48))))
         i += 64;
     while (i + 8 <= to && LoadWord(current + i) == LoadWord(original + i))
         i += 8;
@@ -78,8 +63,8 @@ std::int64_t FirstEqual(const unsigned char* current, const unsigned char* origi
 {
     std::int64_t i = from;
     while (i + 32 <= to
-           && IsZero(static_cast<Vector>(LoadVector(current + i) == LoadVector(original + i))
-                     | static_cast<Vector>(LoadVector(current + i + 16) == LoadVector(original + i + 16))))
+           && IsZero(static_cast<Vector>(bytevector::Load(current + i) == bytevector::Load(original + i))
+                     | static_cast<Vector>(bytevector::Load(current + i + 16) == bytevector::Load(original + i + 16))))
         i += 32;
     while (i + 8 <= to && !HasZeroByte(LoadWord(current + i) ^ LoadWord(original + i)))
         i += 8;

@@ -1,28 +1,15 @@
 #include "engine/ips/repeat_map.h"
 
+#include "engine/ips/byte_vector.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
 namespace {
 
-// Sixteen bytes at once: the compilers' vector types give the processor's vector instructions
-// (SSE2 on x86-64) without code for each processor.
-using Vector = unsigned char __attribute__((vector_size(16)));
-
-Vector LoadVector(const unsigned char* bytes)
-{
-    Vector vector;
-    std::memcpy(&vector, bytes, sizeof vector);
-    return vector;
-}
-
-bool IsZero(Vector vector)
-{
-    std::uint64_t halves[2];
-    std::memcpy(halves, &vector, sizeof halves);
-    return (halves[0] | halves[1]) == 0;
-}
+using bytevector::IsZero;
+using bytevector::Vector;
 
 // Bit k set where lane k, in memory order, is not zero; lanes are 0 or 0xFF.
 unsigned Lanes(Vector vector)
@@ -80,10 +67,10 @@ void RepeatMap::Scan(const unsigned char* bytes, std::int64_t offset, std::int64
     // Four in a row that start on byte j, sixteen starts at a time.
     std::int64_t j = from;
     for (; j + 19 <= count; j += 16) {
-        const Vector first = LoadVector(bytes + j);
-        const Vector second = LoadVector(bytes + j + 1);
-        const Vector third = LoadVector(bytes + j + 2);
-        const Vector fourth = LoadVector(bytes + j + 3);
+        const Vector first = bytevector::Load(bytes + j);
+        const Vector second = bytevector::Load(bytes + j + 1);
+        const Vector third = bytevector::Load(bytes + j + 2);
+        const Vector fourth = bytevector::Load(bytes + j + 3);
         const Vector equal = reinterpret_cast<Vector>((first == second) & (second == third) & (third == fourth));
         if (IsZero(equal))
             continue;
