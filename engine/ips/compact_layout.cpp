@@ -683,6 +683,27 @@ std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value)
     return cheapest;
 }
 
+// Whether a stack's run-length record can gain nothing more: with no four bytes of its value in a
+// row ahead within its reach, its bytes to come lie three at most in a row between records on
+// top, where a data record bridging them costs less than closing and opening it, or at its end,
+// where a data record takes them for at most 3 bytes. So the free state, or a data record open
+// at least as young as the stack's, is as good at that much more.
+bool CompactLayout::Spent(const Stack& stack, std::int64_t end) const
+{
+    if (ForbiddenWithin(end))
+        return false;
+    const Frame& run = stack.runs[0];
+    const std::int64_t spare = stack.cost - fCost_;
+    bool cheaper = spare >= kRunRecord + kDataHeader;
+    for (std::uint32_t k = 0; k < data_.Size() && !cheaper && stack.dataStart >= 0; ++k) {
+        const Open& open = data_.At(k);
+        cheaper = open.start >= stack.dataStart && open.key + end + 3 <= stack.cost;
+    }
+    if (stack.dataStart < 0)
+        cheaper = spare >= kRunRecord;
+    return cheaper && !repeats_.NearOf(static_cast<unsigned char>(run.value), end, run.start + limits_.longestRecord - 4);
+}
+
 // The stacks that the free state or an open record of its own is as good as go.
 void CompactLayout::PruneStacks(std::int64_t end)
 {
@@ -690,7 +711,7 @@ void CompactLayout::PruneStacks(std::int64_t end)
     std::int32_t left = 0;
     for (std::int32_t i = 0; i < stackCount_; ++i) {
         const Stack& stack = stacks_[i];
-        bool beaten = Dominates(free, stack, end);
+        bool beaten = Dominates(free, stack, end) || Spent(stack, end);
         for (std::uint32_t k = 0; k < data_.Size() && !beaten; ++k) {
             const Stack data{data_.At(k).key + end, data_.At(k).start, -1, 0, {}};
             beaten = Dominates(data, stack, end);
@@ -842,8 +863,9 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
 // may alias any of them, as far as the compiler knows.
 std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t count,
                                       const unsigned char* original, std::int64_t originalCount, std::int64_t i,
-                                      std::int64_t flat)
+                                      std::int64_t flat, int avoid)
 {
+    const std::uint64_t avoidWord = avoid >= 0 ? 0x0101010101010101u * static_cast<unsigned>(avoid) : 0;
     const Open open = data_.Oldest();
     if (!fPending_ || fNode_ != open.node || pendingStart_ != open.start || pendingValue_ >= 0
         || usedNodes_ + 1 >= limits_.nodes - kMargin)
@@ -873,7 +895,8 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
         if constexpr (std::endian::native == std::endian::little) {
             if (i + 8 <= common) {
                 const std::uint64_t bytes = LoadWord(current + i);
-                if (current[i] != last && !HasZeroByte(bytes ^ LoadWord(current + i + 1))) {
+                if (current[i] != last && !HasZeroByte(bytes ^ LoadWord(current + i + 1))
+                    && (avoid < 0 || !HasZeroByte(bytes ^ avoidWord))) {
                     const unsigned changed = NonZeroBytes(bytes ^ LoadWord(original + i))
                         | (current[i + 8] != original[i + 8] ? 0x100u : 0u);
                     const EightBytes& outcome = kEightBytes[static_cast<std::size_t>(state.s)]
@@ -897,7 +920,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
         }
         const unsigned char value = current[i];
         const unsigned char next = current[i + 1];
-        if (value == last || next == value)
+        if (value == last || next == value || value == avoid)
             break;
         const bool changed = value != original[i];
         const ByteOutcome outcome = CarryByte(state, changed, next != original[i + 1]);
@@ -920,7 +943,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
     if (!young && i >= originalCount && end == at0 + i) {
         for (; i < stop; ++i) {
             const unsigned char value = current[i];
-            if (value == last || current[i + 1] == value)
+            if (value == last || current[i + 1] == value || value == avoid)
                 break;
             last = value;
         }
@@ -1143,8 +1166,33 @@ void CompactLayout::FeedRange(const unsigned char* current, std::int64_t count, 
             }
         }
         lastSkipped_ = false;
-        if (stackCount_ == 0 && data_.Size() == 1 && runs_.Empty()) {
-            i = CarryData(current, count, original, originalCount, i, FlatUntil(position_ + i) - position_);
+        if (data_.Size() == 1 && runs_.Empty()) {
+            // Where four bytes of one value alone lie within reach, only a byte of that value
+            // could open a stack or write a stack's own byte: the carry goes on to the end of the
+            // KiB, up to such a byte, and stacks of that value with a data record on top take
+            // each byte in it for one more.
+            const std::int64_t at = position_ + i;
+            std::int64_t flat = FlatUntil(at) - position_;
+            int avoid = -1;
+            const std::int64_t kib = at & ~std::int64_t{1023};
+            const std::int64_t reach = kib + 2048 + limits_.longestRecord;
+            if (flat <= i && !(limits_.forbiddenStart >= at && limits_.forbiddenStart < reach)) {
+                avoid = repeats_.OnlyValue(kib, reach);
+                if (avoid != -2)
+                    flat = kib + 1024 - position_;
+            }
+            bool alongside = flat > i;
+            for (std::int32_t k = 0; k < stackCount_ && alongside; ++k) {
+                const Stack& stack = stacks_[k];
+                alongside = stack.dataStart >= 0 && stack.runs[0].value == avoid;
+                flat = std::min(flat, std::min(stack.dataStart, stack.runs[0].start) + limits_.longestRecord - position_ - 1);
+            }
+            if (alongside) {
+                const std::int64_t from = i;
+                i = CarryData(current, count, original, originalCount, i, flat, avoid);
+                for (std::int32_t k = 0; k < stackCount_; ++k)
+                    stacks_[k].cost += i - from;
+            }
         } else if (stackCount_ == 0 && data_.Empty() && !runs_.Empty()
                    && !(ForbiddenWithin(position_ + i) && Layering(position_ + i))) {
             i = CarryRun(current, count, original, originalCount, i);

@@ -173,6 +173,7 @@ private:
     std::int32_t StepStacks(std::int64_t at, unsigned char value);
     void PruneStacks(std::int64_t end);
     bool Dominates(const Stack& by, const Stack& stack, std::int64_t end) const;
+    bool Spent(const Stack& stack, std::int64_t end) const;
     std::int32_t MoveNode(std::int32_t move, std::int64_t at);
     std::int32_t ClosedNode(const Stack& stack, std::int64_t end);
     void ClearStacks();
@@ -182,7 +183,7 @@ private:
     void SetFreeTo(std::int64_t cost, std::int32_t node);
     void Step(std::int64_t at, unsigned char value, bool changed, int next, bool nextUnchanged);
     std::int64_t CarryData(const unsigned char* current, std::int64_t count, const unsigned char* original,
-                           std::int64_t originalCount, std::int64_t i, std::int64_t flat);
+                           std::int64_t originalCount, std::int64_t i, std::int64_t flat, int avoid);
     std::int64_t CarryRun(const unsigned char* current, std::int64_t count, const unsigned char* original,
                           std::int64_t originalCount, std::int64_t i);
     std::int64_t LoneStretches(const unsigned char* current, std::int64_t count, const unsigned char* original,

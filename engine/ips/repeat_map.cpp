@@ -130,6 +130,25 @@ bool RepeatMap::NearOf(unsigned char value, std::int64_t from, std::int64_t to) 
     return false;
 }
 
+int RepeatMap::OnlyValue(std::int64_t from, std::int64_t to) const
+{
+    from = std::max({from, std::int64_t{0}, scannedTo_ - (kBlocks - 1) * (std::int64_t{1} << kBlockShift)});
+    to = std::min(to, scannedTo_ - 1);
+    std::uint64_t values[4] = {};
+    for (std::int64_t block = from >> kBlockShift; from <= to && block <= to >> kBlockShift; ++block) {
+        for (int word = 0; word < 4; ++word)
+            values[word] |= values_[block & (kBlocks - 1)][word];
+    }
+    int count = 0;
+    int only = -1;
+    for (int word = 0; word < 4; ++word) {
+        count += std::popcount(values[word]);
+        if (values[word] != 0)
+            only = word * 64 + std::countr_zero(values[word]);
+    }
+    return count == 0 ? -1 : count == 1 ? only : -2;
+}
+
 bool RepeatMap::Near(std::int64_t from, std::int64_t to) const
 {
     from = std::max<std::int64_t>(from, 0);

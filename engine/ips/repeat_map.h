@@ -18,6 +18,10 @@ public:
     // Whether four bytes of value in a row may start anywhere in [from, to], as Near.
     bool NearOf(unsigned char value, std::int64_t from, std::int64_t to) const;
 
+    // The one value four bytes of which in a row may start in [from, to], as Near: -1 when
+    // there is none, -2 when there are several.
+    int OnlyValue(std::int64_t from, std::int64_t to) const;
+
     // The start of the first block from `from` on that holds four equal bytes in a row, or
     // ScannedTo() when none up to there does.
     std::int64_t NextFrom(std::int64_t from) const;
