@@ -598,6 +598,24 @@ std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value)
     const std::int64_t end = at + 1;
     const std::int64_t longest = limits_.longestRecord;
     const bool mayStart = at != limits_.forbiddenStart;
+    // When every stack has a data record on top that takes the byte and the byte is none of their
+    // values, only keeping the data record can stay: closing it to open another costs 5 more and
+    // gives only reach, which the older one has as long as it does not end at the forbidden offset.
+    bool uniform = true;
+    for (std::int32_t b = 0; b < stackCount_ && uniform; ++b) {
+        const Stack& stack = stacks_[b];
+        uniform = stack.dataStart >= 0 && stack.runs[0].value != value && end - stack.runs[0].start <= longest
+            && end - stack.dataStart <= longest && stack.dataStart + longest != limits_.forbiddenStart;
+    }
+    if (uniform) {
+        std::int32_t cheapest = 0;
+        for (std::int32_t b = 0; b < stackCount_; ++b) {
+            ++stacks_[b].cost;
+            if (stacks_[b].cost < stacks_[cheapest].cost)
+                cheapest = b;
+        }
+        return cheapest;
+    }
     moveCount_ = 0;
     const auto add = [&](const Stack& stack, std::int32_t base, std::int32_t kept, bool keptData, bool openedRun) {
         moves_[moveCount_++] = {stack, base, kept, keptData, openedRun};
@@ -854,6 +872,24 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
         PruneStacks(end);
 }
 
+bool CompactLayout::Avoided::Has(unsigned char value) const
+{
+    for (int k = 0; k < count; ++k) {
+        if (values[k] == value)
+            return true;
+    }
+    return false;
+}
+
+bool CompactLayout::Avoided::InWord(std::uint64_t word) const
+{
+    for (int k = 0; k < count; ++k) {
+        if (HasZeroByte(word ^ words[k]))
+            return true;
+    }
+    return false;
+}
+
 // Step's outcome, byte after byte, for the usual state of a patch with dense changes: one data
 // record open, the free state its closing, no value repeating, no limit near, and at most one
 // younger data record beside it, started on a changed byte after a gap, which Step would keep
@@ -863,9 +899,8 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
 // may alias any of them, as far as the compiler knows.
 std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t count,
                                       const unsigned char* original, std::int64_t originalCount, std::int64_t i,
-                                      std::int64_t flat, int avoid)
+                                      std::int64_t flat, const Avoided& avoid)
 {
-    const std::uint64_t avoidWord = avoid >= 0 ? 0x0101010101010101u * static_cast<unsigned>(avoid) : 0;
     const Open open = data_.Oldest();
     if (!fPending_ || fNode_ != open.node || pendingStart_ != open.start || pendingValue_ >= 0
         || usedNodes_ + 1 >= limits_.nodes - kMargin)
@@ -896,7 +931,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
             if (i + 8 <= common) {
                 const std::uint64_t bytes = LoadWord(current + i);
                 if (current[i] != last && !HasZeroByte(bytes ^ LoadWord(current + i + 1))
-                    && (avoid < 0 || !HasZeroByte(bytes ^ avoidWord))) {
+                    && !avoid.InWord(bytes)) {
                     const unsigned changed = NonZeroBytes(bytes ^ LoadWord(original + i))
                         | (current[i + 8] != original[i + 8] ? 0x100u : 0u);
                     const EightBytes& outcome = kEightBytes[static_cast<std::size_t>(state.s)]
@@ -920,7 +955,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
         }
         const unsigned char value = current[i];
         const unsigned char next = current[i + 1];
-        if (value == last || next == value || value == avoid)
+        if (value == last || next == value || avoid.Has(value))
             break;
         const bool changed = value != original[i];
         const ByteOutcome outcome = CarryByte(state, changed, next != original[i + 1]);
@@ -943,7 +978,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
     if (!young && i >= originalCount && end == at0 + i) {
         for (; i < stop; ++i) {
             const unsigned char value = current[i];
-            if (value == last || current[i + 1] == value || value == avoid)
+            if (value == last || current[i + 1] == value || avoid.Has(value))
                 break;
             last = value;
         }
@@ -1167,24 +1202,26 @@ void CompactLayout::FeedRange(const unsigned char* current, std::int64_t count, 
         }
         lastSkipped_ = false;
         if (data_.Size() == 1 && runs_.Empty()) {
-            // Where four bytes of one value alone lie within reach, only a byte of that value
-            // could open a stack or write a stack's own byte: the carry goes on to the end of the
-            // KiB, up to such a byte, and stacks of that value with a data record on top take
-            // each byte in it for one more.
+            // Where four bytes in a row of a few values alone lie within reach, only a byte of
+            // those values could open a stack or write a stack's own byte: the carry goes on to
+            // the end of the KiB, up to such a byte, and stacks of those values with a data
+            // record on top take each byte in it for one more.
             const std::int64_t at = position_ + i;
             std::int64_t flat = FlatUntil(at) - position_;
-            int avoid = -1;
+            Avoided avoid;
             const std::int64_t kib = at & ~std::int64_t{1023};
             const std::int64_t reach = kib + 2048 + limits_.longestRecord;
             if (flat <= i && !(limits_.forbiddenStart >= at && limits_.forbiddenStart < reach)) {
-                avoid = repeats_.OnlyValue(kib, reach);
-                if (avoid != -2)
+                avoid.count = repeats_.Values(kib, reach, avoid.values, Avoided::kMost);
+                for (int k = 0; k < avoid.count; ++k)
+                    avoid.words[k] = 0x0101010101010101u * avoid.values[k];
+                if (avoid.count >= 0)
                     flat = kib + 1024 - position_;
             }
             bool alongside = flat > i;
             for (std::int32_t k = 0; k < stackCount_ && alongside; ++k) {
                 const Stack& stack = stacks_[k];
-                alongside = stack.dataStart >= 0 && stack.runs[0].value == avoid;
+                alongside = stack.dataStart >= 0 && avoid.Has(static_cast<unsigned char>(stack.runs[0].value));
                 flat = std::min(flat, std::min(stack.dataStart, stack.runs[0].start) + limits_.longestRecord - position_ - 1);
             }
             if (alongside) {

@@ -182,8 +182,17 @@ private:
     void EmitHeld();
     void SetFreeTo(std::int64_t cost, std::int32_t node);
     void Step(std::int64_t at, unsigned char value, bool changed, int next, bool nextUnchanged);
+    // Byte values a carry stops at.
+    struct Avoided {
+        static constexpr int kMost = 4;
+        int count = 0;
+        unsigned char values[kMost];
+        std::uint64_t words[kMost]; // each value in every byte
+        bool Has(unsigned char value) const;
+        bool InWord(std::uint64_t word) const;
+    };
     std::int64_t CarryData(const unsigned char* current, std::int64_t count, const unsigned char* original,
-                           std::int64_t originalCount, std::int64_t i, std::int64_t flat, int avoid);
+                           std::int64_t originalCount, std::int64_t i, std::int64_t flat, const Avoided& avoid);
     std::int64_t CarryRun(const unsigned char* current, std::int64_t count, const unsigned char* original,
                           std::int64_t originalCount, std::int64_t i);
     std::int64_t LoneStretches(const unsigned char* current, std::int64_t count, const unsigned char* original,

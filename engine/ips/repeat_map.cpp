@@ -130,23 +130,24 @@ bool RepeatMap::NearOf(unsigned char value, std::int64_t from, std::int64_t to) 
     return false;
 }
 
-int RepeatMap::OnlyValue(std::int64_t from, std::int64_t to) const
+int RepeatMap::Values(std::int64_t from, std::int64_t to, unsigned char* values, int most) const
 {
     from = std::max({from, std::int64_t{0}, scannedTo_ - (kBlocks - 1) * (std::int64_t{1} << kBlockShift)});
     to = std::min(to, scannedTo_ - 1);
-    std::uint64_t values[4] = {};
+    std::uint64_t found[4] = {};
     for (std::int64_t block = from >> kBlockShift; from <= to && block <= to >> kBlockShift; ++block) {
         for (int word = 0; word < 4; ++word)
-            values[word] |= values_[block & (kBlocks - 1)][word];
+            found[word] |= values_[block & (kBlocks - 1)][word];
     }
     int count = 0;
-    int only = -1;
     for (int word = 0; word < 4; ++word) {
-        count += std::popcount(values[word]);
-        if (values[word] != 0)
-            only = word * 64 + std::countr_zero(values[word]);
+        for (std::uint64_t bits = found[word]; bits != 0; bits &= bits - 1) {
+            if (count == most)
+                return -1;
+            values[count++] = static_cast<unsigned char>(word * 64 + std::countr_zero(bits));
+        }
     }
-    return count == 0 ? -1 : count == 1 ? only : -2;
+    return count;
 }
 
 bool RepeatMap::Near(std::int64_t from, std::int64_t to) const

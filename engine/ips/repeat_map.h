@@ -18,9 +18,9 @@ public:
     // Whether four bytes of value in a row may start anywhere in [from, to], as Near.
     bool NearOf(unsigned char value, std::int64_t from, std::int64_t to) const;
 
-    // The one value four bytes of which in a row may start in [from, to], as Near: -1 when
-    // there is none, -2 when there are several.
-    int OnlyValue(std::int64_t from, std::int64_t to) const;
+    // The values four bytes of which in a row may start in [from, to], as Near, into values:
+    // how many, or -1 when there are more than most.
+    int Values(std::int64_t from, std::int64_t to, unsigned char* values, int most) const;
 
     // The start of the first block from `from` on that holds four equal bytes in a row, or
     // ScannedTo() when none up to there does.
