@@ -17,8 +17,8 @@
 // Like IPSFileMaker in its life: the patch goes to a temporary file beside the patch path
 // (fileio::ReplacingFile), which End() puts in place only once the whole patch is on the disk;
 // creating the writer writes "PATCH", and a failure leaves StartFailure() set. The
-// records are the ones CompactLayout chooses: data records that may bridge unchanged bytes, and
-// run-length records.
+// records are the ones CompactLayout chooses: data records that may bridge unchanged bytes,
+// run-length records, and data records on top of run-length records.
 class CompactIPSFileMaker : private RecordSink {
 public:
     explicit CompactIPSFileMaker(const std::string& patchPath);
