@@ -186,7 +186,7 @@ CompactLayout::CompactLayout(RecordSink& sink, const LayoutLimits& limits)
       nodes_(new (std::nothrow) Node[static_cast<std::size_t>(limits.nodes)]),
       aside_(new (std::nothrow) unsigned char[static_cast<std::size_t>(limits.aside)]),
       stacks_(new (std::nothrow) Stack[kMaxStacks + kMaxNewStacks]),
-      moves_(new (std::nothrow) Move[(kMaxStacks + kMaxNewStacks) * (3 * kMaxDepth + 1)]),
+      moves_(new (std::nothrow) Move[(kMaxStacks + kMaxNewStacks) * 3]),
       held_(new (std::nothrow) Held[static_cast<std::size_t>(limits.longestRecord) + 1]),
       heldBytes_(new (std::nothrow) unsigned char[static_cast<std::size_t>(limits.longestRecord)]),
       lookAhead_(limits.longestRecord + 2048),
@@ -203,8 +203,7 @@ CompactLayout::CompactLayout(RecordSink& sink, const LayoutLimits& limits)
     root_ = NewNode(0, 0, -1, -1); // the patch before any record
     fNode_ = root_;
     nodes_[root_].refs = 1;
-    for (auto& pops : popNodes_)
-        std::fill(std::begin(pops), std::end(pops), -1);
+    std::fill(std::begin(popNodes_), std::end(popNodes_), -1);
     std::fill(std::begin(withinBlock_), std::end(withinBlock_), -1);
 }
 
@@ -259,20 +258,19 @@ void CompactLayout::Emit(const Node& node)
 {
     // A run-length record with records on top goes out once its end is settled, before them.
     if (node.value >= kOpenRun && node.value < kCloseRun) {
-        openRuns_[openRunCount_++] = heldCount_;
+        heldRun_ = heldCount_;
         held_[heldCount_++] = {node.start, 0, 0, node.value - kOpenRun};
         return;
     }
     if (node.value == kCloseRun) {
-        Held& run = held_[openRuns_[--openRunCount_]];
-        run.length = node.end - run.offset;
-        if (openRunCount_ == 0)
-            EmitHeld();
+        held_[heldRun_].length = node.end - held_[heldRun_].offset;
+        heldRun_ = -1;
+        EmitHeld();
         return;
     }
     const std::int64_t length = node.end - node.start;
     if (node.value >= 0) {
-        if (openRunCount_ > 0)
+        if (heldRun_ >= 0)
             Hold(node.start, length, node.value, {}, {});
         else
             sink_.RunRecord(node.start, length, static_cast<unsigned char>(node.value));
@@ -288,7 +286,7 @@ void CompactLayout::Emit(const Node& node)
         first = {ring_.get() + from, static_cast<std::size_t>(firstLength)};
         second = {ring_.get(), static_cast<std::size_t>(length - firstLength)};
     }
-    if (openRunCount_ > 0)
+    if (heldRun_ >= 0)
         Hold(node.start, length, -1, first, second);
     else
         sink_.DataRecord(node.start, first, second);
@@ -490,11 +488,7 @@ void CompactLayout::OpenStacks(bool copy)
         if (!RepeatsWithin(static_cast<unsigned char>(lastValue_), open.start))
             continue;
         Stack& stack = stacks_[stackCount_++];
-        stack.cost = open.key;
-        stack.dataStart = -1;
-        stack.depth = 1;
-        stack.runs[0] = {open.start, lastValue_};
-        stack.node = NewNode(open.start, open.start, kOpenRun + lastValue_, open.node);
+        stack = {open.key, -1, NewNode(open.start, open.start, kOpenRun + lastValue_, open.node), open.start, lastValue_};
         nodes_[stack.node].refs = 1;
     }
     if (!copy)
@@ -502,7 +496,7 @@ void CompactLayout::OpenStacks(bool copy)
 }
 
 // Whether `by` is as good as `stack` for every future from end on: it holds the same records but
-// maybe some of the run-length ones and the data record on top, and costs less by at least what
+// maybe not the run-length one or the data record on top, and costs less by at least what
 // opening the missing ones again would cost. A missing data record opens again at end, a missing
 // run-length record on its next byte of its value. A record older than the one it stands for
 // costs the same: it may have to close where its reach ends and open again, a data record right
@@ -510,7 +504,6 @@ void CompactLayout::OpenStacks(bool copy)
 // forbidden offset.
 bool CompactLayout::Dominates(const Stack& by, const Stack& stack, std::int64_t end) const
 {
-    const auto runReopens = [&](int value) { return !ForbiddenWithin(end) || forbiddenValue_ != value; };
     // Far from the end of its reach an older record is as good as a younger one.
     const auto roomy = [&](std::int64_t start) { return start + limits_.longestRecord - end >= kFarFromReach; };
     std::int64_t extra = 0;
@@ -527,53 +520,31 @@ bool CompactLayout::Dominates(const Stack& by, const Stack& stack, std::int64_t 
     } else if (by.dataStart >= 0) {
         return false;
     }
-    std::int32_t j = 0;
-    for (std::int32_t k = 0; k < by.depth; ++k, ++j) {
-        for (; j < stack.depth && stack.runs[j].value != by.runs[k].value; ++j) {
-            if (!runReopens(stack.runs[j].value))
-                return false;
-            extra += kRunRecord;
-        }
-        if (j == stack.depth)
-            return false;
-        if (by.runs[k].start < stack.runs[j].start && !roomy(by.runs[k].start)) {
-            if (!runReopens(stack.runs[j].value))
-                return false;
-            extra += kRunRecord;
-        }
-    }
-    for (; j < stack.depth; ++j) {
-        if (!runReopens(stack.runs[j].value))
+    if (by.runValue >= 0 && by.runValue != stack.runValue)
+        return false;
+    if (by.runValue < 0 || (by.runStart < stack.runStart && !roomy(by.runStart))) {
+        if (ForbiddenWithin(end) && forbiddenValue_ == stack.runValue)
             return false;
         extra += kRunRecord;
     }
     return by.cost + extra <= stack.cost;
 }
 
-// The node a move's stack descends from: its base's records that it closes before the byte,
-// innermost first, and the run-length record it opens on it. Closings shared by several moves
-// of one base are made once.
+// The node a move's stack descends from: its base's data record closed before the byte, when
+// the move does not keep it, made once for all such moves of one base.
 std::int32_t CompactLayout::MoveNode(std::int32_t index, std::int64_t at)
 {
     const Move& move = moves_[index];
     const Stack& base = stacks_[move.base];
     std::int32_t node = base.node;
     if (!move.keptData) {
-        std::int32_t* pops = popNodes_[move.base];
-        if (pops[base.depth] < 0) {
-            pops[base.depth] = base.dataStart >= 0 ? NewNode(base.dataStart, at, -1, base.node) : base.node;
-            ++nodes_[pops[base.depth]].refs;
+        std::int32_t& closed = popNodes_[move.base];
+        if (closed < 0) {
+            closed = base.dataStart >= 0 ? NewNode(base.dataStart, at, -1, base.node) : base.node;
+            ++nodes_[closed].refs;
         }
-        for (std::int32_t k = base.depth - 1; k >= move.kept; --k) {
-            if (pops[k] < 0) {
-                pops[k] = NewNode(base.runs[k].start, at, kCloseRun, pops[k + 1]);
-                nodes_[pops[k]].refs = 1;
-            }
-        }
-        node = pops[move.kept];
+        node = closed;
     }
-    if (move.openedRun)
-        node = NewNode(at, at, kOpenRun + move.stack.runs[move.kept].value, node);
     ++nodes_[node].refs;
     return node;
 }
@@ -584,9 +555,7 @@ std::int32_t CompactLayout::ClosedNode(const Stack& stack, std::int64_t end)
     std::int32_t node = stack.node;
     if (stack.dataStart >= 0)
         node = NewNode(stack.dataStart, end, -1, node);
-    for (std::int32_t k = stack.depth - 1; k >= 0; --k)
-        node = NewNode(stack.runs[k].start, end, kCloseRun, node);
-    return node;
+    return NewNode(stack.runStart, end, kCloseRun, node);
 }
 
 // Every stack one byte on: it may close any of its records before the byte and open a data
@@ -604,7 +573,7 @@ std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value)
     bool uniform = true;
     for (std::int32_t b = 0; b < stackCount_ && uniform; ++b) {
         const Stack& stack = stacks_[b];
-        uniform = stack.dataStart >= 0 && stack.runs[0].value != value && end - stack.runs[0].start <= longest
+        uniform = stack.dataStart >= 0 && stack.runValue != value && end - stack.runStart <= longest
             && end - stack.dataStart <= longest && stack.dataStart + longest != limits_.forbiddenStart;
     }
     if (uniform) {
@@ -617,40 +586,25 @@ std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value)
         return cheapest;
     }
     moveCount_ = 0;
-    const auto add = [&](const Stack& stack, std::int32_t base, std::int32_t kept, bool keptData, bool openedRun) {
-        moves_[moveCount_++] = {stack, base, kept, keptData, openedRun};
-    };
     for (std::int32_t b = 0; b < stackCount_; ++b) {
         const Stack& stack = stacks_[b];
-        if (end - stack.runs[0].start > longest)
+        if (end - stack.runStart > longest)
             continue; // closing it all is the free state's
         if (stack.dataStart >= 0 && end - stack.dataStart <= longest) {
             Stack next = stack;
             next.cost += 1;
-            add(next, b, stack.depth, true, false);
+            moves_[moveCount_++] = {next, b, true};
         }
-        for (std::int32_t kept = stack.depth; kept >= 1; --kept) {
-            Stack next = stack;
-            next.depth = kept;
-            next.dataStart = -1;
-            const int top = stack.runs[kept - 1].value;
-            if (value == top)
-                add(next, b, kept, false, false);
-            // A data record that starts on a byte the run writes could start after it, unless
-            // that is the forbidden offset.
-            if (!mayStart || (value == top && end != limits_.forbiddenStart))
-                continue;
-            Stack data = next;
-            data.dataStart = at;
-            data.cost += kDataHeader + 1;
-            add(data, b, kept, false, false);
-            if (value != top && kept < kMaxDepth) {
-                Stack run = next;
-                run.runs[kept] = {at, value};
-                run.depth = kept + 1;
-                run.cost += kRunRecord;
-                add(run, b, kept, false, true);
-            }
+        Stack next = stack;
+        next.dataStart = -1;
+        if (value == stack.runValue)
+            moves_[moveCount_++] = {next, b, false};
+        // A data record that starts on a byte the run writes could start after it, unless that is
+        // the forbidden offset.
+        if (mayStart && (value != stack.runValue || end == limits_.forbiddenStart)) {
+            next.dataStart = at;
+            next.cost += kDataHeader + 1;
+            moves_[moveCount_++] = {next, b, false};
         }
     }
 
@@ -683,11 +637,9 @@ std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value)
     }
     for (std::int32_t b = 0; b < stackCount_; ++b) {
         Release(stacks_[b].node);
-        for (std::int32_t& pop : popNodes_[b]) {
-            if (pop >= 0)
-                Release(pop);
-            pop = -1;
-        }
+        if (popNodes_[b] >= 0)
+            Release(popNodes_[b]);
+        popNodes_[b] = -1;
     }
     stackCount_ = 0;
     std::int32_t cheapest = -1;
@@ -710,7 +662,6 @@ bool CompactLayout::Spent(const Stack& stack, std::int64_t end) const
 {
     if (ForbiddenWithin(end))
         return false;
-    const Frame& run = stack.runs[0];
     const std::int64_t spare = stack.cost - fCost_;
     bool cheaper = spare >= kRunRecord + kDataHeader;
     for (std::uint32_t k = 0; k < data_.Size() && !cheaper && stack.dataStart >= 0; ++k) {
@@ -719,23 +670,24 @@ bool CompactLayout::Spent(const Stack& stack, std::int64_t end) const
     }
     if (stack.dataStart < 0)
         cheaper = spare >= kRunRecord;
-    return cheaper && !repeats_.NearOf(static_cast<unsigned char>(run.value), end, run.start + limits_.longestRecord - 4);
+    return cheaper
+        && !repeats_.NearOf(static_cast<unsigned char>(stack.runValue), end, stack.runStart + limits_.longestRecord - 4);
 }
 
 // The stacks that the free state or an open record of its own is as good as go.
 void CompactLayout::PruneStacks(std::int64_t end)
 {
-    const Stack free{fCost_, -1, -1, 0, {}};
+    const Stack free{fCost_, -1, -1, 0, -1};
     std::int32_t left = 0;
     for (std::int32_t i = 0; i < stackCount_; ++i) {
         const Stack& stack = stacks_[i];
         bool beaten = Dominates(free, stack, end) || Spent(stack, end);
         for (std::uint32_t k = 0; k < data_.Size() && !beaten; ++k) {
-            const Stack data{data_.At(k).key + end, data_.At(k).start, -1, 0, {}};
+            const Stack data{data_.At(k).key + end, data_.At(k).start, -1, 0, -1};
             beaten = Dominates(data, stack, end);
         }
         for (std::uint32_t k = 0; k < runs_.Size() && !beaten; ++k) {
-            const Stack run{runs_.At(k).key, -1, -1, 1, {{runs_.At(k).start, lastValue_}}};
+            const Stack run{runs_.At(k).key, -1, -1, runs_.At(k).start, lastValue_};
             beaten = Dominates(run, stack, end);
         }
         if (beaten)
@@ -759,7 +711,7 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
 
     // A step over stacks makes a few nodes for each; without room for them the stacks go, which
     // counts as a cut.
-    const std::int64_t stackNodes = static_cast<std::int64_t>(stackCount_ + runs_.Size() + 1) * (kMaxDepth + 2);
+    const std::int64_t stackNodes = static_cast<std::int64_t>(stackCount_ + runs_.Size() + 1) * 3;
     const bool roomy = usedNodes_ + stackNodes + kMargin < limits_.nodes;
     const bool layering = roomy && Layering(at);
     if (!roomy && stackCount_ > 0)
@@ -798,7 +750,7 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
         && RepeatsWithin(static_cast<unsigned char>(forbiddenValue_), at)) {
         MaterializeFree();
         Stack& opened = stacks_[stackCount_++];
-        opened = {before + kRunRecord + kDataHeader, at, NewNode(at, at, kOpenRun + forbiddenValue_, fNode_), 1, {{at, forbiddenValue_}}};
+        opened = {before + kRunRecord + kDataHeader, at, NewNode(at, at, kOpenRun + forbiddenValue_, fNode_), at, forbiddenValue_};
         nodes_[opened.node].refs = 1;
     }
     const std::int32_t stack = stackCount_ > 0 ? StepStacks(at, value) : -1;
@@ -1221,8 +1173,8 @@ void CompactLayout::FeedRange(const unsigned char* current, std::int64_t count, 
             bool alongside = flat > i;
             for (std::int32_t k = 0; k < stackCount_ && alongside; ++k) {
                 const Stack& stack = stacks_[k];
-                alongside = stack.dataStart >= 0 && avoid.Has(static_cast<unsigned char>(stack.runs[0].value));
-                flat = std::min(flat, std::min(stack.dataStart, stack.runs[0].start) + limits_.longestRecord - position_ - 1);
+                alongside = stack.dataStart >= 0 && avoid.Has(static_cast<unsigned char>(stack.runValue));
+                flat = std::min(flat, std::min(stack.dataStart, stack.runStart) + limits_.longestRecord - position_ - 1);
             }
             if (alongside) {
                 const std::int64_t from = i;

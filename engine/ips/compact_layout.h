@@ -129,29 +129,23 @@ private:
     };
 
 
-    // A run-length record with records on top of it.
-    struct Frame {
-        std::int64_t start;
-        int value;
-    };
-    static constexpr int kMaxDepth = 1; // run-length records in a stack: see above
     static constexpr int kMaxStacks = 64;
     static constexpr int kMaxNewStacks = 17; // stacks one byte opens: its open runs and one more
-    // Open run-length records, outermost first, with maybe a data record open on top of them.
+    // An open run-length record with maybe a data record open on top of it. The free state and
+    // the flat search's open records are compared with stacks in the same shape, with
+    // runValue -1 where they have no run.
     struct Stack {
         std::int64_t cost;      // at the position
         std::int64_t dataStart; // -1 when no data record is open
-        std::int32_t node;      // the last choice made: the records before, the runs' openings
-        std::int32_t depth;
-        Frame runs[kMaxDepth];
+        std::int32_t node;      // the last choice made: the records before, the run's opening
+        std::int64_t runStart;
+        int runValue;
     };
-    // A stack one byte on: which of base's records it keeps open, and what it opened on the byte.
+    // A stack one byte on: whether it keeps its base's data record open.
     struct Move {
         Stack stack;
         std::int32_t base;
-        std::int32_t kept;
         bool keptData;
-        bool openedRun;
     };
     // A record settled while a run-length record under it waits for its end.
     struct Held {
@@ -257,15 +251,14 @@ private:
     std::int32_t stackCount_ = 0;
     std::unique_ptr<Move[]> moves_;
     std::int32_t moveCount_ = 0;
-    std::int32_t popNodes_[kMaxStacks + kMaxNewStacks][kMaxDepth + 1];
+    std::int32_t popNodes_[kMaxStacks + kMaxNewStacks]; // of each base, its data record closed
 
     // Records settled on top of run-length records whose ends are not settled yet.
     std::unique_ptr<Held[]> held_;
     std::int64_t heldCount_ = 0;
     std::unique_ptr<unsigned char[]> heldBytes_;
     std::int64_t heldBytesUsed_ = 0;
-    std::int64_t openRuns_[kMaxDepth];
-    std::int32_t openRunCount_ = 0;
+    std::int64_t heldRun_ = -1; // the run-length record's place in held_, while it waits
 
     // The last bytes fed, held back until the ones after them are known.
     std::int64_t lookAhead_;
