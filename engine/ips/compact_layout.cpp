@@ -467,7 +467,9 @@ std::int64_t CompactLayout::FlatUntil(std::int64_t at)
         return at;
     const std::int64_t longest = limits_.longestRecord;
     flatFrom_ = at;
-    flatUntil_ = longest < 4 ? kNever : std::max(at + 1, repeats_.NextFrom(at + longest - 3) - longest + 4);
+    const std::int64_t next = longest < 4 ? kNever : repeats_.NextFrom(at + longest - 3);
+    // Once the file has been scanned to its end, no repeat there means none ever.
+    flatUntil_ = next == repeats_.ScannedTo() && ended_ ? kNever : std::max(at + 1, next - longest + 4);
     return flatUntil_;
 }
 
@@ -849,6 +851,7 @@ bool CompactLayout::Avoided::InWord(std::uint64_t word) const
 // and becomes a node only when the carry stops. It stops at the first byte where anything else
 // could happen, for Step to take. The fields it changes are kept in locals: a store of a byte
 // may alias any of them, as far as the compiler knows.
+template <bool kAvoids>
 std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t count,
                                       const unsigned char* original, std::int64_t originalCount, std::int64_t i,
                                       std::int64_t flat, const Avoided& avoid)
@@ -876,6 +879,17 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
     // Within the original, a changed byte after a gap must not give a new record a chance that
     // the open one would not beat, and a gap must not cost the open record its lead.
     const std::int64_t common = std::min(stop, originalCount - 1);
+    // A run-length record over at most three equal bytes costs more than the open record
+    // bridging them: the unchanged bytes before them are four at most, and the record after it
+    // costs 5. So the carry goes through such bytes, once it has seen where they end; where four
+    // in a row lie within reach, their value is avoided or the search keeps stacks.
+    bool stretchSeen = false; // the bytes equal to last up to i are three at most
+    const auto ShortStretch = [&](std::int64_t k, unsigned char value) {
+        if (value == last)
+            return stretchSeen;
+        stretchSeen = current[k + 1] != value || (k + 3 < count && (current[k + 2] != value || current[k + 3] != value));
+        return stretchSeen;
+    };
     CarryState state{static_cast<int>(std::min<std::int64_t>(at0 + i - end, kCarriedSlack)), 0};
     while (i < common && state.s < kCarriedSlack) {
         const std::int64_t at = at0 + i;
@@ -883,7 +897,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
             if (i + 8 <= common) {
                 const std::uint64_t bytes = LoadWord(current + i);
                 if (current[i] != last && !HasZeroByte(bytes ^ LoadWord(current + i + 1))
-                    && !avoid.InWord(bytes)) {
+                    && !(kAvoids && avoid.InWord(bytes))) {
                     const unsigned changed = NonZeroBytes(bytes ^ LoadWord(original + i))
                         | (current[i + 8] != original[i + 8] ? 0x100u : 0u);
                     const EightBytes& outcome = kEightBytes[static_cast<std::size_t>(state.s)]
@@ -907,7 +921,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
         }
         const unsigned char value = current[i];
         const unsigned char next = current[i + 1];
-        if (value == last || next == value || avoid.Has(value))
+        if ((kAvoids && avoid.Has(value)) || !ShortStretch(i, value))
             break;
         const bool changed = value != original[i];
         const ByteOutcome outcome = CarryByte(state, changed, next != original[i + 1]);
@@ -930,7 +944,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
     if (!young && i >= originalCount && end == at0 + i) {
         for (; i < stop; ++i) {
             const unsigned char value = current[i];
-            if (value == last || current[i + 1] == value || avoid.Has(value))
+            if ((kAvoids && avoid.Has(value)) || !ShortStretch(i, value))
                 break;
             last = value;
         }
@@ -977,59 +991,52 @@ std::int64_t CompactLayout::CarryRun(const unsigned char* current, std::int64_t 
     return i;
 }
 
-// With nothing open, the changed bytes from first on that unchanged gaps of at most 4 bytes
-// join, when a gap of 5 or more follows, no three bytes in a row among them and the bytes around
-// them are equal and no limit is near: their one data record is the cheapest and is written at
-// once. Any other records there cost more: a gap of g bridged costs g, a second record 5, and a
+// With nothing open, a stretch of changed bytes that unchanged gaps of at most 4 bytes join,
+// when a gap of 5 or more follows, no three bytes in a row among them and the bytes around them
+// are equal and no limit is near: its one data record is the cheapest and is written at once.
+// Any other records there cost more: a gap of g bridged costs g, a second record 5, and a
 // run-length record, 8, writes at most two of the changed bytes, which cost 2 in a data record.
-// Returns where the search goes on, first when these bytes are left to Step.
-std::int64_t CompactLayout::LoneStretch(const unsigned char* current, std::int64_t count,
-                                        const unsigned char* original, std::int64_t originalCount,
-                                        std::int64_t first, std::int64_t flat)
-{
-    constexpr std::int64_t kLongest = 256; // a longer stretch is Step's and CarryData's
-    constexpr std::int64_t kGap = 5;
-    const std::int64_t bound = std::min({count, originalCount, first + kLongest, flat}) - kGap - 2;
-    if (first < 1 || fPending_ || root_ != fNode_ || first >= bound)
-        return first;
-    // The bytes from `bound` on stay within both chunks for the words loaded here.
-    std::int64_t last = first;
-    for (;;) {
-        if (last + kGap >= bound)
-            return first;
-        const std::uint64_t near = (LoadWord(current + last + 1) ^ LoadWord(original + last + 1)) & kFirstFiveBytes;
-        if (near == 0)
-            break;
-        last += 1 + FirstByte(near);
-    }
-    const std::int64_t length = last - first + 1;
-    const std::int64_t start = position_ + first;
-    if (length >= limits_.longestRecord || (limits_.forbiddenStart >= start - 2 && limits_.forbiddenStart <= start + length + kGap + 3))
-        return first;
-    if (HasEqualTriple(current + first - 1, length + kGap))
-        return first;
-    sink_.DataRecord(start, {current + first, static_cast<std::size_t>(length)}, {});
-    fCost_ += kDataHeader + length;
-    return last + 1;
-}
-
-// LoneStretch over the stretches that follow one another, nothing open between them. Returns
-// where the search goes on: first, when its stretch is left to Step, else the end of the last
-// stretch written.
+// Stretch after stretch from first on while each is such; returns where the search goes on:
+// first when its stretch is left to Step, else the end of the last stretch written.
 std::int64_t CompactLayout::LoneStretches(const unsigned char* current, std::int64_t count,
                                           const unsigned char* original, std::int64_t originalCount,
                                           std::int64_t first, std::int64_t flat)
 {
-    std::int64_t after = LoneStretch(current, count, original, originalCount, first, flat);
-    while (after > first) {
-        const std::int64_t next = NextChanged(current, count, original, originalCount, after);
-        if (next >= std::min(count, originalCount))
+    constexpr std::int64_t kLongest = 256; // a longer stretch is Step's and CarryData's
+    constexpr std::int64_t kGap = 5;
+    if (first < 1 || fPending_ || root_ != fNode_)
+        return first;
+    // The bytes up to `end` and kGap + 2 more stay within both chunks for the words loaded here.
+    const std::int64_t end = std::min({count, originalCount, flat}) - kGap - 2;
+    const std::int64_t base = position_;
+    const std::int64_t forbidden = limits_.forbiddenStart - base;
+    const std::int64_t longest = limits_.longestRecord;
+    std::int64_t cost = fCost_;
+    std::int64_t after = first;
+    for (std::int64_t start = first;;) {
+        const std::int64_t bound = std::min(end, start + kLongest - kGap - 2);
+        std::int64_t last = start;
+        for (;;) {
+            if (last + kGap >= bound)
+                break;
+            const std::uint64_t near = (LoadWord(current + last + 1) ^ LoadWord(original + last + 1)) & kFirstFiveBytes;
+            if (near == 0)
+                break;
+            last += 1 + FirstByte(near);
+        }
+        const std::int64_t length = last - start + 1;
+        if (last + kGap >= bound || length >= longest
+            || (forbidden >= start - 2 && forbidden <= start + length + kGap + 3)
+            || HasEqualTriple(current + start - 1, length + kGap))
             break;
-        const std::int64_t nextAfter = LoneStretch(current, count, original, originalCount, next, flat);
-        if (nextAfter == next)
-            break; // Step takes it, from the byte before it
-        after = nextAfter;
+        sink_.DataRecord(base + start, {current + start, static_cast<std::size_t>(length)}, {});
+        cost += kDataHeader + length;
+        after = last + 1;
+        start = NextChanged(current, count, original, originalCount, after);
+        if (start >= std::min(count, originalCount))
+            break;
     }
+    fCost_ = cost;
     return after;
 }
 
@@ -1178,7 +1185,8 @@ void CompactLayout::FeedRange(const unsigned char* current, std::int64_t count, 
             }
             if (alongside) {
                 const std::int64_t from = i;
-                i = CarryData(current, count, original, originalCount, i, flat, avoid);
+                i = avoid.count > 0 ? CarryData<true>(current, count, original, originalCount, i, flat, avoid)
+                                    : CarryData<false>(current, count, original, originalCount, i, flat, avoid);
                 for (std::int32_t k = 0; k < stackCount_; ++k)
                     stacks_[k].cost += i - from;
             }
@@ -1198,6 +1206,7 @@ void CompactLayout::FeedRange(const unsigned char* current, std::int64_t count, 
 
 void CompactLayout::Finish()
 {
+    ended_ = true;
     FeedAhead(lagCurrent_.get(), 0, lagCount_, lagOriginal_.get(), lagOriginalCount_, lagCount_);
     lagCount_ = 0;
     lagOriginalCount_ = 0;

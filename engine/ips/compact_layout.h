@@ -185,14 +185,13 @@ private:
         bool Has(unsigned char value) const;
         bool InWord(std::uint64_t word) const;
     };
+    template <bool kAvoids>
     std::int64_t CarryData(const unsigned char* current, std::int64_t count, const unsigned char* original,
                            std::int64_t originalCount, std::int64_t i, std::int64_t flat, const Avoided& avoid);
     std::int64_t CarryRun(const unsigned char* current, std::int64_t count, const unsigned char* original,
                           std::int64_t originalCount, std::int64_t i);
     std::int64_t LoneStretches(const unsigned char* current, std::int64_t count, const unsigned char* original,
                                std::int64_t originalCount, std::int64_t first, std::int64_t flat);
-    std::int64_t LoneStretch(const unsigned char* current, std::int64_t count, const unsigned char* original,
-                             std::int64_t originalCount, std::int64_t first, std::int64_t flat);
     void Keep(const unsigned char* bytes, std::int64_t offset, std::int64_t count);
     std::int64_t EarliestHeldByte(std::int64_t at) const;
     void PutAside(std::int64_t before);
@@ -246,6 +245,7 @@ private:
     bool within_[256] = {};
     std::int64_t flatFrom_ = 0; // the last answer of FlatUntil, from where it holds
     std::int64_t flatUntil_ = 0;
+    bool ended_ = false; // the last bytes fed are the file's last
     int forbiddenValue_ = -1; // the current file's byte at forbiddenStart, once seen
     std::unique_ptr<Stack[]> stacks_;
     std::int32_t stackCount_ = 0;

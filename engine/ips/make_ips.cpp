@@ -21,7 +21,12 @@ constexpr std::int64_t kChunkSize = 500'000;
 // Each chunk is read and compared in pieces: two pieces of this size are still in the
 // processor's cache when they are compared, and the whole runs a few times faster than with one
 // read of each chunk.
+template <typename Writer>
 constexpr std::int64_t kPieceSize = 64 * 1024;
+// The compact layout holds back a record's reach and more of each piece fed to see what lies
+// within it; in pieces shorter than that it would copy every byte aside.
+template <>
+constexpr std::int64_t kPieceSize<CompactIPSFileMaker> = 250'000;
 
 std::uint64_t LoadWord(const unsigned char* bytes)
 {
@@ -151,15 +156,16 @@ Comparison Compare(fileio::File& current, fileio::File& original, Writer& writer
     // Both files are read at the piece's own offset, never from where the file stands: a
     // failed read or seek leaves that unknown, and the files must stay in step.
     const std::int64_t size = current.SeekEnd();
-    const auto currentPiece = std::make_unique_for_overwrite<unsigned char[]>(kPieceSize);
-    const auto originalPiece = std::make_unique_for_overwrite<unsigned char[]>(kPieceSize);
+    constexpr std::int64_t kPiece = kPieceSize<Writer>;
+    const auto currentPiece = std::make_unique_for_overwrite<unsigned char[]>(kPiece);
+    const auto originalPiece = std::make_unique_for_overwrite<unsigned char[]>(kPiece);
     for (std::int64_t offset = 0;;) {
         panel.SetProgress(offset, size);
         panel.ProcessMessages();
         std::int64_t chunkCount = 0; // what the current file gave of this chunk
         while (chunkCount < kChunkSize) {
             const std::int64_t at = offset + chunkCount;
-            const std::int64_t wanted = std::min(kPieceSize, kChunkSize - chunkCount);
+            const std::int64_t wanted = std::min(kPiece, kChunkSize - chunkCount);
             const std::int64_t count = current.ReadAt(currentPiece.get(), wanted, at);
             if (count < 0)
                 return {FileFailure(MakeFailure::CurrentReading, current.Cause()), at};

@@ -67,6 +67,13 @@ void RepeatMap::Scan(const unsigned char* bytes, std::int64_t offset, std::int64
     // Four in a row that start on byte j, sixteen starts at a time.
     std::int64_t j = from;
     for (; j + 19 <= count; j += 16) {
+        // Four in a row start with two: most stretches of 32 starts hold no two equal bytes at all.
+        while (j + 35 <= count
+               && IsZero(static_cast<Vector>(bytevector::Load(bytes + j) == bytevector::Load(bytes + j + 1))
+                         | static_cast<Vector>(bytevector::Load(bytes + j + 16) == bytevector::Load(bytes + j + 17))))
+            j += 32;
+        if (j + 19 > count)
+            break;
         const Vector first = bytevector::Load(bytes + j);
         const Vector second = bytevector::Load(bytes + j + 1);
         const Vector third = bytevector::Load(bytes + j + 2);

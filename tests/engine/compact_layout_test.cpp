@@ -235,6 +235,28 @@ TEST(CompactLayoutTest, LongerRandomInputsGetTheMinimum)
             ASSERT_EQ(laid.recordBytes, flat);
         ASSERT_EQ(laid.forcedCuts, 0);
     }
+    // Dense changes over bytes that come two or three in a row but never four, which the search
+    // carries through without weighing a run-length record.
+    for (int run = 0; run < 300; ++run) {
+        SmallCase c = RandomCase(random, 600);
+        const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        c.current.clear();
+        while (c.current.size() < 600) {
+            char value = static_cast<char>(below(6));
+            if (!c.current.empty() && value == c.current.back())
+                value = static_cast<char>(value + 6);
+            c.current.append(static_cast<std::size_t>(1 + below(3)), value);
+        }
+        c.original = c.current;
+        for (std::size_t i = 0, every = static_cast<std::size_t>(1 + below(5)); i < c.original.size(); ++i) {
+            if (i % every == 0 || below(8) == 0)
+                c.original[i] = static_cast<char>(c.current[i] ^ 0x40);
+        }
+        const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
+        SCOPED_TRACE("short repeats run " + std::to_string(run));
+        ExpectValid(laid, c.current, c.original, c.limits);
+        ASSERT_EQ(laid.recordBytes, Minimum(c.current, c.original, c.limits));
+    }
     // Files with records on top of runs, long enough for the oracle still.
     for (int run = 0; run < 400; ++run) {
         const SmallCase c = LayeredCase(random, 120);
