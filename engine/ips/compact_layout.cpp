@@ -101,19 +101,19 @@ constexpr ByteOutcome CarryByte(CarryState state, bool changed, bool nextChanged
 // bytes among them and the one after them, bit k for byte k.
 struct EightBytes {
     bool carried;
-    std::int8_t s;           // the state after the eight bytes
-    std::int8_t y;
+    std::int8_t row;         // the state after the eight bytes, as s * kCarriedSlack + y
     std::int8_t lastChanged; // the last changed byte among them, or -1
     std::int8_t started;     // the last byte a younger record starts on, or -1
     std::int8_t changedBeforeStart; // the last changed byte before that one, or -1
 };
 
+// Rows by the state before the eight bytes, s * kCarriedSlack + y.
 const auto kEightBytes = [] {
-    std::array<std::array<std::array<EightBytes, 512>, kCarriedSlack>, kCarriedSlack> table{};
+    std::array<std::array<EightBytes, 512>, kCarriedSlack * kCarriedSlack> table{};
     for (int s = 0; s < kCarriedSlack; ++s) {
         for (int y = 0; y < kCarriedSlack; ++y) {
             for (int changed = 0; changed < 512; ++changed) {
-                EightBytes outcome{true, 0, 0, -1, -1, -1};
+                EightBytes outcome{true, 0, -1, -1, -1};
                 CarryState state{s, y};
                 for (int k = 0; k < 8 && outcome.carried; ++k) {
                     const bool isChanged = (changed >> k & 1) != 0;
@@ -127,9 +127,8 @@ const auto kEightBytes = [] {
                     if (isChanged)
                         outcome.lastChanged = static_cast<std::int8_t>(k);
                 }
-                outcome.s = static_cast<std::int8_t>(state.s);
-                outcome.y = static_cast<std::int8_t>(state.y);
-                table[static_cast<std::size_t>(s)][static_cast<std::size_t>(y)][static_cast<std::size_t>(changed)] = outcome;
+                outcome.row = static_cast<std::int8_t>(state.s * kCarriedSlack + state.y);
+                table[static_cast<std::size_t>(s * kCarriedSlack + y)][static_cast<std::size_t>(changed)] = outcome;
             }
         }
     }
@@ -572,7 +571,7 @@ std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value)
     // When every stack has a data record on top that takes the byte and the byte is none of their
     // values, only keeping the data record can stay: closing it to open another costs 5 more and
     // gives only reach, which the older one has as long as it does not end at the forbidden offset.
-    bool uniform = true;
+    bool uniform = stackCount_ <= kMaxStacks; // beyond, the costliest have to go
     for (std::int32_t b = 0; b < stackCount_ && uniform; ++b) {
         const Stack& stack = stacks_[b];
         uniform = stack.dataStart >= 0 && stack.runValue != value && end - stack.runStart <= longest
@@ -870,10 +869,8 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
     // The free state is the open record's closing at end, so its cost is open.key + end.
     std::int64_t end = pendingEnd_;
     int last = lastValue_;
-    // The younger record: its key, its start, and the end of the open record's closing that was
-    // the free state it started from.
-    bool young = false;
-    std::int64_t youngKey = 0;
+    // The younger record, while state.y says there is one: its start, and the end of the open
+    // record's closing that was the free state it started from.
     std::int64_t youngStart = 0;
     std::int64_t youngAfter = 0;
     // Within the original, a changed byte after a gap must not give a new record a chance that
@@ -892,32 +889,35 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
     };
     CarryState state{static_cast<int>(std::min<std::int64_t>(at0 + i - end, kCarriedSlack)), 0};
     while (i < common && state.s < kCarriedSlack) {
-        const std::int64_t at = at0 + i;
         if constexpr (std::endian::native == std::endian::little) {
-            if (i + 8 <= common) {
+            // Eight bytes a step while no two of them or the one after are equal: the fields
+            // that change live in registers only here.
+            std::int32_t row = state.s * kCarriedSlack + state.y;
+            std::int64_t at = at0 + i;
+            while (i + 8 <= common) {
                 const std::uint64_t bytes = LoadWord(current + i);
-                if (current[i] != last && !HasZeroByte(bytes ^ LoadWord(current + i + 1))
-                    && !(kAvoids && avoid.InWord(bytes))) {
-                    const unsigned changed = NonZeroBytes(bytes ^ LoadWord(original + i))
-                        | (current[i + 8] != original[i + 8] ? 0x100u : 0u);
-                    const EightBytes& outcome = kEightBytes[static_cast<std::size_t>(state.s)]
-                                                           [static_cast<std::size_t>(state.y)][changed];
-                    if (outcome.carried) {
-                        if (outcome.started >= 0) {
-                            youngStart = at + outcome.started;
-                            youngAfter = outcome.changedBeforeStart >= 0 ? at + outcome.changedBeforeStart + 1 : end;
-                            youngKey = open.key + youngAfter + kDataHeader - youngStart;
-                        }
-                        young = outcome.y > 0;
-                        state = {outcome.s, outcome.y};
-                        if (outcome.lastChanged >= 0)
-                            end = at + outcome.lastChanged + 1;
-                        last = current[i + 7];
-                        i += 8;
-                        continue;
-                    }
+                if (static_cast<int>(bytes & 0xFF) == last || HasZeroByte(bytes ^ LoadWord(current + i + 1))
+                    || (kAvoids && avoid.InWord(bytes)))
+                    break;
+                const unsigned changed = NonZeroBytes(bytes ^ LoadWord(original + i))
+                    | (current[i + 8] != original[i + 8] ? 0x100u : 0u);
+                const EightBytes outcome = kEightBytes[static_cast<std::size_t>(row)][changed];
+                if (!outcome.carried)
+                    break;
+                if (outcome.started >= 0) {
+                    youngStart = at + outcome.started;
+                    youngAfter = outcome.changedBeforeStart >= 0 ? at + outcome.changedBeforeStart + 1 : end;
                 }
+                if (outcome.lastChanged >= 0)
+                    end = at + outcome.lastChanged + 1;
+                row = outcome.row;
+                last = static_cast<int>(bytes >> 56);
+                i += 8;
+                at += 8;
             }
+            state = {row / kCarriedSlack, row % kCarriedSlack};
+            if (i >= common)
+                break;
         }
         const unsigned char value = current[i];
         const unsigned char next = current[i + 1];
@@ -928,18 +928,17 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
         if (!outcome.carried)
             break;
         if (outcome.started) {
-            youngStart = at;
+            youngStart = at0 + i;
             youngAfter = end;
-            youngKey = open.key + end + kDataHeader - at;
         }
-        young = outcome.next.y > 0;
         state = outcome.next;
         if (changed)
-            end = at + 1;
+            end = at0 + i + 1;
         last = value;
         ++i;
     }
     // Beyond the original every byte is changed, so the open record takes them all.
+    const bool young = state.y > 0;
     const std::int64_t beyond = i;
     if (!young && i >= originalCount && end == at0 + i) {
         for (; i < stop; ++i) {
@@ -958,7 +957,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
     if (young) {
         const std::int32_t node = NewNode(open.start, youngAfter, -1, open.node);
         nodes_[node].refs = 1;
-        data_.Push({youngKey, youngStart, node});
+        data_.Push({open.key + youngAfter + kDataHeader - youngStart, youngStart, node});
     }
     return i;
 }
