@@ -203,7 +203,6 @@ CompactLayout::CompactLayout(RecordSink& sink, const LayoutLimits& limits)
     fNode_ = root_;
     nodes_[root_].refs = 1;
     std::fill(std::begin(popNodes_), std::end(popNodes_), -1);
-    std::fill(std::begin(withinBlock_), std::end(withinBlock_), -1);
 }
 
 std::int32_t CompactLayout::NewNode(std::int64_t start, std::int64_t end, int value, std::int32_t parent)
@@ -449,11 +448,12 @@ bool CompactLayout::Layering(std::int64_t at)
 bool CompactLayout::RepeatsWithin(unsigned char value, std::int64_t start)
 {
     const std::int64_t block = start >> 10;
-    if (withinBlock_[value] != block) {
-        withinBlock_[value] = block;
-        within_[value] = repeats_.NearOf(value, block << 10, (block << 10) + 1023 + limits_.longestRecord - 4);
+    WithinBlock& within = within_[block & (kWithinBlocks - 1)];
+    if (within.block != block) {
+        within.block = block;
+        repeats_.ValueSet(block << 10, (block << 10) + 1023 + limits_.longestRecord - 4, within.values);
     }
-    return within_[value];
+    return (within.values[value >> 6] >> (value & 63) & 1) != 0;
 }
 
 // The first offset from `at` on where the search may keep stacks. The answer holds for every
@@ -591,7 +591,10 @@ std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value)
         const Stack& stack = stacks_[b];
         if (end - stack.runStart > longest)
             continue; // closing it all is the free state's
-        if (stack.dataStart >= 0 && end - stack.dataStart <= longest) {
+        // Keeping the data record open costs 5 less than opening another, which gains only reach
+        // the kept one has while it does not end at the forbidden offset.
+        const bool kept = stack.dataStart >= 0 && end - stack.dataStart <= longest;
+        if (kept) {
             Stack next = stack;
             next.cost += 1;
             moves_[moveCount_++] = {next, b, true};
@@ -602,7 +605,8 @@ std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value)
             moves_[moveCount_++] = {next, b, false};
         // A data record that starts on a byte the run writes could start after it, unless that is
         // the forbidden offset.
-        if (mayStart && (value != stack.runValue || end == limits_.forbiddenStart)) {
+        if (mayStart && (value != stack.runValue || end == limits_.forbiddenStart)
+            && !(kept && stack.dataStart + longest != limits_.forbiddenStart)) {
             next.dataStart = at;
             next.cost += kDataHeader + 1;
             moves_[moveCount_++] = {next, b, false};
@@ -659,35 +663,51 @@ std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value)
 // top, where a data record bridging them costs less than closing and opening it, or at its end,
 // where a data record takes them for at most 3 bytes. So the free state, or a data record open
 // at least as young as the stack's, is as good at that much more.
-bool CompactLayout::Spent(const Stack& stack, std::int64_t end) const
+bool CompactLayout::Spent(Stack& stack, std::int64_t end) const
 {
     if (ForbiddenWithin(end))
         return false;
+    // The last place within the run's reach where four of its bytes may start is known once
+    // asked: the reach stays where it is.
+    if (stack.lastRepeat == kRepeatUnknown)
+        stack.lastRepeat = repeats_.LastOf(static_cast<unsigned char>(stack.runValue), end,
+                                           stack.runStart + limits_.longestRecord - 4);
+    if (stack.lastRepeat >= (end & ~std::int64_t{1023}))
+        return false;
     const std::int64_t spare = stack.cost - fCost_;
-    bool cheaper = spare >= kRunRecord + kDataHeader;
-    for (std::uint32_t k = 0; k < data_.Size() && !cheaper && stack.dataStart >= 0; ++k) {
-        const Open& open = data_.At(k);
-        cheaper = open.start >= stack.dataStart && open.key + end + 3 <= stack.cost;
-    }
     if (stack.dataStart < 0)
-        cheaper = spare >= kRunRecord;
-    return cheaper
-        && !repeats_.NearOf(static_cast<unsigned char>(stack.runValue), end, stack.runStart + limits_.longestRecord - 4);
+        return spare >= kRunRecord;
+    if (spare >= kRunRecord + kDataHeader)
+        return true;
+    // Of the data records at least as young as the stack's, the oldest is the cheapest.
+    for (std::uint32_t k = 0; k < data_.Size(); ++k) {
+        const Open& open = data_.At(k);
+        if (open.start >= stack.dataStart)
+            return open.key + end + 3 <= stack.cost;
+    }
+    return false;
 }
 
-// The stacks that the free state or an open record of its own is as good as go.
+// The stacks that the free state or an open record of its own is as good as go. Of the open
+// records of one kind the oldest is the cheapest, and far from the end of its reach as good as
+// any younger one, so then only it need be asked.
 void CompactLayout::PruneStacks(std::int64_t end)
 {
     const Stack free{fCost_, -1, -1, 0, -1};
+    const auto roomy = [&](const OpenList& list) {
+        return !list.Empty() && list.Oldest().start + limits_.longestRecord - end >= kFarFromReach;
+    };
+    const std::uint32_t dataAsked = roomy(data_) ? 1 : data_.Size();
+    const std::uint32_t runsAsked = roomy(runs_) ? 1 : runs_.Size();
     std::int32_t left = 0;
     for (std::int32_t i = 0; i < stackCount_; ++i) {
-        const Stack& stack = stacks_[i];
+        Stack& stack = stacks_[i];
         bool beaten = Dominates(free, stack, end) || Spent(stack, end);
-        for (std::uint32_t k = 0; k < data_.Size() && !beaten; ++k) {
+        for (std::uint32_t k = 0; k < dataAsked && !beaten && stack.dataStart >= 0; ++k) {
             const Stack data{data_.At(k).key + end, data_.At(k).start, -1, 0, -1};
             beaten = Dominates(data, stack, end);
         }
-        for (std::uint32_t k = 0; k < runs_.Size() && !beaten; ++k) {
+        for (std::uint32_t k = 0; k < runsAsked && !beaten && stack.runValue == lastValue_; ++k) {
             const Stack run{runs_.At(k).key, -1, -1, runs_.At(k).start, lastValue_};
             beaten = Dominates(run, stack, end);
         }
@@ -1170,9 +1190,13 @@ void CompactLayout::FeedRange(const unsigned char* current, std::int64_t count, 
             const std::int64_t kib = at & ~std::int64_t{1023};
             const std::int64_t reach = kib + 2048 + limits_.longestRecord;
             if (flat <= i && !(limits_.forbiddenStart >= at && limits_.forbiddenStart < reach)) {
-                avoid.count = repeats_.Values(kib, reach, avoid.values, Avoided::kMost);
-                for (int k = 0; k < avoid.count; ++k)
-                    avoid.words[k] = 0x0101010101010101u * avoid.values[k];
+                if (avoidedKib_ != kib) {
+                    avoidedKib_ = kib;
+                    avoided_.count = repeats_.Values(kib, reach, avoided_.values, Avoided::kMost);
+                    for (int k = 0; k < avoided_.count; ++k)
+                        avoided_.words[k] = 0x0101010101010101u * avoided_.values[k];
+                }
+                avoid = avoided_;
                 if (avoid.count >= 0)
                     flat = kib + 1024 - position_;
             }

@@ -130,6 +130,7 @@ private:
 
 
     static constexpr int kMaxStacks = 64;
+    static constexpr std::int64_t kRepeatUnknown = -2;
     static constexpr int kMaxNewStacks = 17; // stacks one byte opens: its open runs and one more
     // An open run-length record with maybe a data record open on top of it. The free state and
     // the flat search's open records are compared with stacks in the same shape, with
@@ -140,6 +141,9 @@ private:
         std::int32_t node;      // the last choice made: the records before, the run's opening
         std::int64_t runStart;
         int runValue;
+        // Where the last block within the run's reach that holds four of its bytes in a row
+        // starts, -1 for none, once Spent has asked.
+        std::int64_t lastRepeat = kRepeatUnknown;
     };
     // A stack one byte on: whether it keeps its base's data record open.
     struct Move {
@@ -167,7 +171,7 @@ private:
     std::int32_t StepStacks(std::int64_t at, unsigned char value);
     void PruneStacks(std::int64_t end);
     bool Dominates(const Stack& by, const Stack& stack, std::int64_t end) const;
-    bool Spent(const Stack& stack, std::int64_t end) const;
+    bool Spent(Stack& stack, std::int64_t end) const;
     std::int32_t MoveNode(std::int32_t move, std::int64_t at);
     std::int32_t ClosedNode(const Stack& stack, std::int64_t end);
     void ClearStacks();
@@ -241,8 +245,14 @@ private:
     std::int64_t layeringTo_ = -1;
     bool layering_ = false;
     // Of each value, the last answer of RepeatsWithin and the block it was asked from.
-    std::int64_t withinBlock_[256];
-    bool within_[256] = {};
+    struct WithinBlock {
+        std::int64_t block = -1;
+        std::uint64_t values[4] = {};
+    };
+    static constexpr std::int64_t kWithinBlocks = 64; // a power of two
+    WithinBlock within_[kWithinBlocks];
+    Avoided avoided_;             // the values a carry in the KiB from avoidedKib_ stops at
+    std::int64_t avoidedKib_ = -1;
     std::int64_t flatFrom_ = 0; // the last answer of FlatUntil, from where it holds
     std::int64_t flatUntil_ = 0;
     bool ended_ = false; // the last bytes fed are the file's last

@@ -83,8 +83,15 @@ void RepeatMap::Scan(const unsigned char* bytes, std::int64_t offset, std::int64
             continue;
         unsigned lanes = Lanes(equal);
         if (lanes == 0xFFFF) {
-            Mark(offset + j, bytes[j]); // nineteen bytes of one value: one block or two
+            // Nineteen bytes of one value, one block or two; sixteen more starts for every
+            // sixteen more bytes of it.
+            Mark(offset + j, bytes[j]);
             Mark(offset + j + 15, bytes[j]);
+            while (j + 35 <= count && IsZero(bytevector::Load(bytes + j + 19) ^ first)) {
+                j += 16;
+                Mark(offset + j, bytes[j]);
+                Mark(offset + j + 15, bytes[j]);
+            }
             continue;
         }
         // Starts next to each other are of one value; the first and the last of each group reach
@@ -137,15 +144,36 @@ bool RepeatMap::NearOf(unsigned char value, std::int64_t from, std::int64_t to) 
     return false;
 }
 
-int RepeatMap::Values(std::int64_t from, std::int64_t to, unsigned char* values, int most) const
+std::int64_t RepeatMap::LastOf(unsigned char value, std::int64_t from, std::int64_t to) const
+{
+    from = std::max({from, std::int64_t{0}, scannedTo_ - (kBlocks - 1) * (std::int64_t{1} << kBlockShift)});
+    to = std::min(to, scannedTo_ - 1);
+    for (std::int64_t block = to >> kBlockShift; from <= to && block >= from >> kBlockShift; --block) {
+        if ((values_[block & (kBlocks - 1)][value >> 6] >> (value & 63) & 1) != 0)
+            return block << kBlockShift;
+    }
+    return -1;
+}
+
+void RepeatMap::ValueSet(std::int64_t from, std::int64_t to, std::uint64_t values[4]) const
 {
     from = std::max({from, std::int64_t{0}, scannedTo_ - (kBlocks - 1) * (std::int64_t{1} << kBlockShift)});
     to = std::min(to, scannedTo_ - 1);
     std::uint64_t found[4] = {};
     for (std::int64_t block = from >> kBlockShift; from <= to && block <= to >> kBlockShift; ++block) {
-        for (int word = 0; word < 4; ++word)
-            found[word] |= values_[block & (kBlocks - 1)][word];
+        const std::uint64_t* blockValues = values_[block & (kBlocks - 1)];
+        found[0] |= blockValues[0];
+        found[1] |= blockValues[1];
+        found[2] |= blockValues[2];
+        found[3] |= blockValues[3];
     }
+    std::copy_n(found, 4, values);
+}
+
+int RepeatMap::Values(std::int64_t from, std::int64_t to, unsigned char* values, int most) const
+{
+    std::uint64_t found[4];
+    ValueSet(from, to, found);
     int count = 0;
     for (int word = 0; word < 4; ++word) {
         for (std::uint64_t bits = found[word]; bits != 0; bits &= bits - 1) {

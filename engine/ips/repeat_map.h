@@ -18,6 +18,13 @@ public:
     // Whether four bytes of value in a row may start anywhere in [from, to], as Near.
     bool NearOf(unsigned char value, std::int64_t from, std::int64_t to) const;
 
+    // The start of the last block that holds four bytes of value in a row starting in [from, to],
+    // as Near, or -1 when none does.
+    std::int64_t LastOf(unsigned char value, std::int64_t from, std::int64_t to) const;
+
+    // The values four bytes of which in a row may start in [from, to], as Near, as bits of values.
+    void ValueSet(std::int64_t from, std::int64_t to, std::uint64_t values[4]) const;
+
     // The values four bytes of which in a row may start in [from, to], as Near, into values:
     // how many, or -1 when there are more than most.
     int Values(std::int64_t from, std::int64_t to, unsigned char* values, int most) const;
