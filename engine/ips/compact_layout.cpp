@@ -1072,6 +1072,14 @@ void CompactLayout::Feed(const unsigned char* current, std::int64_t count, const
                          std::int64_t originalCount)
 {
     const std::int64_t ahead = lookAhead_;
+    if (lagCount_ > 0 && count >= ahead) {
+        // Once the repeat map has seen far enough into the chunk, the held bytes are searched
+        // where they are, the chunk where it is.
+        repeats_.Scan(current, position_ + lagCount_, ahead);
+        FeedAhead(lagCurrent_.get(), 0, lagCount_, lagOriginal_.get(), lagOriginalCount_, lagCount_);
+        lagCount_ = 0;
+        lagOriginalCount_ = 0;
+    }
     std::int64_t from = 0; // the chunk's bytes before it have gone into the held ones
     if (lagCount_ > 0 || count < ahead) {
         const std::int64_t taken = std::min(count, 2 * ahead - lagCount_);
