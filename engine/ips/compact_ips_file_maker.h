@@ -18,7 +18,7 @@
 // (fileio::ReplacingFile), which End() puts in place only once the whole patch is on the disk;
 // creating the writer writes "PATCH", and a failure leaves StartFailure() set. The
 // records are the ones CompactLayout chooses: data records that may bridge unchanged bytes,
-// run-length records, and data records on top of run-length records.
+// run-length records, and data records and run-length records on top of run-length records.
 class CompactIPSFileMaker : private RecordSink {
 public:
     explicit CompactIPSFileMaker(const std::string& patchPath);

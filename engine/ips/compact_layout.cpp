@@ -185,7 +185,7 @@ CompactLayout::CompactLayout(RecordSink& sink, const LayoutLimits& limits)
       nodes_(new (std::nothrow) Node[static_cast<std::size_t>(limits.nodes)]),
       aside_(new (std::nothrow) unsigned char[static_cast<std::size_t>(limits.aside)]),
       stacks_(new (std::nothrow) Stack[kMaxStacks + kMaxNewStacks]),
-      moves_(new (std::nothrow) Move[(kMaxStacks + kMaxNewStacks) * 3]),
+      moves_(new (std::nothrow) Move[(kMaxStacks + kMaxNewStacks) * 4]),
       held_(new (std::nothrow) Held[static_cast<std::size_t>(limits.longestRecord) + 1]),
       heldBytes_(new (std::nothrow) unsigned char[static_cast<std::size_t>(limits.longestRecord)]),
       lookAhead_(limits.longestRecord + 2048),
@@ -297,8 +297,9 @@ void CompactLayout::Hold(std::int64_t offset, std::int64_t length, int value, st
                          std::span<const unsigned char> second)
 {
     held_[heldCount_++] = {offset, length, heldBytesUsed_, value};
-    std::memcpy(heldBytes_.get() + heldBytesUsed_, first.data(), first.size());
-    std::memcpy(heldBytes_.get() + heldBytesUsed_ + static_cast<std::int64_t>(first.size()), second.data(), second.size());
+    // A run-length record has no bytes, and an empty span may have no pointer for memcpy.
+    unsigned char* const bytes = heldBytes_.get() + heldBytesUsed_;
+    std::copy(second.begin(), second.end(), std::copy(first.begin(), first.end(), bytes));
     heldBytesUsed_ += static_cast<std::int64_t>(first.size() + second.size());
 }
 
@@ -418,6 +419,18 @@ void CompactLayout::ForceCut(std::int64_t at)
     Settle(at);
 }
 
+// Whether every stack shows value: a run-length record of value on top of it, or nothing on top
+// of its run of value.
+bool CompactLayout::StacksShow(int value) const
+{
+    for (std::int32_t k = 0; k < stackCount_; ++k) {
+        const Stack& stack = stacks_[k];
+        if (stack.topStart >= 0 ? stack.topValue != value : stack.dataStart >= 0 || stack.runValue != value)
+            return false;
+    }
+    return true;
+}
+
 // Whether a record that closes before `from` could not be opened again later within its reach.
 bool CompactLayout::ForbiddenWithin(std::int64_t from) const
 {
@@ -480,14 +493,14 @@ void CompactLayout::ClearStacks()
 }
 
 // The run-length records open before a byte of another value become stacks, for records on top
-// of them to come; before the byte ahead of the forbidden offset they are copied, since a data
-// record on top that cannot start there has to start on this byte of their value.
+// of them to come: their own value may show again between records on top, or where four bytes
+// of another value in a row start, around a run on top. Before the byte ahead of the forbidden
+// offset they are copied, since a record on top that cannot start there has to start on this
+// byte of their value.
 void CompactLayout::OpenStacks(bool copy)
 {
     for (std::uint32_t k = 0; k < runs_.Size(); ++k) {
         const Open& open = runs_.At(k);
-        if (!RepeatsWithin(static_cast<unsigned char>(lastValue_), open.start))
-            continue;
         Stack& stack = stacks_[stackCount_++];
         stack = {open.key, -1, NewNode(open.start, open.start, kOpenRun + lastValue_, open.node), open.start, lastValue_};
         nodes_[stack.node].refs = 1;
@@ -521,6 +534,23 @@ bool CompactLayout::Dominates(const Stack& by, const Stack& stack, std::int64_t 
     } else if (by.dataStart >= 0) {
         return false;
     }
+    // A missing run-length record on top opens again on the next byte, or a data record takes the
+    // bytes of its value left, three at most when no four of them in a row start there.
+    if (stack.topStart >= 0) {
+        if (by.dataStart >= 0 || (by.topStart >= 0 && by.topValue != stack.topValue))
+            return false;
+        if (by.topStart < 0) {
+            if (end == limits_.forbiddenStart)
+                return false;
+            extra += kRunRecord;
+        } else if (by.topStart < stack.topStart && !roomy(by.topStart)) {
+            if (by.topStart + limits_.longestRecord == limits_.forbiddenStart)
+                return false;
+            extra += kRunRecord;
+        }
+    } else if (by.topStart >= 0 && stack.dataStart < 0) {
+        return false;
+    }
     if (by.runValue >= 0 && by.runValue != stack.runValue)
         return false;
     if (by.runValue < 0 || (by.runStart < stack.runStart && !roomy(by.runStart))) {
@@ -538,10 +568,12 @@ std::int32_t CompactLayout::MoveNode(std::int32_t index, std::int64_t at)
     const Move& move = moves_[index];
     const Stack& base = stacks_[move.base];
     std::int32_t node = base.node;
-    if (!move.keptData) {
+    if (!move.keptTop) {
         std::int32_t& closed = popNodes_[move.base];
         if (closed < 0) {
-            closed = base.dataStart >= 0 ? NewNode(base.dataStart, at, -1, base.node) : base.node;
+            closed = base.dataStart >= 0 ? NewNode(base.dataStart, at, -1, base.node)
+                : base.topStart >= 0     ? NewNode(base.topStart, at, base.topValue, base.node)
+                                         : base.node;
             ++nodes_[closed].refs;
         }
         node = closed;
@@ -556,6 +588,8 @@ std::int32_t CompactLayout::ClosedNode(const Stack& stack, std::int64_t end)
     std::int32_t node = stack.node;
     if (stack.dataStart >= 0)
         node = NewNode(stack.dataStart, end, -1, node);
+    if (stack.topStart >= 0)
+        node = NewNode(stack.topStart, end, stack.topValue, node);
     return NewNode(stack.runStart, end, kCloseRun, node);
 }
 
@@ -563,24 +597,36 @@ std::int32_t CompactLayout::ClosedNode(const Stack& stack, std::int64_t end)
 // record, or a run-length record of the byte's value, on what it keeps; the byte must then be
 // written by the top record. Of the stacks after the byte, those another one is as good as go.
 // Returns the cheapest one left, or -1.
-std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value)
+std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value, bool stretchStarts)
 {
     const std::int64_t end = at + 1;
     const std::int64_t longest = limits_.longestRecord;
     const bool mayStart = at != limits_.forbiddenStart;
+    // A run-length record on top of a stack's pays only over four bytes of its value in a row:
+    // with nothing on top of it, it writes one stretch of them, from its first byte on unless
+    // the stack starts later or the record cannot start there or reach to its end.
+    const bool fourHere = mayStart && repeats_.StartsAt(at);
+    const bool runOnTop = fourHere && (stretchStarts || at - 1 == limits_.forbiddenStart);
     // When every stack has a data record on top that takes the byte and the byte is none of their
-    // values, only keeping the data record can stay: closing it to open another costs 5 more and
-    // gives only reach, which the older one has as long as it does not end at the forbidden offset.
+    // values, or shows the byte's value through a run-length record, only keeping things as they
+    // are can stay: closing a data record to open another costs 5 more and gives only reach,
+    // which the older one has as long as it does not end at the forbidden offset; opening a data
+    // record where a run shows costs 6 more and gains nothing one opened on the next byte would
+    // not, unless that is the forbidden offset.
     bool uniform = stackCount_ <= kMaxStacks; // beyond, the costliest have to go
     for (std::int32_t b = 0; b < stackCount_ && uniform; ++b) {
         const Stack& stack = stacks_[b];
-        uniform = stack.dataStart >= 0 && stack.runValue != value && end - stack.runStart <= longest
+        const bool dataTakes = stack.dataStart >= 0 && !runOnTop && stack.runValue != value
             && end - stack.dataStart <= longest && stack.dataStart + longest != limits_.forbiddenStart;
+        const bool runTakes = end != limits_.forbiddenStart
+            && (stack.topStart >= 0 ? stack.topValue == value && end - stack.topStart <= longest
+                                    : stack.dataStart < 0 && stack.runValue == value);
+        uniform = (dataTakes || runTakes) && end - stack.runStart <= longest;
     }
     if (uniform) {
         std::int32_t cheapest = 0;
         for (std::int32_t b = 0; b < stackCount_; ++b) {
-            ++stacks_[b].cost;
+            stacks_[b].cost += stacks_[b].dataStart >= 0 ? 1 : 0;
             if (stacks_[b].cost < stacks_[cheapest].cost)
                 cheapest = b;
         }
@@ -599,10 +645,23 @@ std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value)
             next.cost += 1;
             moves_[moveCount_++] = {next, b, true};
         }
+        const bool keptTop = stack.topStart >= 0 && value == stack.topValue && end - stack.topStart <= longest;
+        if (keptTop)
+            moves_[moveCount_++] = {stack, b, true};
         Stack next = stack;
         next.dataStart = -1;
+        next.topStart = -1;
+        next.topValue = -1;
         if (value == stack.runValue)
             moves_[moveCount_++] = {next, b, false};
+        const bool mayOpenTop = runOnTop || (fourHere && (stack.runStart == at || stack.topValue == value));
+        if (mayOpenTop && value != stack.runValue && !keptTop) {
+            Stack onTop = next;
+            onTop.topStart = at;
+            onTop.topValue = value;
+            onTop.cost += kRunRecord;
+            moves_[moveCount_++] = {onTop, b, false};
+        }
         // A data record that starts on a byte the run writes could start after it, unless that is
         // the forbidden offset.
         if (mayStart && (value != stack.runValue || end == limits_.forbiddenStart)
@@ -665,7 +724,7 @@ std::int32_t CompactLayout::StepStacks(std::int64_t at, unsigned char value)
 // at least as young as the stack's, is as good at that much more.
 bool CompactLayout::Spent(Stack& stack, std::int64_t end) const
 {
-    if (ForbiddenWithin(end))
+    if (ForbiddenWithin(end) || stack.topStart >= 0)
         return false;
     // The last place within the run's reach where four of its bytes may start is known once
     // asked: the reach stays where it is.
@@ -673,6 +732,11 @@ bool CompactLayout::Spent(Stack& stack, std::int64_t end) const
         stack.lastRepeat = repeats_.LastOf(static_cast<unsigned char>(stack.runValue), end,
                                            stack.runStart + limits_.longestRecord - 4);
     if (stack.lastRepeat >= (end & ~std::int64_t{1023}))
+        return false;
+    // Nor may a run-length record on top of it start within its reach.
+    if (stack.lastAnyRepeat == kRepeatUnknown)
+        stack.lastAnyRepeat = repeats_.Last(end, stack.runStart + limits_.longestRecord - 4);
+    if (stack.lastAnyRepeat >= (end & ~std::int64_t{1023}))
         return false;
     const std::int64_t spare = stack.cost - fCost_;
     if (stack.dataStart < 0)
@@ -749,6 +813,7 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
         while (!runs_.Empty() && end - runs_.Oldest().start > longest)
             Release(runs_.PopOldest().node);
     }
+    const bool stretchStarts = value != lastValue_;
     lastValue_ = value;
     while (!data_.Empty() && end - data_.Oldest().start > longest)
         Release(data_.PopOldest().node);
@@ -766,15 +831,15 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
         from = From::Run;
     }
     // A run-length record whose bytes come back only at the forbidden offset cannot start there:
-    // it starts under a data record instead, on the same byte.
-    if (layering && mayStart && forbiddenValue_ >= 0 && at < limits_.forbiddenStart && ForbiddenWithin(at)
-        && RepeatsWithin(static_cast<unsigned char>(forbiddenValue_), at)) {
+    // it starts under a record on top instead, on the same byte.
+    if (layering && mayStart && forbiddenValue_ >= 0 && forbiddenValue_ != value && at < limits_.forbiddenStart
+        && ForbiddenWithin(at) && RepeatsWithin(static_cast<unsigned char>(forbiddenValue_), at)) {
         MaterializeFree();
         Stack& opened = stacks_[stackCount_++];
-        opened = {before + kRunRecord + kDataHeader, at, NewNode(at, at, kOpenRun + forbiddenValue_, fNode_), at, forbiddenValue_};
+        opened = {before + kRunRecord, -1, NewNode(at, at, kOpenRun + forbiddenValue_, fNode_), at, forbiddenValue_};
         nodes_[opened.node].refs = 1;
     }
-    const std::int32_t stack = stackCount_ > 0 ? StepStacks(at, value) : -1;
+    const std::int32_t stack = stackCount_ > 0 ? StepStacks(at, value, stretchStarts) : -1;
     if (stack >= 0 && stacks_[stack].cost < best) {
         best = stacks_[stack].cost;
         from = From::Stack;
@@ -796,7 +861,7 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
     const bool runRestarts = endMayStart && (next == value || !ForbiddenWithin(end));
     const bool keepRun = mayStart
         && (next < 0 || next == value
-            || (layering && RepeatsWithin(value, at)))
+            || (layering && (RepeatsWithin(value, at) || repeats_.StartsAt(end))))
         && (!runRestarts || newRun < best + kRunRecord);
     if (keepData || keepRun || from == From::NewData)
         MaterializeFree();
@@ -994,6 +1059,10 @@ std::int64_t CompactLayout::CarryRun(const unsigned char* current, std::int64_t 
         return i;
     std::int64_t stop = std::min({count, open.start + limits_.longestRecord - position_,
                                   keepFrom_ + limits_.window - kMargin - position_});
+    // Stacks that show the value stay as they are, and so for each other, while their records
+    // are far from the end of their reach (a run on top starts after the run under it).
+    for (std::int32_t k = 0; k < stackCount_; ++k)
+        stop = std::min(stop, stacks_[k].runStart + limits_.longestRecord - kFarFromReach - 1 - position_);
     const std::int64_t forbidden = limits_.forbiddenStart - position_;
     if (forbidden >= i && forbidden < stop + 3)
         stop = std::min(stop, forbidden - 2);
@@ -1007,6 +1076,31 @@ std::int64_t CompactLayout::CarryRun(const unsigned char* current, std::int64_t 
     if (lastChanged >= 0)
         pendingEnd_ = position_ + lastChanged + 1;
     Keep(current + from, position_ + from, i - from);
+    return i;
+}
+
+// Step's outcome over unchanged bytes of one value while only stacks that show that value are
+// open: the free state passes them over, each stack's run showing takes them for nothing, and a
+// record that starts on one of them costs no less than one started on the byte after them.
+// Stops short of the end of any of the stacks' reach and of the forbidden offset.
+std::int64_t CompactLayout::RideStacks(const unsigned char* current, std::int64_t count,
+                                       const unsigned char* original, std::int64_t originalCount, std::int64_t i)
+{
+    const unsigned char value = current[i];
+    if (!StacksShow(value))
+        return i;
+    std::int64_t stop = std::min(count - 1, originalCount);
+    for (std::int32_t k = 0; k < stackCount_; ++k)
+        stop = std::min(stop, stacks_[k].runStart + limits_.longestRecord - kFarFromReach - 1 - position_);
+    const std::int64_t forbidden = limits_.forbiddenStart - position_;
+    if (forbidden >= i && forbidden < stop + 3)
+        stop = std::min(stop, forbidden - 2);
+    const std::uint64_t word = 0x0101010101010101u * value;
+    while (i + 8 <= stop && LoadWord(current + i) == word && LoadWord(original + i) == word)
+        i += 8;
+    for (; i < stop && current[i] == value && original[i] == value; ++i) {
+    }
+    lastValue_ = value;
     return i;
 }
 
@@ -1221,9 +1315,12 @@ void CompactLayout::FeedRange(const unsigned char* current, std::int64_t count, 
                 for (std::int32_t k = 0; k < stackCount_; ++k)
                     stacks_[k].cost += i - from;
             }
-        } else if (stackCount_ == 0 && data_.Empty() && !runs_.Empty()
+        } else if (data_.Empty() && !runs_.Empty() && StacksShow(lastValue_)
                    && !(ForbiddenWithin(position_ + i) && Layering(position_ + i))) {
             i = CarryRun(current, count, original, originalCount, i);
+        } else if (data_.Empty() && runs_.Empty() && stackCount_ > 0
+                   && !(ForbiddenWithin(position_ + i) && Layering(position_ + i))) {
+            i = RideStacks(current, count, original, originalCount, i);
         }
         if (i == count)
             break;

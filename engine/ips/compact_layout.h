@@ -35,31 +35,32 @@ struct LayoutLimits {
 // A streaming shortest path over the bytes of the current file. A data record costs 5 bytes
 // plus its data, bridged unchanged bytes included; a run-length record costs 8. Records come in
 // rising order of offset, each writing over what the ones before it wrote, start anywhere but at
-// forbiddenStart, and only data records lie on top of a run-length record: every changed byte
-// ends up as the latest record over it writes it.
+// forbiddenStart, and on top of a run-length record lie data records and run-length records with
+// nothing on top of them: every changed byte ends up as the latest record over it writes it.
 //
 // The search keeps, at each position, the cheapest way to have covered everything before it and
 // the few open records not beaten by a cheaper, shorter one (at most 5 data and 8 run-length),
-// each tied to the choices that led to it. A run-length record with data records on top pays
-// only over four bytes of its value in a row, so only where such bytes lie within its reach does
-// the search also keep stacks: an open run-length record with maybe a data record open on top,
-// each kept while no cheaper choice could take its place at the cost of opening its records again.
-// To know what lies within reach, the last longestRecord bytes and 2 KiB fed are held back until
-// the ones after them come. Choices all open records agree on are settled and sent to the sink at
-// once, so memory stays fixed; a run-length record with records on top goes out once its end is
-// settled, with them. Run-length records need no bytes held, and the bytes of chosen data records
-// that the ring lets go move to a side store.
+// each tied to the choices that led to it. A record on top of a run-length record pays only where
+// four equal bytes in a row lie within its reach: the run's own value showing between records on
+// top, or a run on top. Only there does the search also keep stacks: an open run-length record
+// with maybe a data record or a run-length record open on top of it, each kept while no cheaper
+// choice could take its place at the cost of opening its records again. To know what lies within
+// reach, the last longestRecord bytes and 2 KiB fed are held back until the ones after them come.
+// Choices all open records agree on are settled and sent to the sink at once, so memory stays
+// fixed; a run-length record with records on top goes out once its end is settled, with them.
+// Run-length records need no bytes held, and the bytes of chosen data records that the ring lets
+// go move to a side store.
 //
-// The result is the least cost of all such layouts but for three things. Where the undecided data
+// The result is the least cost of all such layouts but for two things. Where the undecided data
 // records' bytes outgrow `window` and `aside`, the choices `nodes`, or the stacks the room for
 // them, the search closes every open record at that position (a forced cut): the minimum's one
 // record across the cut, split there, costs at most 8 bytes more (a cut that drops stacks has
-// cost no more in any case tested). A stack tells an open record
-// from a younger one of its kind by how far each can still reach only within its last 4 KiB, as
-// far from there the older one is as good for every future that ends before it; one that runs to
-// its end may cost up to 13 bytes more, to open both records again. And run-length records on
-// top of run-length records are not searched: where values come back, a stack of them could be
-// open at every changed byte.
+// cost no more in any case tested). And a stack tells an open record from a younger one of its
+// kind by how far each can still reach only within its last 4 KiB, as far from there the older
+// one is as good for every future that ends before it; one that runs to its end may cost up to
+// 13 bytes more, to open both records again. Records on top of a run-length record that lies on
+// top of another are not searched: where values come back, stacks of any depth could be open at
+// every changed byte.
 class CompactLayout {
 public:
     explicit CompactLayout(RecordSink& sink, const LayoutLimits& limits = {});
@@ -70,7 +71,8 @@ public:
     // False when the layout could not obtain its memory; it must not be fed then.
     bool HasMemory() const
     {
-        return ring_ && nodes_ && aside_ && stacks_ && moves_ && held_ && heldBytes_ && lagCurrent_ && lagOriginal_;
+        return ring_ && nodes_ && aside_ && stacks_ && moves_ && held_ && heldBytes_ && lagCurrent_ && lagOriginal_
+            && repeats_.HasMemory();
     }
 
     // The next count bytes of the current file, and the original's bytes at the same offsets, of
@@ -132,9 +134,9 @@ private:
     static constexpr int kMaxStacks = 64;
     static constexpr std::int64_t kRepeatUnknown = -2;
     static constexpr int kMaxNewStacks = 17; // stacks one byte opens: its open runs and one more
-    // An open run-length record with maybe a data record open on top of it. The free state and
-    // the flat search's open records are compared with stacks in the same shape, with
-    // runValue -1 where they have no run.
+    // An open run-length record with maybe a data record, or a run-length record with nothing on
+    // top of it, open on top of it. The free state and the flat search's open records are
+    // compared with stacks in the same shape, with runValue -1 where they have no run.
     struct Stack {
         std::int64_t cost;      // at the position
         std::int64_t dataStart; // -1 when no data record is open
@@ -144,12 +146,16 @@ private:
         // Where the last block within the run's reach that holds four of its bytes in a row
         // starts, -1 for none, once Spent has asked.
         std::int64_t lastRepeat = kRepeatUnknown;
+        std::int64_t lastAnyRepeat = kRepeatUnknown; // the same for four of any value
+
+        std::int64_t topStart = -1; // the run-length record on top, -1 when there is none
+        int topValue = -1;
     };
-    // A stack one byte on: whether it keeps its base's data record open.
+    // A stack one byte on: whether it keeps its base's record on top open.
     struct Move {
         Stack stack;
         std::int32_t base;
-        bool keptData;
+        bool keptTop;
     };
     // A record settled while a run-length record under it waits for its end.
     struct Held {
@@ -167,8 +173,9 @@ private:
     bool RepeatsWithin(unsigned char value, std::int64_t start);
     std::int64_t FlatUntil(std::int64_t at);
     bool ForbiddenWithin(std::int64_t from) const;
+    bool StacksShow(int value) const;
     void OpenStacks(bool copy);
-    std::int32_t StepStacks(std::int64_t at, unsigned char value);
+    std::int32_t StepStacks(std::int64_t at, unsigned char value, bool stretchStarts);
     void PruneStacks(std::int64_t end);
     bool Dominates(const Stack& by, const Stack& stack, std::int64_t end) const;
     bool Spent(Stack& stack, std::int64_t end) const;
@@ -192,6 +199,8 @@ private:
     template <bool kAvoids>
     std::int64_t CarryData(const unsigned char* current, std::int64_t count, const unsigned char* original,
                            std::int64_t originalCount, std::int64_t i, std::int64_t flat, const Avoided& avoid);
+    std::int64_t RideStacks(const unsigned char* current, std::int64_t count, const unsigned char* original,
+                            std::int64_t originalCount, std::int64_t i);
     std::int64_t CarryRun(const unsigned char* current, std::int64_t count, const unsigned char* original,
                           std::int64_t originalCount, std::int64_t i);
     std::int64_t LoneStretches(const unsigned char* current, std::int64_t count, const unsigned char* original,

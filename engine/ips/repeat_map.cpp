@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -28,6 +29,20 @@ unsigned Lanes(Vector vector)
 
 } // namespace
 
+RepeatMap::RepeatMap() : starts_(new (std::nothrow) std::uint64_t[kBlocks * kBlockSize / 64]())
+{
+}
+
+void RepeatMap::MarkStarts(std::int64_t start, unsigned starts)
+{
+    const std::int64_t bit = start & (kBlocks * kBlockSize - 1);
+    const auto shifted = static_cast<std::uint64_t>(starts) << (bit & 63);
+    starts_[bit >> 6] |= shifted;
+    // Sixteen starts from the last bits of a word reach into the next one, or the ring's first.
+    if ((bit & 63) > 48)
+        starts_[((bit >> 6) + 1) & (kBlocks * kBlockSize / 64 - 1)] |= static_cast<std::uint64_t>(starts) >> (64 - (bit & 63));
+}
+
 void RepeatMap::Mark(std::int64_t start, unsigned char value)
 {
     const std::int64_t block = start >> kBlockShift;
@@ -43,10 +58,20 @@ void RepeatMap::EnterBlocks(std::int64_t from, std::int64_t to)
     for (std::int64_t block = first; block <= last && block < first + kBlocks; ++block) {
         bits_[(block & (kBlocks - 1)) >> 6] &= ~(std::uint64_t{1} << (block & 63));
         std::fill_n(values_[block & (kBlocks - 1)], 4, 0);
+        std::fill_n(starts_.get() + (block & (kBlocks - 1)) * (kBlockSize / 64), kBlockSize / 64, 0);
     }
 }
 
 void RepeatMap::Scan(const unsigned char* bytes, std::int64_t offset, std::int64_t count)
+{
+    // Blocks enter the ring half of it at a time, so that no piece laps it.
+    constexpr std::int64_t kMostAtOnce = kBlocks * kBlockSize / 2;
+    while (offset + count - scannedTo_ > kMostAtOnce)
+        ScanPiece(bytes, offset, scannedTo_ + kMostAtOnce - offset);
+    ScanPiece(bytes, offset, count);
+}
+
+void RepeatMap::ScanPiece(const unsigned char* bytes, std::int64_t offset, std::int64_t count)
 {
     const std::int64_t end = offset + count;
     if (end <= scannedTo_)
@@ -55,8 +80,10 @@ void RepeatMap::Scan(const unsigned char* bytes, std::int64_t offset, std::int64
     const auto step = [&](std::int64_t k) {
         const int value = bytes[k];
         equalRun_ = value == lastValue_ ? std::min(equalRun_ + 1, 4) : 1;
-        if (equalRun_ == 4)
+        if (equalRun_ == 4) {
             Mark(offset + k - 3, bytes[k]);
+            MarkStarts(offset + k - 3, 1);
+        }
         lastValue_ = value;
     };
     const std::int64_t from = scannedTo_ - offset;
@@ -87,13 +114,16 @@ void RepeatMap::Scan(const unsigned char* bytes, std::int64_t offset, std::int64
             // sixteen more bytes of it.
             Mark(offset + j, bytes[j]);
             Mark(offset + j + 15, bytes[j]);
+            MarkStarts(offset + j, 0xFFFF);
             while (j + 35 <= count && IsZero(bytevector::Load(bytes + j + 19) ^ first)) {
                 j += 16;
                 Mark(offset + j, bytes[j]);
                 Mark(offset + j + 15, bytes[j]);
+                MarkStarts(offset + j, 0xFFFF);
             }
             continue;
         }
+        MarkStarts(offset + j, lanes);
         // Starts next to each other are of one value; the first and the last of each group reach
         // every block the group touches.
         for (unsigned ends = lanes & ~(lanes << 1) & 0xFFFF, last = lanes & ~(lanes >> 1); ends != 0; ends &= ends - 1) {
@@ -150,6 +180,17 @@ std::int64_t RepeatMap::LastOf(unsigned char value, std::int64_t from, std::int6
     to = std::min(to, scannedTo_ - 1);
     for (std::int64_t block = to >> kBlockShift; from <= to && block >= from >> kBlockShift; --block) {
         if ((values_[block & (kBlocks - 1)][value >> 6] >> (value & 63) & 1) != 0)
+            return block << kBlockShift;
+    }
+    return -1;
+}
+
+std::int64_t RepeatMap::Last(std::int64_t from, std::int64_t to) const
+{
+    from = std::max({from, std::int64_t{0}, scannedTo_ - (kBlocks - 1) * (std::int64_t{1} << kBlockShift)});
+    to = std::min(to, scannedTo_ - 1);
+    for (std::int64_t block = to >> kBlockShift; from <= to && block >= from >> kBlockShift; --block) {
+        if (Marked(block))
             return block << kBlockShift;
     }
     return -1;

@@ -203,8 +203,8 @@ SmallCase LayeredCase(std::mt19937& random, int longest)
     return c;
 }
 
-// The least of all layouts that put data records, but no run-length records, on top of
-// run-length records.
+// The least of all layouts that put data records, and run-length records with nothing on top
+// of them, on top of run-length records.
 TEST(CompactLayoutTest, SmallRandomInputsGetTheMinimum)
 {
     std::mt19937 random(1234);
@@ -213,7 +213,7 @@ TEST(CompactLayoutTest, SmallRandomInputsGetTheMinimum)
         const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
         SCOPED_TRACE("run " + std::to_string(run));
         ExpectValid(laid, c.current, c.original, c.limits);
-        ASSERT_EQ(laid.recordBytes, overlap::Minimum(c.current, c.original, c.limits, false).Best().cost);
+        ASSERT_EQ(laid.recordBytes, overlap::Minimum(c.current, c.original, c.limits, overlap::OnRuns::kPlainRuns).Cost());
         ASSERT_EQ(laid.forcedCuts, 0);
     }
 }
@@ -263,7 +263,7 @@ TEST(CompactLayoutTest, LongerRandomInputsGetTheMinimum)
         const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
         SCOPED_TRACE("layered run " + std::to_string(run));
         ExpectValid(laid, c.current, c.original, c.limits);
-        ASSERT_EQ(laid.recordBytes, overlap::Minimum(c.current, c.original, c.limits, false).Best().cost);
+        ASSERT_EQ(laid.recordBytes, overlap::Minimum(c.current, c.original, c.limits, overlap::OnRuns::kPlainRuns).Cost());
     }
 }
 
@@ -279,7 +279,7 @@ TEST(CompactLayoutTest, AForcedCutCostsAtMostEightBytes)
         const Laid laid = Lay(c.current, c.original, c.limits, c.chunks);
         SCOPED_TRACE("run " + std::to_string(run));
         ExpectValid(laid, c.current, c.original, c.limits);
-        const std::int64_t minimum = overlap::Minimum(c.current, c.original, c.limits, false).Best().cost;
+        const std::int64_t minimum = overlap::Minimum(c.current, c.original, c.limits, overlap::OnRuns::kPlainRuns).Cost();
         ASSERT_GE(laid.recordBytes, minimum);
         ASSERT_LE(laid.recordBytes, minimum + 8 * laid.forcedCuts);
         cuts += laid.forcedCuts;
@@ -488,6 +488,14 @@ TEST(CompactLayoutTest, TableCases)
         const Bytes amid = Changing(Changing(small, 30, 20 + length + 20), 50, length, 0xAA);
         cases.push_back({"run amid data", amid, small, 5 + 40 + static_cast<std::int64_t>(length), 1});
     }
+    // Stretches of one value amid a run of another: runs on top of a run (as flat records
+    // 6 + 8 + 6, as one data record 19).
+    Bytes runOnRun = small;
+    runOnRun.replace(50, 14, "a" + Bytes(12, 'b') + "a");
+    cases.push_back({"a run on top of a run", runOnRun, small, 16, 2});
+    Bytes runsOnRun = small;
+    runsOnRun.replace(50, 27, "a" + Bytes(12, 'b') + "a" + Bytes(12, 'c') + "a");
+    cases.push_back({"two runs on top of a run", runsOnRun, small, 24, 3});
     const Bytes large = Distinct(200'000, 1);
     cases.push_back({"run of 65535", Changing(large, 10, 65535, 0x55), large, 8, 1});
     cases.push_back({"run of 65536", Changing(large, 10, 65536, 0x55), large, 8 + 6, 2});

@@ -1,9 +1,8 @@
 // The smallest patch of all whose records come in rising order of offset, each later record
-// writing over what earlier ones wrote: run-length records with data records and (unless
-// runsOnRuns is false) other run-length records on top of them, data records bridging unchanged
-// bytes. Worked out by a
-// dynamic program over stretches of the file, cubic in its length: for small files only, to
-// hold the compact layout against.
+// writing over what earlier ones wrote: run-length records with data records and other
+// run-length records on top of them (as onRuns allows), data records bridging unchanged bytes.
+// Worked out by a dynamic program over stretches of the file, cubic in its length: for small
+// files only, to hold the compact layout against.
 //
 // Why stretches suffice. Applied in rising order of offset, each byte ends up as the latest
 // starting record over it wrote it. A data record may write the current file's bytes all along,
@@ -31,6 +30,10 @@ struct Record {
     int value; // -1: a data record
 };
 
+// What may lie on top of a run-length record: data records only, also run-length records with
+// nothing on top of them, or anything.
+enum class OnRuns { kData, kPlainRuns, kAnything };
+
 struct Layout {
     std::int64_t cost;
     std::vector<Record> records; // in the order they are applied: rising offsets, outer runs first
@@ -39,8 +42,8 @@ struct Layout {
 class Minimum {
 public:
     Minimum(const std::string& current, const std::string& original, const LayoutLimits& limits,
-            bool runsOnRuns = true)
-        : current_(current), original_(original), limits_(limits), runsOnRuns_(runsOnRuns),
+            OnRuns onRuns = OnRuns::kAnything)
+        : current_(current), original_(original), limits_(limits), onRuns_(onRuns),
           n_(static_cast<std::int64_t>(current.size()))
     {
         for (const char byte : current) {
@@ -56,6 +59,9 @@ public:
         Solve();
     }
 
+    std::int64_t Cost() const { return top_[static_cast<std::size_t>(n_)]; }
+
+    // The records, but for OnRuns::kPlainRuns, of which only the cost is worked out.
     Layout Best() const
     {
         Layout layout{top_[static_cast<std::size_t>(n_)], {}};
@@ -116,12 +122,39 @@ private:
         return {best, choice};
     }
 
+    // A run-length record over [from, to) with nothing on top of it.
+    std::int64_t Plain(std::int64_t from, std::int64_t to) const
+    {
+        if (!MayStart(from, to))
+            return kInfinite;
+        for (std::int64_t i = from + 1; i < to; ++i) {
+            if (current_[static_cast<std::size_t>(i)] != current_[static_cast<std::size_t>(from)])
+                return kInfinite;
+        }
+        return 8;
+    }
+
+    // What a run-length record over [from, to) on top of another one costs, with what lies on
+    // top of it.
+    std::int64_t OnTop(std::int64_t from, std::int64_t to) const
+    {
+        switch (onRuns_) {
+        case OnRuns::kData:
+            return kInfinite;
+        case OnRuns::kPlainRuns:
+            return Plain(from, to);
+        case OnRuns::kAnything:
+            break;
+        }
+        return block_[Cell(from, to)];
+    }
+
     // The cost of [from, s) over a run of values_[value] that started at from, blocks included.
     std::int64_t Prefix(int value, std::int64_t from, std::int64_t s) const
     {
         if (s == from)
             return 0;
-        return runsOnRuns_ ? std::min(within_[Cell(value, from, s)], block_[Cell(from, s)]) : within_[Cell(value, from, s)];
+        return std::min(within_[Cell(value, from, s)], OnTop(from, s));
     }
 
     void Solve()
@@ -133,7 +166,7 @@ private:
                     // A run exactly over [from, to) on top would leave this one nothing.
                     const auto [cost, choice] = Close(
                         v, from, to, [&](std::int64_t s) { return Prefix(v, from, s); },
-                        [&](std::int64_t s) { return s == from || !runsOnRuns_ ? kInfinite : block_[Cell(s, to)]; });
+                        [&](std::int64_t s) { return s == from ? kInfinite : OnTop(s, to); });
                     within_[Cell(v, from, to)] = cost;
                     withinChoice_[Cell(v, from, to)] = choice;
                 }
@@ -167,7 +200,7 @@ private:
     {
         if (to == from)
             return;
-        if (asPrefix && value >= 0 && runsOnRuns_ && prefixIsBlock_[Cell(value, from, to)]) {
+        if (asPrefix && value >= 0 && onRuns_ == OnRuns::kAnything && prefixIsBlock_[Cell(value, from, to)]) {
             UnfoldBlock(from, to, records);
             return;
         }
@@ -189,7 +222,7 @@ private:
     const std::string& current_;
     const std::string& original_;
     LayoutLimits limits_;
-    bool runsOnRuns_;
+    OnRuns onRuns_;
     std::int64_t n_;
     std::string values_;
     std::vector<std::int64_t> within_; // [value][from][to]: no run over the whole of [from, to) on top

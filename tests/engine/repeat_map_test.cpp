@@ -47,6 +47,9 @@ TEST(RepeatMapTest, FindsFourInARowToTheBlockAcrossPieces)
         SCOPED_TRACE("run " + std::to_string(run));
         ASSERT_EQ(map.ScannedTo(), static_cast<std::int64_t>(bytes.size()));
         const std::vector<std::int64_t> starts = FourInARow(bytes);
+        for (std::int64_t at = std::max<std::int64_t>(0, static_cast<std::int64_t>(bytes.size()) - (1 << 20));
+             at < static_cast<std::int64_t>(bytes.size()); ++at)
+            ASSERT_EQ(map.StartsAt(at), std::binary_search(starts.begin(), starts.end(), at)) << "at " << at;
         for (int query = 0; query < 50 && !bytes.empty(); ++query) {
             const auto from = static_cast<std::int64_t>(random() % bytes.size());
             const std::int64_t to = from + static_cast<std::int64_t>(random() % 3000);
@@ -77,6 +80,7 @@ TEST(RepeatMapTest, BlocksAMiBOnStartEmpty)
     EXPECT_FALSE(map.Near((1 << 20) + 50, (1 << 20) + 200));
     EXPECT_FALSE(map.Near((2 << 20) + 50, (2 << 20) + 200));
     EXPECT_FALSE(map.NearOf('z', (2 << 20), (3 << 20) - 1));
+    EXPECT_FALSE(map.StartsAt((2 << 20) + 100));
 }
 
 } // namespace
