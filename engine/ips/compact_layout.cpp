@@ -520,17 +520,22 @@ bool CompactLayout::Dominates(const Stack& by, const Stack& stack, std::int64_t 
 {
     // Far from the end of its reach an older record is as good as a younger one.
     const auto roomy = [&](std::int64_t start) { return start + limits_.longestRecord - end >= kFarFromReach; };
+    // What opening the stack's record on top from stackStart on again costs `by`, whose one of
+    // its kind starts at byStart (-1: it has none): -1 where it would have to open at the
+    // forbidden offset.
+    const auto reopen = [&](std::int64_t byStart, std::int64_t stackStart, std::int64_t cost) -> std::int64_t {
+        if (byStart < 0)
+            return end == limits_.forbiddenStart ? -1 : cost;
+        if (byStart < stackStart && !roomy(byStart))
+            return byStart + limits_.longestRecord == limits_.forbiddenStart ? -1 : cost;
+        return 0;
+    };
     std::int64_t extra = 0;
     if (stack.dataStart >= 0) {
-        if (by.dataStart < 0) {
-            if (end == limits_.forbiddenStart)
-                return false;
-            extra += kDataHeader;
-        } else if (by.dataStart < stack.dataStart && !roomy(by.dataStart)) {
-            if (by.dataStart + limits_.longestRecord == limits_.forbiddenStart)
-                return false;
-            extra += kDataHeader;
-        }
+        const std::int64_t cost = reopen(by.dataStart, stack.dataStart, kDataHeader);
+        if (cost < 0)
+            return false;
+        extra += cost;
     } else if (by.dataStart >= 0) {
         return false;
     }
@@ -539,15 +544,10 @@ bool CompactLayout::Dominates(const Stack& by, const Stack& stack, std::int64_t 
     if (stack.topStart >= 0) {
         if (by.dataStart >= 0 || (by.topStart >= 0 && by.topValue != stack.topValue))
             return false;
-        if (by.topStart < 0) {
-            if (end == limits_.forbiddenStart)
-                return false;
-            extra += kRunRecord;
-        } else if (by.topStart < stack.topStart && !roomy(by.topStart)) {
-            if (by.topStart + limits_.longestRecord == limits_.forbiddenStart)
-                return false;
-            extra += kRunRecord;
-        }
+        const std::int64_t cost = reopen(by.topStart, stack.topStart, kRunRecord);
+        if (cost < 0)
+            return false;
+        extra += cost;
     } else if (by.topStart >= 0 && stack.dataStart < 0) {
         return false;
     }
