@@ -174,26 +174,28 @@ bool RepeatMap::NearOf(unsigned char value, std::int64_t from, std::int64_t to) 
     return false;
 }
 
-std::int64_t RepeatMap::LastOf(unsigned char value, std::int64_t from, std::int64_t to) const
+template <typename Holds>
+std::int64_t RepeatMap::LastBlock(std::int64_t from, std::int64_t to, Holds holds) const
 {
     from = std::max({from, std::int64_t{0}, scannedTo_ - (kBlocks - 1) * (std::int64_t{1} << kBlockShift)});
     to = std::min(to, scannedTo_ - 1);
     for (std::int64_t block = to >> kBlockShift; from <= to && block >= from >> kBlockShift; --block) {
-        if ((values_[block & (kBlocks - 1)][value >> 6] >> (value & 63) & 1) != 0)
+        if (holds(block))
             return block << kBlockShift;
     }
     return -1;
 }
 
+std::int64_t RepeatMap::LastOf(unsigned char value, std::int64_t from, std::int64_t to) const
+{
+    return LastBlock(from, to, [&](std::int64_t block) {
+        return (values_[block & (kBlocks - 1)][value >> 6] >> (value & 63) & 1) != 0;
+    });
+}
+
 std::int64_t RepeatMap::Last(std::int64_t from, std::int64_t to) const
 {
-    from = std::max({from, std::int64_t{0}, scannedTo_ - (kBlocks - 1) * (std::int64_t{1} << kBlockShift)});
-    to = std::min(to, scannedTo_ - 1);
-    for (std::int64_t block = to >> kBlockShift; from <= to && block >= from >> kBlockShift; --block) {
-        if (Marked(block))
-            return block << kBlockShift;
-    }
-    return -1;
+    return LastBlock(from, to, [&](std::int64_t block) { return Marked(block); });
 }
 
 void RepeatMap::ValueSet(std::int64_t from, std::int64_t to, std::uint64_t values[4]) const

@@ -57,6 +57,9 @@ private:
     static constexpr std::int64_t kBlocks = 1024; // a ring of blocks: one MiB of the file
 
     void ScanPiece(const unsigned char* bytes, std::int64_t offset, std::int64_t count);
+    // The start of the last block in [from, to], as Near, of which holds(block) is true, or -1.
+    template <typename Holds>
+    std::int64_t LastBlock(std::int64_t from, std::int64_t to, Holds holds) const;
     void Mark(std::int64_t start, unsigned char value);
     // Starts of four in a row: bit k of starts for offset start + k, k below 16.
     void MarkStarts(std::int64_t start, unsigned starts);

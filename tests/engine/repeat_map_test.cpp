@@ -60,6 +60,27 @@ TEST(RepeatMapTest, FindsFourInARowToTheBlockAcrossPieces)
             const bool nearOf = std::any_of(starts.begin(), starts.end(), [&](std::int64_t start) {
                 return inBlocks(start) && static_cast<unsigned char>(bytes[static_cast<std::size_t>(start)]) == value;
             });
+            const auto lastBlock = [&](auto holds) {
+                std::int64_t last = -1;
+                for (const std::int64_t start : starts) {
+                    if (inBlocks(start) && holds(start))
+                        last = start / kBlock * kBlock;
+                }
+                return last;
+            };
+            EXPECT_EQ(map.Last(from, to), lastBlock([](std::int64_t) { return true; })) << from << ".." << to;
+            EXPECT_EQ(map.LastOf(value, from, to), lastBlock([&](std::int64_t start) {
+                return static_cast<unsigned char>(bytes[static_cast<std::size_t>(start)]) == value;
+            })) << from << ".." << to << " of " << int{value};
+            std::uint64_t found[4];
+            map.ValueSet(from, to, found);
+            std::uint64_t expected[4] = {};
+            for (const std::int64_t start : starts) {
+                const auto of = static_cast<unsigned char>(bytes[static_cast<std::size_t>(start)]);
+                if (inBlocks(start))
+                    expected[of >> 6] |= std::uint64_t{1} << (of & 63);
+            }
+            EXPECT_TRUE(std::equal(found, found + 4, expected)) << from << ".." << to;
             EXPECT_EQ(map.Near(from, to), near) << from << ".." << to;
             EXPECT_EQ(map.NearOf(value, from, to), nearOf) << from << ".." << to << " of " << int{value};
             const auto next = std::find_if(starts.begin(), starts.end(), [&](std::int64_t start) { return start / kBlock >= from / kBlock; });
