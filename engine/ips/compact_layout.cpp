@@ -431,6 +431,17 @@ bool CompactLayout::StacksShow(int value) const
     return true;
 }
 
+// Where, counted from the position, the first of the stacks' records comes within kFarFromReach of
+// the end of its reach, when stacks begin to tell it from younger ones (a run on top starts
+// after the run under it).
+std::int64_t CompactLayout::StacksRoomyUntil() const
+{
+    std::int64_t until = kNever;
+    for (std::int32_t k = 0; k < stackCount_; ++k)
+        until = std::min(until, stacks_[k].runStart + limits_.longestRecord - kFarFromReach - 1 - position_);
+    return until;
+}
+
 // Whether a record that closes before `from` could not be opened again later within its reach.
 bool CompactLayout::ForbiddenWithin(std::int64_t from) const
 {
@@ -571,9 +582,7 @@ std::int32_t CompactLayout::MoveNode(std::int32_t index, std::int64_t at)
     if (!move.keptTop) {
         std::int32_t& closed = popNodes_[move.base];
         if (closed < 0) {
-            closed = base.dataStart >= 0 ? NewNode(base.dataStart, at, -1, base.node)
-                : base.topStart >= 0     ? NewNode(base.topStart, at, base.topValue, base.node)
-                                         : base.node;
+            closed = ClosedTop(base, at);
             ++nodes_[closed].refs;
         }
         node = closed;
@@ -582,15 +591,20 @@ std::int32_t CompactLayout::MoveNode(std::int32_t index, std::int64_t at)
     return node;
 }
 
+// The node that closes a stack's record on top at end, or its last choice when it has none.
+std::int32_t CompactLayout::ClosedTop(const Stack& stack, std::int64_t end)
+{
+    if (stack.dataStart >= 0)
+        return NewNode(stack.dataStart, end, -1, stack.node);
+    if (stack.topStart >= 0)
+        return NewNode(stack.topStart, end, stack.topValue, stack.node);
+    return stack.node;
+}
+
 // The nodes that close every record of a stack at end.
 std::int32_t CompactLayout::ClosedNode(const Stack& stack, std::int64_t end)
 {
-    std::int32_t node = stack.node;
-    if (stack.dataStart >= 0)
-        node = NewNode(stack.dataStart, end, -1, node);
-    if (stack.topStart >= 0)
-        node = NewNode(stack.topStart, end, stack.topValue, node);
-    return NewNode(stack.runStart, end, kCloseRun, node);
+    return NewNode(stack.runStart, end, kCloseRun, ClosedTop(stack, end));
 }
 
 // Every stack one byte on: it may close any of its records before the byte and open a data
@@ -910,6 +924,19 @@ void CompactLayout::Step(std::int64_t at, unsigned char value, bool changed, int
         PruneStacks(end);
 }
 
+// The values four of which in a row start from kib to reach, within reach of a record over the
+// KiB from kib on: worked out once a KiB.
+const CompactLayout::Avoided& CompactLayout::AvoidedFrom(std::int64_t kib, std::int64_t reach)
+{
+    if (avoidedKib_ != kib) {
+        avoidedKib_ = kib;
+        avoided_.count = repeats_.Values(kib, reach, avoided_.values, Avoided::kMost);
+        for (int k = 0; k < avoided_.count; ++k)
+            avoided_.words[k] = 0x0101010101010101u * avoided_.values[k];
+    }
+    return avoided_;
+}
+
 bool CompactLayout::Avoided::Has(unsigned char value) const
 {
     for (int k = 0; k < count; ++k) {
@@ -966,7 +993,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
     // costs 5. So the carry goes through such bytes, once it has seen where they end; where four
     // in a row lie within reach, their value is avoided or the search keeps stacks.
     bool stretchSeen = false; // the bytes equal to last up to i are three at most
-    const auto ShortStretch = [&](std::int64_t k, unsigned char value) {
+    const auto shortStretch = [&](std::int64_t k, unsigned char value) {
         if (value == last)
             return stretchSeen;
         stretchSeen = current[k + 1] != value || (k + 3 < count && (current[k + 2] != value || current[k + 3] != value));
@@ -1006,7 +1033,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
         }
         const unsigned char value = current[i];
         const unsigned char next = current[i + 1];
-        if ((kAvoids && avoid.Has(value)) || !ShortStretch(i, value))
+        if ((kAvoids && avoid.Has(value)) || !shortStretch(i, value))
             break;
         const bool changed = value != original[i];
         const ByteOutcome outcome = CarryByte(state, changed, next != original[i + 1]);
@@ -1028,7 +1055,7 @@ std::int64_t CompactLayout::CarryData(const unsigned char* current, std::int64_t
     if (!young && i >= originalCount && end == at0 + i) {
         for (; i < stop; ++i) {
             const unsigned char value = current[i];
-            if ((kAvoids && avoid.Has(value)) || !ShortStretch(i, value))
+            if ((kAvoids && avoid.Has(value)) || !shortStretch(i, value))
                 break;
             last = value;
         }
@@ -1059,10 +1086,8 @@ std::int64_t CompactLayout::CarryRun(const unsigned char* current, std::int64_t 
         return i;
     std::int64_t stop = std::min({count, open.start + limits_.longestRecord - position_,
                                   keepFrom_ + limits_.window - kMargin - position_});
-    // Stacks that show the value stay as they are, and so for each other, while their records
-    // are far from the end of their reach (a run on top starts after the run under it).
-    for (std::int32_t k = 0; k < stackCount_; ++k)
-        stop = std::min(stop, stacks_[k].runStart + limits_.longestRecord - kFarFromReach - 1 - position_);
+    // Stacks that show the value stay as they are, and so for each other.
+    stop = std::min(stop, StacksRoomyUntil());
     const std::int64_t forbidden = limits_.forbiddenStart - position_;
     if (forbidden >= i && forbidden < stop + 3)
         stop = std::min(stop, forbidden - 2);
@@ -1089,9 +1114,7 @@ std::int64_t CompactLayout::RideStacks(const unsigned char* current, std::int64_
     const unsigned char value = current[i];
     if (!StacksShow(value))
         return i;
-    std::int64_t stop = std::min(count - 1, originalCount);
-    for (std::int32_t k = 0; k < stackCount_; ++k)
-        stop = std::min(stop, stacks_[k].runStart + limits_.longestRecord - kFarFromReach - 1 - position_);
+    std::int64_t stop = std::min({count - 1, originalCount, StacksRoomyUntil()});
     const std::int64_t forbidden = limits_.forbiddenStart - position_;
     if (forbidden >= i && forbidden < stop + 3)
         stop = std::min(stop, forbidden - 2);
@@ -1292,13 +1315,7 @@ void CompactLayout::FeedRange(const unsigned char* current, std::int64_t count, 
             const std::int64_t kib = at & ~std::int64_t{1023};
             const std::int64_t reach = kib + 2048 + limits_.longestRecord;
             if (flat <= i && !(limits_.forbiddenStart >= at && limits_.forbiddenStart < reach)) {
-                if (avoidedKib_ != kib) {
-                    avoidedKib_ = kib;
-                    avoided_.count = repeats_.Values(kib, reach, avoided_.values, Avoided::kMost);
-                    for (int k = 0; k < avoided_.count; ++k)
-                        avoided_.words[k] = 0x0101010101010101u * avoided_.values[k];
-                }
-                avoid = avoided_;
+                avoid = AvoidedFrom(kib, reach);
                 if (avoid.count >= 0)
                     flat = kib + 1024 - position_;
             }

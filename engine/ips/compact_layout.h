@@ -132,8 +132,8 @@ private:
 
 
     static constexpr int kMaxStacks = 64;
-    static constexpr std::int64_t kRepeatUnknown = -2;
     static constexpr int kMaxNewStacks = 17; // stacks one byte opens: its open runs and one more
+    static constexpr std::int64_t kRepeatUnknown = -2; // a stack's lastRepeat not asked yet
     // An open run-length record with maybe a data record, or a run-length record with nothing on
     // top of it, open on top of it. The free state and the flat search's open records are
     // compared with stacks in the same shape, with runValue -1 where they have no run.
@@ -147,7 +147,6 @@ private:
         // starts, -1 for none, once Spent has asked.
         std::int64_t lastRepeat = kRepeatUnknown;
         std::int64_t lastAnyRepeat = kRepeatUnknown; // the same for four of any value
-
         std::int64_t topStart = -1; // the run-length record on top, -1 when there is none
         int topValue = -1;
     };
@@ -174,12 +173,14 @@ private:
     std::int64_t FlatUntil(std::int64_t at);
     bool ForbiddenWithin(std::int64_t from) const;
     bool StacksShow(int value) const;
+    std::int64_t StacksRoomyUntil() const;
     void OpenStacks(bool copy);
     std::int32_t StepStacks(std::int64_t at, unsigned char value, bool stretchStarts);
     void PruneStacks(std::int64_t end);
     bool Dominates(const Stack& by, const Stack& stack, std::int64_t end) const;
     bool Spent(Stack& stack, std::int64_t end) const;
     std::int32_t MoveNode(std::int32_t move, std::int64_t at);
+    std::int32_t ClosedTop(const Stack& stack, std::int64_t end);
     std::int32_t ClosedNode(const Stack& stack, std::int64_t end);
     void ClearStacks();
     void Hold(std::int64_t offset, std::int64_t length, int value, std::span<const unsigned char> first,
@@ -196,6 +197,7 @@ private:
         bool Has(unsigned char value) const;
         bool InWord(std::uint64_t word) const;
     };
+    const Avoided& AvoidedFrom(std::int64_t kib, std::int64_t reach);
     template <bool kAvoids>
     std::int64_t CarryData(const unsigned char* current, std::int64_t count, const unsigned char* original,
                            std::int64_t originalCount, std::int64_t i, std::int64_t flat, const Avoided& avoid);
@@ -253,7 +255,8 @@ private:
     std::int64_t layeringFrom_ = -1; // blocks of the last answer of Layering
     std::int64_t layeringTo_ = -1;
     bool layering_ = false;
-    // Of each value, the last answer of RepeatsWithin and the block it was asked from.
+    // The values of which four in a row lie within reach of a record from a KiB, for the last
+    // KiBs RepeatsWithin was asked about.
     struct WithinBlock {
         std::int64_t block = -1;
         std::uint64_t values[4] = {};

@@ -18,8 +18,8 @@
 //
 // By default every run of changed bytes becomes data records of its own. With options.compact
 // the records are chosen for the smallest patch instead: data records bridge short runs of
-// unchanged bytes, run-length records write repeated values, and data records on top of them
-// the few other bytes among those (CompactIPSFileMaker).
+// unchanged bytes, run-length records write repeated values, and data records or run-length
+// records on top of them the other bytes among those (CompactIPSFileMaker).
 struct MakeOptions {
     bool compact = false;
 };

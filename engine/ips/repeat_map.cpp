@@ -149,7 +149,7 @@ std::int64_t RepeatMap::NextFrom(std::int64_t from) const
     if (from >= scannedTo_)
         return scannedTo_;
     const std::int64_t last = (scannedTo_ - 1) >> kBlockShift;
-    std::int64_t block = std::max(from, scannedTo_ - (kBlocks - 1) * (std::int64_t{1} << kBlockShift)) >> kBlockShift;
+    std::int64_t block = std::max(from, OldestKept()) >> kBlockShift;
     while (block <= last) {
         const int bit = static_cast<int>(block & 63);
         const std::int64_t span = std::min<std::int64_t>(64 - bit, last - block + 1);
@@ -163,21 +163,10 @@ std::int64_t RepeatMap::NextFrom(std::int64_t from) const
     return scannedTo_;
 }
 
-bool RepeatMap::NearOf(unsigned char value, std::int64_t from, std::int64_t to) const
-{
-    from = std::max({from, std::int64_t{0}, scannedTo_ - (kBlocks - 1) * (std::int64_t{1} << kBlockShift)});
-    to = std::min(to, scannedTo_ - 1);
-    for (std::int64_t block = from >> kBlockShift; from <= to && block <= to >> kBlockShift; ++block) {
-        if ((values_[block & (kBlocks - 1)][value >> 6] >> (value & 63) & 1) != 0)
-            return true;
-    }
-    return false;
-}
-
 template <typename Holds>
 std::int64_t RepeatMap::LastBlock(std::int64_t from, std::int64_t to, Holds holds) const
 {
-    from = std::max({from, std::int64_t{0}, scannedTo_ - (kBlocks - 1) * (std::int64_t{1} << kBlockShift)});
+    from = std::max({from, std::int64_t{0}, OldestKept()});
     to = std::min(to, scannedTo_ - 1);
     for (std::int64_t block = to >> kBlockShift; from <= to && block >= from >> kBlockShift; --block) {
         if (holds(block))
@@ -200,7 +189,7 @@ std::int64_t RepeatMap::Last(std::int64_t from, std::int64_t to) const
 
 void RepeatMap::ValueSet(std::int64_t from, std::int64_t to, std::uint64_t values[4]) const
 {
-    from = std::max({from, std::int64_t{0}, scannedTo_ - (kBlocks - 1) * (std::int64_t{1} << kBlockShift)});
+    from = std::max({from, std::int64_t{0}, OldestKept()});
     to = std::min(to, scannedTo_ - 1);
     std::uint64_t found[4] = {};
     for (std::int64_t block = from >> kBlockShift; from <= to && block <= to >> kBlockShift; ++block) {

@@ -21,12 +21,11 @@ public:
     // only for offsets looked at within the last MiB.
     bool Near(std::int64_t from, std::int64_t to) const;
 
-    // Whether four bytes of value in a row may start anywhere in [from, to], as Near.
-    bool NearOf(unsigned char value, std::int64_t from, std::int64_t to) const;
-
     // The start of the last block that holds four bytes of value in a row starting in [from, to],
     // as Near, or -1 when none does.
     std::int64_t LastOf(unsigned char value, std::int64_t from, std::int64_t to) const;
+    // Whether four bytes of value in a row may start anywhere in [from, to], as Near.
+    bool NearOf(unsigned char value, std::int64_t from, std::int64_t to) const { return LastOf(value, from, to) >= 0; }
     // The same for four equal bytes in a row of any value.
     std::int64_t Last(std::int64_t from, std::int64_t to) const;
 
@@ -45,7 +44,7 @@ public:
     bool StartsAt(std::int64_t offset) const
     {
         const std::int64_t bit = offset & (kBlocks * kBlockSize - 1);
-        return offset + 4 <= scannedTo_ && offset >= scannedTo_ - (kBlocks - 1) * kBlockSize
+        return offset + 4 <= scannedTo_ && offset >= OldestKept()
             && (starts_[bit >> 6] >> (bit & 63) & 1) != 0;
     }
 
@@ -56,6 +55,8 @@ private:
     static constexpr std::int64_t kBlockSize = std::int64_t{1} << kBlockShift;
     static constexpr std::int64_t kBlocks = 1024; // a ring of blocks: one MiB of the file
 
+    // The first offset whose block the ring still holds.
+    std::int64_t OldestKept() const { return scannedTo_ - (kBlocks - 1) * kBlockSize; }
     void ScanPiece(const unsigned char* bytes, std::int64_t offset, std::int64_t count);
     // The start of the last block in [from, to], as Near, of which holds(block) is true, or -1.
     template <typename Holds>
