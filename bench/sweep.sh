@@ -6,7 +6,8 @@
 #                                configured as a Release build. RUNS=n sets the runs per figure (9).
 # The durable floor reads and compares as the floor does and also writes as many bytes as make's
 # patch holds to a new file, flushes it, renames it into place and flushes the folder, as make
-# does with its patch; make is also given as a multiple of it. The commands take turns run by
+# does with its patch; make is also given as a multiple of it, and make --compact as a multiple
+# of the durable floor for its own, smaller patch. The commands take turns run by
 # run, so that a machine busy for a while slows all of them alike. The files go to $TMPDIR
 # (/tmp); TMPDIR=/dev/shm measures on tmpfs.
 set -euo pipefail
@@ -40,8 +41,8 @@ median_and_peak() {
     sort -g "$1" | awk '{ t[NR] = $1; if ($2 > peak) peak = $2 } END { print t[int((NR + 1) / 2)], peak }'
 }
 
-printf '%-9s %9s %9s %6s %9s %6s %9s %6s %9s %11s %11s  %s\n' workload "floor ms" "make ms" ratio \
-    "durable" ratio "compact" ratio "peak RSS" "make bytes" "compact" aims
+printf '%-9s %9s %9s %6s %9s %6s %9s %6s %9s %6s %9s %11s %11s  %s\n' workload "floor ms" "make ms" ratio \
+    "durable" ratio "compact" ratio "durable" ratio "peak RSS" "make bytes" "compact" aims
 for workload in "${workloads[@]}"; do
     current=$work/$workload
     for layout in plain compact; do
@@ -56,8 +57,10 @@ for workload in "${workloads[@]}"; do
         }
     done
     make_bytes=$(stat -c %s "$work/plain.ips")
+    compact_bytes=$(stat -c %s "$work/compact.ips")
     : >"$work/floor.times"
     : >"$work/durable.times"
+    : >"$work/compact-durable.times"
     : >"$work/make.times"
     : >"$work/compact.times"
     for ((run = 0; run < runs; run++)); do
@@ -66,6 +69,9 @@ for workload in "${workloads[@]}"; do
         rm -f "$work/scratch.out"
         "$measure" "$work/result" "$compare" "$current" "$original" "$work/scratch.out" "$make_bytes" >/dev/null
         cat "$work/result" >>"$work/durable.times"
+        rm -f "$work/scratch.out"
+        "$measure" "$work/result" "$compare" "$current" "$original" "$work/scratch.out" "$compact_bytes" >/dev/null
+        cat "$work/result" >>"$work/compact-durable.times"
         rm -f "$work/scratch.ips"
         "$measure" "$work/result" "$cli" make "$current" "$original" "$work/scratch.ips" >/dev/null
         cat "$work/result" >>"$work/make.times"
@@ -75,12 +81,14 @@ for workload in "${workloads[@]}"; do
     done
     read -r floor _ < <(median_and_peak "$work/floor.times")
     read -r durable _ < <(median_and_peak "$work/durable.times")
+    read -r compact_durable _ < <(median_and_peak "$work/compact-durable.times")
     read -r make make_kb < <(median_and_peak "$work/make.times")
     read -r compact compact_kb < <(median_and_peak "$work/compact.times")
     awk -v w="$workload" -v floor="$floor" -v durable="$durable" -v make="$make" -v compact="$compact" \
+        -v compact_durable="$compact_durable" \
         -v make_kb="$make_kb" -v compact_kb="$compact_kb" \
         -v compact_aim="$compact_aim" -v peak_aim="$peak_aim_kb" \
-        -v make_bytes="$make_bytes" -v compact_bytes="$(stat -c %s "$work/compact.ips")" 'BEGIN {
+        -v make_bytes="$make_bytes" -v compact_bytes="$compact_bytes" 'BEGIN {
             make_ratio = make / floor
             compact_ratio = compact / floor
             kb = make_kb > compact_kb ? make_kb : compact_kb
@@ -88,8 +96,8 @@ for workload in "${workloads[@]}"; do
             if (compact_ratio > compact_aim) verdict = verdict sprintf("compact>%sx ", compact_aim)
             if (kb >= peak_aim) verdict = verdict "memory>=8MB "
             if (verdict == "") verdict = "met"
-            printf "%-9s %9.1f %9.1f %5.1fx %9.1f %5.1fx %9.1f %5.1fx %6.1f MB %11d %11d  %s\n", w, floor,
-                make, make_ratio, durable, make / durable, compact, compact_ratio, kb / 1024, make_bytes,
-                compact_bytes, verdict
+            printf "%-9s %9.1f %9.1f %5.1fx %9.1f %5.1fx %9.1f %5.1fx %9.1f %5.1fx %6.1f MB %11d %11d  %s\n", w,
+                floor, make, make_ratio, durable, make / durable, compact, compact_ratio, compact_durable,
+                compact / compact_durable, kb / 1024, make_bytes, compact_bytes, verdict
         }'
 done
