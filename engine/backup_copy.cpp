@@ -1,32 +1,40 @@
 #include "engine/backup_copy.h"
 
-#include "engine/io/replacing_file.h"
-
-#include <optional>
+#include <algorithm>
 
 std::string BackupPathOf(const std::string& targetPath)
 {
     return targetPath + ".bak";
 }
 
-ApplyResult MakeBackupCopy(const std::string& targetPath, const fileio::File& patch, const fileio::File& target,
-                           Notices& notices)
+BackupCopy::BackupCopy(const std::string& targetPath, const fileio::File& target,
+                       std::span<const std::optional<fileio::FileId>> patches)
 {
     const std::string backupPath = BackupPathOf(targetPath);
-    // A link there is no harm, as it is replaced, unless it is the name of the patch or the
+    // A link there is no harm, as it is replaced, unless it is the name of a patch or the
     // target itself.
-    const std::optional<fileio::FileId> backupId =
-        fileio::IsRegularEntry(backupPath) ? fileio::IdOf(backupPath) : std::nullopt;
-    if (backupId && (backupId == patch.Id() || backupId == target.Id()))
-        return ApplyError{ApplyFailure::BackupCreating};
-    fileio::ReplacingFile backup(backupPath, target);
-    if (!backup.IsOpen())
-        return FileFailure(ApplyFailure::BackupCreating, backup.Cause());
-    if (!target.CopyTo(backup.Contents()))
-        return FileFailure(ApplyFailure::BackupCreating, target.Cause());
-    if (!backup.Commit()) {
-        if (!backup.Renamed())
-            return FileFailure(ApplyFailure::BackupCreating, backup.Cause());
+    if (const std::optional<fileio::FileId> backupId =
+            fileio::IsRegularEntry(backupPath) ? fileio::IdOf(backupPath) : std::nullopt;
+        backupId && (backupId == target.Id() || std::ranges::find(patches, backupId) != patches.end())) {
+        failure_ = ApplyError{ApplyFailure::BackupCreating};
+        return;
+    }
+    fileio::ReplacingFile& copy = copy_.emplace(backupPath, target);
+    if (!copy.IsOpen())
+        failure_ = FileFailure(ApplyFailure::BackupCreating, copy.Cause());
+    else if (!target.CopyTo(copy.Contents()))
+        failure_ = FileFailure(ApplyFailure::BackupCreating, target.Cause());
+    else if (!copy.Contents().Sync())
+        failure_ = FileFailure(ApplyFailure::BackupCreating, copy.Contents().Cause());
+}
+
+ApplyResult BackupCopy::Commit(Notices& notices)
+{
+    if (failure_)
+        return failure_;
+    if (!copy_->Commit()) {
+        if (!copy_->Renamed())
+            return FileFailure(ApplyFailure::BackupCreating, copy_->Cause());
         notices.push_back(Notice::MayNotBeOnDisk);
     }
     return std::nullopt;

@@ -4,16 +4,35 @@
 
 #include "engine/apply_result.h"
 #include "engine/io/file_routines.h"
+#include "engine/io/replacing_file.h"
 #include "engine/notices.h"
 
+#include <optional>
+#include <span>
 #include <string>
 
 std::string BackupPathOf(const std::string& targetPath);
 
-// Replaces the backup of targetPath with a copy of target, taken from the open handle, in place
-// and on the disk before this returns; the copy takes after the target as a copy of it does (see
-// fileio::ReplacingFile). The backup's name is replaced, never a file a link there leads to; a
-// backup path that names the patch or the target itself is refused: the copy would take that
-// file's name. A backup in place whose folder could not be flushed is a success, told in notices.
-ApplyResult MakeBackupCopy(const std::string& targetPath, const fileio::File& patch, const fileio::File& target,
-                           Notices& notices);
+// A copy of the file to patch that takes the place of its backup only once the patched file is
+// sure to follow: a run that fails on the way, a full disk say, leaves the backup that stood
+// there before it as it was.
+class BackupCopy {
+public:
+    // Copies target, from its open handle, to a new file beside the backup path of targetPath
+    // and flushes it to the disk; Failure() tells why that failed. The copy takes after the
+    // target as a copy of it does (see fileio::ReplacingFile). The backup's name is replaced,
+    // never a file a link there leads to; a backup path that names the target itself or one of
+    // patches is refused: the copy would take that file's name.
+    BackupCopy(const std::string& targetPath, const fileio::File& target,
+               std::span<const std::optional<fileio::FileId>> patches);
+
+    const ApplyResult& Failure() const { return failure_; }
+
+    // Puts the copy in place of the backup. A backup in place whose folder could not be flushed
+    // is a success, told in notices. Dropped without this, the copy is removed.
+    ApplyResult Commit(Notices& notices);
+
+private:
+    std::optional<fileio::ReplacingFile> copy_;
+    ApplyResult failure_;
+};

@@ -46,8 +46,14 @@ ApplyResult BuildAndReplace(const ChecksummedRun& run, std::uint64_t resultSize,
         return ApplyError{ApplyFailure::PatchTruncated};
     if (!run.ignoreChecksums && output.Crc32() != resultCrc)
         return ApplyError{ApplyFailure::ResultChecksumWrong};
+    // The result on the disk first: a backup must not take the place of the one there for a
+    // result that then fails to follow it.
     if (run.makeBackup) {
-        if (ApplyResult failed = MakeBackupCopy(run.outputPath, run.patch, run.source, run.notices))
+        if (!result.Contents().Sync())
+            return FileFailure(ApplyFailure::TargetWriting, result.Contents().Cause());
+        const std::optional<fileio::FileId> patchId[] = {run.patch.Id()};
+        BackupCopy backup(run.outputPath, run.source, patchId);
+        if (ApplyResult failed = backup.Commit(run.notices))
             return failed;
     }
     // Windows renames nothing over a file that is open, even by the one renaming.

@@ -188,10 +188,12 @@ ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, b
         return std::nullopt;
     }
 
+    // The target stays locked from its check to the last write, so no other run can change it
+    // between the copy and the records.
+    std::optional<BackupCopy> backup;
     if (makeBackup) {
-        // The target stays locked from its check to the last write, so no other run can change
-        // it between the copy and the records.
-        if (ApplyResult failed = MakeBackupCopy(targetPath, patch, target, notices))
+        const std::optional<fileio::FileId> patchId[] = {patch.Id()};
+        if (ApplyResult failed = backup.emplace(targetPath, target, patchId).Failure())
             return failed;
     }
     const bool cut = ending.truncation && *ending.truncation < patchedLength;
@@ -214,6 +216,12 @@ ApplyResult Apply(const std::string& targetPath, const std::string& patchPath, b
     }
     if ((cut && !target.Truncate(*ending.truncation)) || !target.SyncData())
         return FileFailure(ApplyFailure::TargetWriting, target.Cause());
+    // Before the journal goes: stopped in between, the next run undoes the target, and the
+    // backup holds what it holds then.
+    if (backup) {
+        if (ApplyResult failed = backup->Commit(notices))
+            return failed;
+    }
     switch (journal.Commit()) {
     case fileio::UndoJournal::Outcome::Committed: break;
     case fileio::UndoJournal::Outcome::Unflushed: notices.push_back(Notice::MayNotBeOnDisk); break;

@@ -90,29 +90,6 @@ SeriesResult CheckPresence(const std::string& targetPath, const std::vector<std:
     return std::nullopt;
 }
 
-// The file as it was, from its open handle, at the backup path. A backup path that leads to a
-// patch or to the file itself is refused: the copy would take that file's name.
-ApplyResult MakeBackup(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                       const fileio::File& target)
-{
-    const std::string backupPath = BackupPathOf(targetPath);
-    if (const std::optional<fileio::FileId> backupId = fileio::IdOf(backupPath)) {
-        if (backupId == target.Id())
-            return ApplyError{ApplyFailure::BackupCreating};
-        for (const std::string& patch : patchPaths)
-            if (backupId == fileio::IdOf(patch))
-                return ApplyError{ApplyFailure::BackupCreating};
-    }
-    fileio::ReplacingFile backup(backupPath, target);
-    if (!backup.IsOpen())
-        return FileFailure(ApplyFailure::BackupCreating, backup.Cause());
-    if (!target.CopyTo(backup.Contents()))
-        return FileFailure(ApplyFailure::BackupCreating, target.Cause());
-    if (!backup.Commit())
-        return FileFailure(ApplyFailure::BackupCreating, backup.Cause());
-    return std::nullopt;
-}
-
 // The working copies of one run, each removed at the end: the first, then one more for each BPS
 // or UPS patch, which builds its result beside its source. An IPS patch goes into the copy in
 // place.
@@ -195,8 +172,16 @@ SeriesResult ApplyWith(const std::string& targetPath, fileio::File& target, std:
         return OfFile(ApplyFailure::TargetWriting, written != fileio::SystemCause::Unnamed ? written : patched.Cause(),
                       count);
     }
+    // The result on the disk first: a backup must not take the place of the one there for a
+    // result that then fails to follow it.
     if (options.makeBackup) {
-        if (ApplyResult failed = MakeBackup(targetPath, patchPaths, target))
+        if (!result.Contents().Sync())
+            return OfFile(ApplyFailure::TargetWriting, result.Contents().Cause(), count);
+        std::vector<std::optional<fileio::FileId>> patchIds;
+        for (const std::string& patch : patchPaths)
+            patchIds.push_back(fileio::IdOf(patch));
+        BackupCopy backup(targetPath, target, patchIds);
+        if (ApplyResult failed = backup.Commit(notices))
             return SeriesError{0, count, *failed};
     }
     // Closed first: Windows renames nothing over a file that is held open.

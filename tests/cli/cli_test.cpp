@@ -586,11 +586,12 @@ TEST_F(CliTest, ASignalThatEndsTheProgramLeavesNoTemporaryFile)
 #endif
 }
 
-// Killed at any moment, an apply with --backup has either not touched the target, or made the
-// whole backup first.
-TEST_F(CliTest, AKilledApplyHasTheWholeBackupWheneverTheTargetWasTouched)
+// Killed at any moment, an apply with --backup leaves the backup that stood there or the whole
+// new one, never a part of one or none.
+TEST_F(CliTest, AKilledApplyLeavesTheOldBackupOrTheWholeNewOne)
 {
     const Bytes original = testsupport::Pattern(8 << 20, 4);
+    const Bytes oldBackup = testsupport::Pattern(1000, 9);
     Patch patch;
     // Records far enough apart to be written one by one, so writing them takes a while.
     for (std::uint32_t at = 0; at < original.size(); at += 4 << 10)
@@ -601,8 +602,8 @@ TEST_F(CliTest, AKilledApplyHasTheWholeBackupWheneverTheTargetWasTouched)
     const std::vector<std::string> apply{"apply", "--backup", "big target", "big patch"};
     const auto whole = TimeOf([&] { ASSERT_EQ(RunCli(dir, apply).status, 0); });
     const Bytes patched = ReadFile(dir.Path("big target"));
-    std::filesystem::remove(dir.Path("big target.bak"));
     WriteFile(dir.Path("big target"), original);
+    WriteFile(dir.Path("big target.bak"), oldBackup);
     const auto names = FileNames(dir);
 
     KillMoments moments(whole, 12);
@@ -614,11 +615,10 @@ TEST_F(CliTest, AKilledApplyHasTheWholeBackupWheneverTheTargetWasTouched)
         killedMidway += killed;
         if (!killed)
             moments.RunEnded(delay);
-        if (ReadFile(dir.Path("big target")) != original) {
-            ++touched;
-            EXPECT_TRUE(ReadFile(dir.Path("big target.bak")) == original) << "killed after " << delay.count() << " us";
-        }
-        std::filesystem::remove(dir.Path("big target.bak"));
+        touched += ReadFile(dir.Path("big target")) != original;
+        const Bytes backup = ReadFile(dir.Path("big target.bak"));
+        EXPECT_TRUE(backup == oldBackup || backup == original) << "killed after " << delay.count() << " us";
+        WriteFile(dir.Path("big target.bak"), oldBackup);
         WriteFile(dir.Path("big target"), original);
     }
     EXPECT_GE(killedMidway, 4) << "too few kills came before the end to show anything";
@@ -626,10 +626,8 @@ TEST_F(CliTest, AKilledApplyHasTheWholeBackupWheneverTheTargetWasTouched)
     WaitForLeftoversToAge();
     ASSERT_EQ(RunCli(dir, apply).status, 0);
     EXPECT_TRUE(ReadFile(dir.Path("big target")) == patched);
-    auto withBackup = names;
-    withBackup.push_back("big target.bak");
-    std::sort(withBackup.begin(), withBackup.end());
-    EXPECT_EQ(FileNames(dir), withBackup);
+    EXPECT_TRUE(ReadFile(dir.Path("big target.bak")) == original);
+    EXPECT_EQ(FileNames(dir), names);
 }
 
 // Killed at any moment, an apply leaves a journal of what it was about to change: the next run

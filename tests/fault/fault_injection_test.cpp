@@ -804,7 +804,10 @@ std::size_t FirstChangeOf(const std::vector<Call>& journal, const std::string& p
     return journal.size();
 }
 
-TEST(Durability, TheBackupIsOnDiskBeforeTheTargetIsWrittenInto)
+// The backup takes the place of the one there only once the target is patched and flushed, and
+// before the journal that would undo the target goes: a run stopped in between leaves a backup
+// of the whole old target, and the next run undoes the target.
+TEST(Durability, TheBackupIsOnDiskBeforeTheJournalGoes)
 {
     for (const ApplyCase& c : kApplyCases) {
         if (!c.makeBackup)
@@ -817,9 +820,13 @@ TEST(Durability, TheBackupIsOnDiskBeforeTheTargetIsWrittenInto)
         const Injection journalOnly(Kind::Open, 0);
         ASSERT_EQ(ShownMessage(ApplyIPS(target, folder.Path("fix.ips"), true, panel, Language::English)), "") << c.name;
         const auto& journal = journalOnly.Journal();
-        const std::size_t firstWrite = FirstChangeOf(journal, target);
-        ASSERT_LT(firstWrite, journal.size()) << c.name << ": the target is never written\n" << Describe(journal);
-        EXPECT_EQ(MissingForDurability(journal, target + ".bak", firstWrite), "") << c.name << "\n" << Describe(journal);
+        const auto journalGoes = std::find_if(journal.begin(), journal.end(), [&](const Call& call) {
+            return call.kind == Kind::Unlink && call.path == folder.Path(".torvex2-game.bin.undo");
+        });
+        ASSERT_NE(journalGoes, journal.end()) << c.name << ": the journal is never removed\n" << Describe(journal);
+        const auto end = static_cast<std::size_t>(journalGoes - journal.begin());
+        EXPECT_LT(FirstChangeOf(journal, target), end) << c.name << "\n" << Describe(journal);
+        EXPECT_EQ(MissingForDurability(journal, target + ".bak", end), "") << c.name << "\n" << Describe(journal);
     }
 }
 
@@ -878,6 +885,47 @@ int NthCallOn(const std::vector<Call>& journal, Kind kind, const std::string& na
             return nth;
     }
     return 0;
+}
+
+// A run that fails once it has made its copy of the file, as on a full disk, leaves the backup
+// that stood there as it was.
+TEST(Backup, AFailedApplyLeavesTheBackupThatStoodThere)
+{
+    const Bytes oldBackup = "an older backup";
+    const Bytes bps = testsupport::BpsPatch(kTarget, "0123xy").sourceRead(4).targetRead("xy").bytes();
+    const struct {
+        const char* name;
+        const char* patchName;
+        Bytes patch;
+        Kind kind;
+        const char* file; // the start of the name of the file whose call fails
+    } cases[] = {
+        {"IPS, room for the records", "fix.ips", kGrowing, Kind::Reserve, "game.bin"},
+        {"IPS, a record's write", "fix.ips", kGrowing, Kind::Write, "game.bin"},
+        {"IPS, the target's flush", "fix.ips", kGrowing, Kind::Sync, "game.bin"},
+        {"BPS, the result's write", "fix.bps", bps, Kind::Write, ".torvex2-game.bin."},
+        {"BPS, the result's flush", "fix.bps", bps, Kind::Sync, ".torvex2-game.bin."},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDir folder;
+        const std::string target = folder.Path("game.bin");
+        const std::string patch = folder.Path(c.patchName);
+        testsupport::WriteFile(patch, c.patch);
+        const auto run = [&](int nth) {
+            testsupport::WriteFile(target, kTarget);
+            testsupport::WriteFile(target + ".bak", oldBackup);
+            testsupport::RecordingPanel panel;
+            const Injection injection(c.kind, nth);
+            const bool failed = ApplyPatch(target, patch, {.makeBackup = true}, panel, Language::English).failure.has_value();
+            return std::make_pair(failed, injection.Journal());
+        };
+        const int nth = NthCallOn(run(0).second, c.kind, c.file);
+        ASSERT_GT(nth, 0) << c.name << ": no such call";
+        const auto [failed, journal] = run(nth);
+        EXPECT_TRUE(failed) << c.name;
+        EXPECT_EQ(testsupport::ReadFile(target), kTarget) << c.name;
+        EXPECT_EQ(testsupport::ReadFile(target + ".bak"), oldBackup) << c.name << "\n" << Describe(journal);
+    }
 }
 
 // A failure of a file's call shows, under the message, the cause the system gives for it: the
