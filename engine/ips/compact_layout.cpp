@@ -442,6 +442,18 @@ std::int64_t CompactLayout::StacksRoomyUntil() const
     return until;
 }
 
+// Where a ride over one value from i on ends at the latest, given stop (both counted from the
+// position): before any stack's record comes near the end of its reach, and short of the
+// forbidden offset when that lies within the ride or just after it, for Step to take.
+std::int64_t CompactLayout::RideEnd(std::int64_t i, std::int64_t stop) const
+{
+    stop = std::min(stop, StacksRoomyUntil());
+    const std::int64_t forbidden = limits_.forbiddenStart - position_;
+    if (forbidden >= i && forbidden < stop + 3)
+        stop = std::min(stop, forbidden - 2);
+    return stop;
+}
+
 // Whether a record that closes before `from` could not be opened again later within its reach.
 bool CompactLayout::ForbiddenWithin(std::int64_t from) const
 {
@@ -1084,13 +1096,9 @@ std::int64_t CompactLayout::CarryRun(const unsigned char* current, std::int64_t 
     if (!fPending_ || fNode_ != open.node || pendingStart_ != open.start || pendingValue_ != lastValue_
         || open.key != fCost_)
         return i;
-    std::int64_t stop = std::min({count, open.start + limits_.longestRecord - position_,
-                                  keepFrom_ + limits_.window - kMargin - position_});
     // Stacks that show the value stay as they are, and so for each other.
-    stop = std::min(stop, StacksRoomyUntil());
-    const std::int64_t forbidden = limits_.forbiddenStart - position_;
-    if (forbidden >= i && forbidden < stop + 3)
-        stop = std::min(stop, forbidden - 2);
+    const std::int64_t stop = RideEnd(
+        i, std::min({count, open.start + limits_.longestRecord - position_, keepFrom_ + limits_.window - kMargin - position_}));
     const std::int64_t from = i;
     const auto value = static_cast<unsigned char>(lastValue_);
     std::int64_t lastChanged = -1;
@@ -1114,10 +1122,7 @@ std::int64_t CompactLayout::RideStacks(const unsigned char* current, std::int64_
     const unsigned char value = current[i];
     if (!StacksShow(value))
         return i;
-    std::int64_t stop = std::min({count - 1, originalCount, StacksRoomyUntil()});
-    const std::int64_t forbidden = limits_.forbiddenStart - position_;
-    if (forbidden >= i && forbidden < stop + 3)
-        stop = std::min(stop, forbidden - 2);
+    const std::int64_t stop = RideEnd(i, std::min(count - 1, originalCount));
     const std::uint64_t word = 0x0101010101010101u * value;
     while (i + 8 <= stop && LoadWord(current + i) == word && LoadWord(original + i) == word)
         i += 8;
@@ -1332,12 +1337,10 @@ void CompactLayout::FeedRange(const unsigned char* current, std::int64_t count, 
                 for (std::int32_t k = 0; k < stackCount_; ++k)
                     stacks_[k].cost += i - from;
             }
-        } else if (data_.Empty() && !runs_.Empty() && StacksShow(lastValue_)
+        } else if (data_.Empty() && (runs_.Empty() ? stackCount_ > 0 : StacksShow(lastValue_))
                    && !(ForbiddenWithin(position_ + i) && Layering(position_ + i))) {
-            i = CarryRun(current, count, original, originalCount, i);
-        } else if (data_.Empty() && runs_.Empty() && stackCount_ > 0
-                   && !(ForbiddenWithin(position_ + i) && Layering(position_ + i))) {
-            i = RideStacks(current, count, original, originalCount, i);
+            i = runs_.Empty() ? RideStacks(current, count, original, originalCount, i)
+                              : CarryRun(current, count, original, originalCount, i);
         }
         if (i == count)
             break;

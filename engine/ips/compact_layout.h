@@ -174,6 +174,7 @@ private:
     bool ForbiddenWithin(std::int64_t from) const;
     bool StacksShow(int value) const;
     std::int64_t StacksRoomyUntil() const;
+    std::int64_t RideEnd(std::int64_t i, std::int64_t stop) const;
     void OpenStacks(bool copy);
     std::int32_t StepStacks(std::int64_t at, unsigned char value, bool stretchStarts);
     void PruneStacks(std::int64_t end);

@@ -24,8 +24,6 @@ public:
     // The start of the last block that holds four bytes of value in a row starting in [from, to],
     // as Near, or -1 when none does.
     std::int64_t LastOf(unsigned char value, std::int64_t from, std::int64_t to) const;
-    // Whether four bytes of value in a row may start anywhere in [from, to], as Near.
-    bool NearOf(unsigned char value, std::int64_t from, std::int64_t to) const { return LastOf(value, from, to) >= 0; }
     // The same for four equal bytes in a row of any value.
     std::int64_t Last(std::int64_t from, std::int64_t to) const;
 

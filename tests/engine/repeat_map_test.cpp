@@ -82,7 +82,7 @@ TEST(RepeatMapTest, FindsFourInARowToTheBlockAcrossPieces)
             }
             EXPECT_TRUE(std::equal(found, found + 4, expected)) << from << ".." << to;
             EXPECT_EQ(map.Near(from, to), near) << from << ".." << to;
-            EXPECT_EQ(map.NearOf(value, from, to), nearOf) << from << ".." << to << " of " << int{value};
+            EXPECT_EQ(map.LastOf(value, from, to) >= 0, nearOf) << from << ".." << to << " of " << int{value};
             const auto next = std::find_if(starts.begin(), starts.end(), [&](std::int64_t start) { return start / kBlock >= from / kBlock; });
             EXPECT_EQ(map.NextFrom(from), next == starts.end() ? map.ScannedTo() : std::max(from, *next / kBlock * kBlock));
         }
@@ -100,7 +100,7 @@ TEST(RepeatMapTest, BlocksAMiBOnStartEmpty)
     map.Scan(reinterpret_cast<const unsigned char*>(bytes.data()), 0, static_cast<std::int64_t>(bytes.size()));
     EXPECT_FALSE(map.Near((1 << 20) + 50, (1 << 20) + 200));
     EXPECT_FALSE(map.Near((2 << 20) + 50, (2 << 20) + 200));
-    EXPECT_FALSE(map.NearOf('z', (2 << 20), (3 << 20) - 1));
+    EXPECT_LT(map.LastOf('z', (2 << 20), (3 << 20) - 1), 0);
     EXPECT_FALSE(map.StartsAt((2 << 20) + 100));
 }
 
