@@ -25,7 +25,7 @@ struct MakeCall {
     Notices* notices;
 };
 
-using EachRecord = std::function<void(const patchrecords::Record&)>;
+using EachRecord = std::function<void(const ips::Record&)>;
 
 struct PatchRoom {
     PatchFormat format;
