@@ -115,20 +115,15 @@ int PrintHashes(const cli::InfoRequest& request)
     return kDone;
 }
 
-// The target's CRC32 and copier header, on standard output, when the target can be read; beside
+// The target's CRC32 and copier header, on standard output, when the target could be read; beside
 // them the CRC32 a BPS or UPS patch expects, when the patch is sound.
-void PrintTargetFigures(const std::string& target, const std::string& patch, Language language)
+void PrintTargetFigures(const CheckFigures& figures, Language language)
 {
-    hashes::FileHashes found;
-    const hashes::HashResult result = WithPanel(language, [&](ProgressPanel& panel) {
-        return hashes::HashFile(target, hashes::Sums::Crc32Only, found, panel);
-    });
-    if (result)
+    if (!figures.target)
         return;
-    cli::Write(stdout, cli::TargetText(found, language));
-    PatchDescription description;
-    if (!DescribePatch(patch, description))
-        cli::Write(stdout, cli::ExpectedText(description, language));
+    cli::Write(stdout, cli::TargetText(*figures.target, language));
+    if (figures.firstPatch)
+        cli::Write(stdout, cli::ExpectedText(*figures.firstPatch, language));
     Flush(stdout);
 }
 
@@ -173,15 +168,16 @@ const Text& FitText(const ApplyOutcome& outcome)
 // patch makes. A patch that cannot tell meeting a copier header gets a line on that.
 int Check(const cli::CheckRequest& request)
 {
-    PrintTargetFigures(request.target, request.patches.front(), request.language);
+    CheckFigures figures;
     const ApplyOutcome outcome = WithPanel(request.language, [&](ProgressPanel& panel) {
         return CheckPatches(request.target, request.patches,
                             {.ignoreChecksums = request.ignoreChecksums,
                              .header = request.header,
                              .reverse = request.reverse,
                              .extend = request.extend},
-                            panel, request.language);
+                            panel, request.language, &figures);
     });
+    PrintTargetFigures(figures, request.language);
     PrintNotices(outcome.notices, request.language);
     std::FILE* const stream = outcome.Failed() ? stderr : stdout;
     PrintLine(stream, outcome.Failed() ? MessageOf(outcome, request.language)

@@ -3,6 +3,7 @@
 #include "engine/texts/apply_texts.h"
 #include "engine/checksummed/checksummed_apply.h"
 #include "engine/io/file_routines.h"
+#include "engine/io/undo_journal.h"
 #include "engine/patch_format_of_file.h"
 #include "engine/patch_rooms.h"
 #include "engine/run/copier_header.h"
@@ -26,7 +27,16 @@ void RemoveSeriesLeftovers(const std::string& targetPath)
 
 enum class Passes { CheckOnly, CheckAndApply };
 
-ApplyResult ApplyInPlace(const PatchRoom& room, OpenPatch& patch, const std::string& sourcePath,
+// The file a check is run on, opened once for reading before anything else looks at it, so that
+// its figures and its verdict come from the same opening; not open when nothing regular stands
+// there, which opening the patch then tells.
+fileio::File OpenToCheck(const std::string& sourcePath)
+{
+    return fileio::FileExists(sourcePath) ? fileio::File::Open(sourcePath, fileio::Access::Read) : fileio::File();
+}
+
+// source is the file a check opened (OpenToCheck); an apply's room opens the file itself.
+ApplyResult ApplyInPlace(const PatchRoom& room, OpenPatch& patch, fileio::File& source, const std::string& sourcePath,
                          const std::string& outputPath, const ApplyOptions& options, Passes passes,
                          ProgressPanel& panel, ApplyOutcome& outcome)
 {
@@ -34,12 +44,28 @@ ApplyResult ApplyInPlace(const PatchRoom& room, OpenPatch& patch, const std::str
     if (!checkOnly && fileio::ResolvedPath(outputPath) != fileio::ResolvedPath(sourcePath))
         return ApplyError{ApplyFailure::TargetOpening};
     return room.applyInPlace({patch.file, patch.length, sourcePath, options.makeBackup && !checkOnly, panel,
-                              outcome.notices, options.extend},
+                              outcome.notices, options.extend, checkOnly ? &source : nullptr},
                              checkOnly);
 }
 
+// The file the patch is applied to, opened as the run needs it; a check's is open already
+// (OpenToCheck). A half-patched file must not be read as the one the patch is for, nor its
+// journal left to put old bytes into the new file later.
+ApplyResult OpenSource(const std::string& sourcePath, bool inPlace, Passes passes, fileio::File& source,
+                       Notices& notices)
+{
+    if (passes == Passes::CheckOnly)
+        return source.IsOpen()
+            ? SettleInterruptedRun(fileio::ResolvedPath(sourcePath), source, JournalUse::LookOnly, notices)
+            : std::nullopt;
+    if (ApplyResult failed = SettleInterruptedRun(sourcePath, JournalUse::Undo, notices))
+        return failed;
+    source = fileio::File::Open(sourcePath, inPlace ? fileio::Access::ReadWrite : fileio::Access::Read);
+    return std::nullopt;
+}
+
 // Every file this opens is closed when it returns.
-ApplyResult ApplyBeside(const PatchRoom& room, OpenPatch& patch, const std::string& sourcePath,
+ApplyResult ApplyBeside(const PatchRoom& room, OpenPatch& patch, fileio::File& source, const std::string& sourcePath,
                         const std::string& outputPath, const ApplyOptions& options, Passes passes,
                         ProgressPanel& panel, ApplyOutcome& outcome)
 {
@@ -51,13 +77,8 @@ ApplyResult ApplyBeside(const PatchRoom& room, OpenPatch& patch, const std::stri
     fileio::SystemCause refusal{};
     if (inPlace && checkOnly && !fileio::MayWrite(sourcePath, refusal))
         return FileFailure(ApplyFailure::TargetOpening, refusal);
-    // A half-patched file must not be read as the one the patch is for, nor its journal left to
-    // put old bytes into the new file later.
-    if (ApplyResult failed =
-            SettleInterruptedRun(sourcePath, checkOnly ? JournalUse::LookOnly : JournalUse::Undo, outcome.notices))
+    if (ApplyResult failed = OpenSource(sourcePath, inPlace, passes, source, outcome.notices))
         return failed;
-    fileio::File source = fileio::File::Open(
-        sourcePath, inPlace && !checkOnly ? fileio::Access::ReadWrite : fileio::Access::Read);
     const std::int64_t sourceLength = source.IsOpen() ? source.SeekEnd() : -1;
     if (sourceLength < 0)
         return FileFailure(ApplyFailure::TargetOpening, source.Cause());
@@ -82,12 +103,37 @@ ApplyResult ApplyBeside(const PatchRoom& room, OpenPatch& patch, const std::stri
     return std::nullopt;
 }
 
+// What the open patch holds, read by its room from its start; nothing when it is not whole.
+std::optional<PatchDescription> DescriptionOf(const PatchRoom& room, OpenPatch& patch, Language language)
+{
+    PatchDescription description;
+    description.read = true;
+    description.format = FormatOf(patch);
+    if (room.describe(patch.file, patch.length, language, description, {}))
+        return std::nullopt;
+    return description;
+}
+
+// The same, read on its own from the patch at patchPath.
+std::optional<PatchDescription> DescriptionOf(const std::string& patchPath, Language language)
+{
+    PatchDescription description;
+    if (DescribePatch(patchPath, description, {}, language))
+        return std::nullopt;
+    return description;
+}
+
+// checked is the file a check runs on (OpenToCheck), which every check is given; an apply opens
+// the file itself. figures, when given, get the patch's description.
 ApplyOutcome Dispatch(const std::string& sourcePath, const std::string& patchPath, const std::string& outputPath,
-                      const ApplyOptions& options, Passes passes, ProgressPanel& panel, Language language)
+                      const ApplyOptions& options, Passes passes, ProgressPanel& panel, Language language,
+                      fileio::File* checked = nullptr, CheckFigures* figures = nullptr)
 {
     panel.SetText(kCheckingText.In(language));
     panel.ProcessMessages();
     ApplyOutcome outcome;
+    fileio::File unopened;
+    fileio::File& source = checked ? *checked : unopened;
     OpenPatch patch;
     outcome.failure = OpenPatchFor(sourcePath, patchPath, patch);
     if (!outcome.failure) {
@@ -96,9 +142,11 @@ ApplyOutcome Dispatch(const std::string& sourcePath, const std::string& patchPat
         // users have always seen.
         const PatchRoom& room = RoomOf(outcome.format == PatchFormat::None ? PatchFormat::Ips : outcome.format);
         outcome.failure = room.applyInPlace
-            ? ApplyInPlace(room, patch, sourcePath, outputPath, options, passes, panel, outcome)
-            : ApplyBeside(room, patch, sourcePath, outputPath, options, passes, panel, outcome);
+            ? ApplyInPlace(room, patch, source, sourcePath, outputPath, options, passes, panel, outcome)
+            : ApplyBeside(room, patch, source, sourcePath, outputPath, options, passes, panel, outcome);
         outcome.checksumsIgnored = options.ignoreChecksums && room.applyBeside && outcome.format != PatchFormat::None;
+        if (figures)
+            figures->firstPatch = DescriptionOf(room, patch, language);
     }
     panel.SetText("");
     return outcome;
@@ -121,16 +169,26 @@ PatchFormat FormatOfFile(const std::string& patchPath)
     return PatchFormatOfFile(patchPath).value_or(PatchFormat::None);
 }
 
+// The run a killed apply left on the file, undone. A check's open file is looked at for its
+// journal first, so that the file is opened again only when there is one to undo.
+ApplyResult SettleBeforeSeries(const std::string& targetPath, fileio::File* checked, Notices& settled)
+{
+    if (checked && (!checked->IsOpen() || !fileio::WaitingJournal(fileio::ResolvedPath(targetPath), *checked)))
+        return std::nullopt;
+    return SettleInterruptedRun(targetPath, JournalUse::Undo, settled);
+}
+
+// checked as for Dispatch.
 ApplyOutcome ApplyAsSeries(const std::string& targetPath, const std::vector<std::string>& patchPaths,
                            const ApplyOptions& options, Passes passes, ProgressPanel& progressPanel,
-                           Language language)
+                           Language language, fileio::File* checked)
 {
     Notices settled;
-    if (ApplyResult failed = SettleInterruptedRun(targetPath, JournalUse::Undo, settled))
+    if (ApplyResult failed = SettleBeforeSeries(targetPath, checked, settled))
         return ApplyOutcome{.failure = failed, .patchCount = patchPaths.size(), .notices = settled};
     series::SeriesDone done;
     const series::SeriesResult result = series::ApplySeries(targetPath, patchPaths, SeriesOptionsOf(options, passes),
-                                                            done, progressPanel, language);
+                                                            done, progressPanel, language, checked);
     ApplyOutcome outcome{.format = patchPaths.size() == 1 ? FormatOfFile(patchPaths.front()) : PatchFormat::None,
                          .reversed = done.reversed,
                          .alreadyPatched = done.alreadyPatched,
@@ -149,30 +207,39 @@ ApplyOutcome ApplyAsSeries(const std::string& targetPath, const std::vector<std:
     return outcome;
 }
 
-// Whether a patch written in place, which cannot tell the file it is for, is to meet a file
-// with a copier header that it may be meant to miss.
-bool HeaderUnseen(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                  series::HeaderChoice header)
+// The length of a file a check opened; nothing when it could not be read.
+std::optional<std::int64_t> LengthOf(fileio::File& checked)
 {
-    if (header != series::HeaderChoice::AsItIs || !HasCopierHeaderName(targetPath))
+    return checked.IsOpen() ? checked.Length() : std::nullopt;
+}
+
+// Whether a patch written in place, which cannot tell the file it is for, is to meet a file
+// with a copier header that it may be meant to miss. The one patch's format is the outcome's.
+bool HeaderUnseen(const std::string& targetPath, std::optional<std::int64_t> targetLength,
+                  const std::vector<std::string>& patchPaths, series::HeaderChoice header, PatchFormat onePatchFormat)
+{
+    if (header != series::HeaderChoice::AsItIs || !targetLength || !HasCopierHeader(targetPath, *targetLength))
         return false;
-    const fileio::File target = fileio::File::Open(targetPath, fileio::Access::Read);
-    const std::optional<std::int64_t> length = target.IsOpen() ? target.Length() : std::nullopt;
-    if (!length || !HasCopierHeader(targetPath, *length))
-        return false;
-    return std::any_of(patchPaths.begin(), patchPaths.end(), [](const std::string& patch) {
-        const PatchFormat format = FormatOfFile(patch);
+    return std::any_of(patchPaths.begin(), patchPaths.end(), [&](const std::string& patch) {
+        const PatchFormat format = patchPaths.size() == 1 ? onePatchFormat : FormatOfFile(patch);
         return RoomOf(format == PatchFormat::None ? PatchFormat::Ips : format).applyInPlace != nullptr;
     });
 }
 
-// ApplyPatches, or with Passes::CheckOnly CheckPatches.
+// ApplyPatches, or with Passes::CheckOnly CheckPatches; checked and figures as for Dispatch.
 ApplyOutcome Run(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                 const ApplyOptions& options, Passes passes, ProgressPanel& progressPanel, Language language)
+                 const ApplyOptions& options, Passes passes, ProgressPanel& progressPanel, Language language,
+                 fileio::File* checked = nullptr, CheckFigures* figures = nullptr)
 {
-    if (series::SeriesNeeded(targetPath, patchPaths.size(), SeriesOptionsOf(options, passes)))
-        return ApplyAsSeries(targetPath, patchPaths, options, passes, progressPanel, language);
-    return Dispatch(targetPath, patchPaths.front(), targetPath, options, passes, progressPanel, language);
+    const series::SeriesOptions seriesOptions = SeriesOptionsOf(options, passes);
+    const bool asSeries = checked ? series::SeriesNeeded(targetPath, LengthOf(*checked), patchPaths.size(), seriesOptions)
+                                  : series::SeriesNeeded(targetPath, patchPaths.size(), seriesOptions);
+    if (!asSeries)
+        return Dispatch(targetPath, patchPaths.front(), targetPath, options, passes, progressPanel, language, checked,
+                        figures);
+    if (figures)
+        figures->firstPatch = DescriptionOf(patchPaths.front(), language);
+    return ApplyAsSeries(targetPath, patchPaths, options, passes, progressPanel, language, checked);
 }
 
 } // namespace
@@ -196,13 +263,21 @@ ApplyOutcome ApplyPatches(const std::string& targetPath, const std::vector<std::
 }
 
 ApplyOutcome CheckPatches(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                          const ApplyOptions& options, ProgressPanel& progressPanel, Language language)
+                          const ApplyOptions& options, ProgressPanel& progressPanel, Language language,
+                          CheckFigures* figures)
 {
     ApplyOptions checked = options;
     checked.makeBackup = false;
     checked.outputPath.clear();
-    ApplyOutcome outcome = Run(targetPath, patchPaths, checked, Passes::CheckOnly, progressPanel, language);
-    outcome.headerUnseen = HeaderUnseen(targetPath, patchPaths, options.header);
+    fileio::File target = OpenToCheck(targetPath);
+    if (figures) {
+        *figures = {};
+        if (target.IsOpen())
+            figures->target = TargetFiguresOf(target, targetPath, progressPanel);
+    }
+    ApplyOutcome outcome =
+        Run(targetPath, patchPaths, checked, Passes::CheckOnly, progressPanel, language, &target, figures);
+    outcome.headerUnseen = HeaderUnseen(targetPath, LengthOf(target), patchPaths, options.header, outcome.format);
     return outcome;
 }
 
@@ -224,5 +299,6 @@ ApplyOutcome CheckPatch(const std::string& targetPath, const std::string& patchP
                         Language language)
 {
     RemoveSeriesLeftovers(targetPath);
-    return Dispatch(targetPath, patchPath, targetPath, {}, Passes::CheckOnly, progressPanel, language);
+    fileio::File target = OpenToCheck(targetPath);
+    return Dispatch(targetPath, patchPath, targetPath, {}, Passes::CheckOnly, progressPanel, language, &target);
 }

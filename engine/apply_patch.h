@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/apply_result.h"
+#include "engine/check_figures.h"
 #include "engine/texts/language.h"
 #include "engine/texts/notices.h"
 #include "engine/patch_format.h"
@@ -75,9 +76,11 @@ ApplyOutcome ApplyPatches(const std::string& targetPath, const std::vector<std::
 // Every decision ApplyPatches makes with these options, the copier header's included, writing
 // nothing to the file or to a new one: the outcome ApplyPatches would end with. Several patches,
 // or one the file's header may be hiding from, go through working copies beside the file, removed
-// again. options.makeBackup and options.outputPath are not looked at.
+// again. options.makeBackup and options.outputPath are not looked at. figures, when given, get
+// what the check read of the file and of the first patch, whether it passed or not.
 ApplyOutcome CheckPatches(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                          const ApplyOptions& options, ProgressPanel& progressPanel, Language language);
+                          const ApplyOptions& options, ProgressPanel& progressPanel, Language language,
+                          CheckFigures* figures = nullptr);
 
 // Applies the patch at patchPath to the file at targetPath, in place (the header choice aside).
 ApplyOutcome ApplyPatch(const std::string& targetPath, const std::string& patchPath, const ApplyOptions& options,

@@ -148,8 +148,10 @@ ApplyResult Apply(const ips::InPlaceFormat& format, const InPlaceRun& run, ips::
     if (!applying && !fileio::MayWrite(targetPath, targetCause))
         return FileFailure(ApplyFailure::TargetOpening, targetCause);
     const std::string journaledPath = fileio::ResolvedPath(targetPath);
-    fileio::File target =
-        fileio::File::Open(targetPath, applying ? fileio::Access::ReadWrite : fileio::Access::Read);
+    fileio::File opened;
+    if (!run.openTarget)
+        opened = fileio::File::Open(targetPath, applying ? fileio::Access::ReadWrite : fileio::Access::Read);
+    fileio::File& target = run.openTarget ? *run.openTarget : opened;
     if (!target.IsOpen())
         return FileFailure(ApplyFailure::TargetOpening, target.Cause());
     if (ApplyResult failed = SettleInterruptedRun(journaledPath, target,

@@ -18,4 +18,7 @@ struct InPlaceRun {
     Notices& notices; // what the caller should be told besides the outcome
     // A record may start past the end of the file, the gap between filled with zeros.
     bool extend = false;
+    // A check's: the file at targetPath, opened for reading by the caller, which reads it for
+    // its own figures too; nullptr when the room is to open it.
+    fileio::File* openTarget = nullptr;
 };

@@ -283,7 +283,8 @@ SeriesResult AsNewFileWriting(SeriesResult result)
 }
 
 SeriesResult Apply(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                   const SeriesOptions& options, SeriesDone& done, ProgressPanel& progressPanel, Language language)
+                   const SeriesOptions& options, SeriesDone& done, ProgressPanel& progressPanel, Language language,
+                   fileio::File* checkedTarget)
 {
     const std::size_t count = patchPaths.size();
     if (count == 0)
@@ -300,7 +301,10 @@ SeriesResult Apply(const std::string& targetPath, const std::vector<std::string>
     // with readers only: no other run changes it meanwhile.
     if (fileio::SystemCause refusal{}; !intoNewFile && !fileio::MayWrite(targetPath, refusal))
         return OfFile(ApplyFailure::TargetOpening, refusal, count);
-    fileio::File target = fileio::File::Open(targetPath, fileio::Access::Read);
+    fileio::File opened;
+    if (!checkedTarget)
+        opened = fileio::File::Open(targetPath, fileio::Access::Read);
+    fileio::File& target = checkedTarget ? *checkedTarget : opened;
     if (!target.IsOpen())
         return OfFile(ApplyFailure::TargetOpening, target.Cause(), count);
     const std::optional<std::int64_t> length = target.Length();
@@ -336,26 +340,33 @@ SeriesResult Apply(const std::string& targetPath, const std::vector<std::string>
 
 SeriesResult ApplySeries(const std::string& targetPath, const std::vector<std::string>& patchPaths,
                          const SeriesOptions& options, SeriesDone& done, ProgressPanel& progressPanel,
-                         Language language)
+                         Language language, fileio::File* checkedTarget)
 {
     done = {};
     progressPanel.SetText(kCheckingText.In(language));
     progressPanel.ProcessMessages();
-    const SeriesResult result = Apply(targetPath, patchPaths, options, done, progressPanel, language);
+    const SeriesResult result = Apply(targetPath, patchPaths, options, done, progressPanel, language, checkedTarget);
     progressPanel.SetText("");
     return result;
 }
 
 bool SeriesNeeded(const std::string& targetPath, std::size_t patchCount, const SeriesOptions& options)
 {
-    if (patchCount != 1 || options.header != HeaderChoice::AsItIs || !options.outputPath.empty())
+    if (SeriesNeeded(targetPath, std::nullopt, patchCount, options))
         return true;
     // Most files cannot have a header by their name alone: they are not opened twice.
     if (!HasCopierHeaderName(targetPath))
         return false;
     const fileio::File target = fileio::File::Open(targetPath, fileio::Access::Read);
-    const std::optional<std::int64_t> length = target.IsOpen() ? target.Length() : std::nullopt;
-    return length && HasCopierHeader(targetPath, *length);
+    return SeriesNeeded(targetPath, target.IsOpen() ? target.Length() : std::nullopt, patchCount, options);
+}
+
+bool SeriesNeeded(const std::string& targetPath, std::optional<std::int64_t> targetLength, std::size_t patchCount,
+                  const SeriesOptions& options)
+{
+    if (patchCount != 1 || options.header != HeaderChoice::AsItIs || !options.outputPath.empty())
+        return true;
+    return targetLength && HasCopierHeader(targetPath, *targetLength);
 }
 
 } // namespace series

@@ -6,11 +6,13 @@
 #pragma once
 
 #include "engine/apply_result.h"
+#include "engine/io/file_routines.h"
 #include "engine/texts/language.h"
 #include "engine/texts/notices.h"
 #include "engine/run/progress_panel.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -76,13 +78,20 @@ struct SeriesDone {
 // With HeaderChoice::AsItIs, a file with a copier header that a BPS or UPS patch finds to be the
 // wrong file is tried once more without its header; when the patches fit it so, they go in there
 // and the header stays; done.headerKept tells so (as it does with HeaderChoice::Strip).
+//
+// checkedTarget, for a check only (options.checkOnly), is the file at targetPath as the caller
+// opened it for reading, or tried to: the run reads it instead of opening it again.
 SeriesResult ApplySeries(const std::string& targetPath, const std::vector<std::string>& patchPaths,
                          const SeriesOptions& options, SeriesDone& done, ProgressPanel& progressPanel,
-                         Language language);
+                         Language language, fileio::File* checkedTarget = nullptr);
 
 // Whether the patches need ApplySeries: more than one patch, a header choice other than the file
 // as it is, a new file for the result, or a copier header that the one patch might be meant to
 // miss.
 bool SeriesNeeded(const std::string& targetPath, std::size_t patchCount, const SeriesOptions& options);
+
+// The same for a file whose length is known: nothing when it could not be read.
+bool SeriesNeeded(const std::string& targetPath, std::optional<std::int64_t> targetLength, std::size_t patchCount,
+                  const SeriesOptions& options);
 
 } // namespace series

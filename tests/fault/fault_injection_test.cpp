@@ -979,6 +979,48 @@ TEST(Holding, TheTargetIsOpenedOnceAndHeldToItsLastWrite)
     }
 }
 
+// What check prints beside its verdict was once read through openings of its own, before the
+// check opened both files again. A file with a copier header goes through a working copy: the
+// file itself is still opened once (the patch's count is not held there).
+TEST(Holding, ACheckOpensTheFileAndThePatchOnceEach)
+{
+    const std::string header(512, 'h');
+    const struct {
+        const char* name;
+        std::string target;
+        Bytes contents;
+        Bytes patch;
+        bool patchOnce;
+    } cases[] = {
+        {"IPS", "game.bin", kTarget, kInPlace, true},
+        {"BPS", "game.bin", kTarget, testsupport::BpsPatch(kTarget, "0123xy").sourceRead(4).targetRead("xy").bytes(), true},
+        {"UPS", "game.bin", kTarget, testsupport::UpsPatch::Between(kTarget, "01x345678").bytes(), true},
+        {"BPS, copier header", "game.smc", header + std::string(1024, 'i'),
+         testsupport::BpsPatch(std::string(1024, 'i'), "xy").targetRead("xy").bytes(), false},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDir folder;
+        const std::string target = folder.Path(c.target);
+        const std::string patch = folder.Path("fix.patch");
+        testsupport::WriteFile(target, c.contents);
+        testsupport::WriteFile(patch, c.patch);
+        testsupport::RecordingPanel panel;
+        CheckFigures figures;
+        const Injection journalOnly(Kind::Open, 0);
+        const ApplyOutcome outcome = CheckPatches(target, {patch}, {}, panel, Language::English, &figures);
+        ASSERT_FALSE(outcome.Failed()) << c.name << ": " << MessageOf(outcome, Language::English);
+        EXPECT_TRUE(figures.target && figures.firstPatch) << c.name;
+        const auto& journal = journalOnly.Journal();
+        const auto opensOf = [&](const std::string& path) {
+            return std::count_if(journal.begin(), journal.end(),
+                                 [&](const Call& call) { return call.kind == Kind::Open && call.path == path; });
+        };
+        EXPECT_EQ(opensOf(target), 1) << c.name << "\n" << Describe(journal);
+        if (c.patchOnce)
+            EXPECT_EQ(opensOf(patch), 1) << c.name << "\n" << Describe(journal);
+    }
+}
+
 // The first call of kind about a file whose name starts with name, counted among the calls of
 // its kind as an Injection counts them; 0 when there is none.
 int NthCallOn(const std::vector<Call>& journal, Kind kind, const std::string& name)
