@@ -208,13 +208,13 @@ int Describe(const cli::InfoRequest& request)
         summaryShown = true;
         cli::Write(stdout, cli::DescriptionText(description, request.language));
     };
-    const auto listRecord = [&](const patchrecords::Record& record) {
+    const auto listRecord = [&](const ips::Record& record) {
         showSummary();
         cli::Write(stdout, cli::RecordLine(record, request.language));
     };
     const ApplyResult result =
         DescribePatch(request.patch, description,
-                      request.records ? std::function<void(const patchrecords::Record&)>(listRecord) : nullptr,
+                      request.records ? std::function<void(const ips::Record&)>(listRecord) : nullptr,
                       request.language);
     // A file that is no patch: what names it instead. Told by its first bytes, as the patch was.
     if (description.read && description.format == PatchFormat::None)

@@ -39,7 +39,7 @@ std::string DescriptionText(const PatchDescription& description, Language langua
     return text;
 }
 
-std::string RecordLine(const patchrecords::Record& record, Language language)
+std::string RecordLine(const ips::Record& record, Language language)
 {
     if (record.size > 0)
         return std::to_string(record.offset) + TextIn(InfoText::Data, language) + std::to_string(record.size) + "\n";

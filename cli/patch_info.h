@@ -32,6 +32,6 @@ std::string SummaryText(const PatchSummary& summary, Language language);
 std::string DescriptionText(const PatchDescription& description, Language language);
 
 // "OFFSET data SIZE" or "OFFSET run LENGTH VALUE", in plain decimal, with a line feed.
-std::string RecordLine(const patchrecords::Record& record, Language language);
+std::string RecordLine(const ips::Record& record, Language language);
 
 } // namespace cli

@@ -4,7 +4,7 @@
 #include "engine/run/patch_opening.h"
 
 ApplyResult DescribePatch(const std::string& patchPath, PatchDescription& description,
-                          const std::function<void(const patchrecords::Record&)>& eachRecord, Language language)
+                          const std::function<void(const ips::Record&)>& eachRecord, Language language)
 {
     description = PatchDescription{};
     OpenPatch patch;

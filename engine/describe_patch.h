@@ -26,5 +26,5 @@ struct PatchDescription {
 // eachRecord is handed every record of a sound IPS patch, as DescribeIPS does. Returns nothing on
 // success, else the failure applying the patch would meet in it.
 ApplyResult DescribePatch(const std::string& patchPath, PatchDescription& description,
-                          const std::function<void(const patchrecords::Record&)>& eachRecord = {},
+                          const std::function<void(const ips::Record&)>& eachRecord = {},
                           Language language = Language::English);

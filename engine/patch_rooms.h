@@ -26,7 +26,7 @@ struct MakeCall {
     Notices* notices;
 };
 
-using EachRecord = std::function<void(const patchrecords::Record&)>;
+using EachRecord = std::function<void(const ips::Record&)>;
 
 // One call of a describer, with the patch open.
 struct DescribeCall {

@@ -42,7 +42,7 @@ bool Claims(fileio::File& patch, std::int64_t patchLength)
         return false;
     PatchReader reader(patch);
     Parts parts;
-    return !patchrecords::ReadHeader(reader, kLayout) && !ReadParts(reader, patchLength, parts) && parts.hasMetadata;
+    return !ips::ReadHeader(reader, kLayout) && !ReadParts(reader, patchLength, parts) && parts.hasMetadata;
 }
 
 } // namespace ebp

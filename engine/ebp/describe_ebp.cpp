@@ -31,11 +31,11 @@ std::string LabelOf(const std::string& key, Language language)
 } // namespace
 
 ApplyResult Describe(fileio::File& patch, std::int64_t patchLength, Language language, InfoLines& lines,
-                     const std::function<void(const patchrecords::Record&)>& eachRecord)
+                     const std::function<void(const ips::Record&)>& eachRecord)
 {
     lines.clear();
     PatchReader reader(patch);
-    if (ApplyResult failed = patchrecords::ReadHeader(reader, kLayout))
+    if (ApplyResult failed = ips::ReadHeader(reader, kLayout))
         return failed;
     Parts parts;
     if (ApplyResult failed = ReadParts(reader, patchLength, parts))

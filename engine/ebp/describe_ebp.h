@@ -17,6 +17,6 @@ namespace ebp {
 // any other under its key), or that it has none. Then, when eachRecord is given and the patch is
 // sound, hands it every record in file order. Returns ApplyEBP's failure for a patch it refuses.
 ApplyResult Describe(fileio::File& patch, std::int64_t patchLength, Language language, InfoLines& lines,
-                     const std::function<void(const patchrecords::Record&)>& eachRecord = {});
+                     const std::function<void(const ips::Record&)>& eachRecord = {});
 
 } // namespace ebp

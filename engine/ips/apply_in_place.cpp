@@ -26,17 +26,17 @@ namespace {
 // Writes every record into the target in file order, showing the position in the patch before
 // each. The patch has passed validation, so a read that falls short now means it changed since.
 // target is the file the window writes, whose failure names the cause.
-ApplyResult WriteRecords(PatchReader& reader, const ips::Layout& layout, TargetWindow& window,
+ApplyResult WriteRecords(PatchReader& reader, const ips::Layout& layout, ips::TargetWindow& window,
                          const fileio::File& target, std::int64_t patchLength, std::int64_t recordsEnd,
                          ProgressPanel& progressPanel)
 {
     reader.Rewind(layout.HeaderSize());
-    patchrecords::RecordCursor cursor(reader, layout);
+    ips::RecordCursor cursor(reader, layout);
     while (cursor.Position() < recordsEnd) {
         // The journal undoes what went in before.
         if (!ReportProgress(progressPanel, cursor.Position(), patchLength))
             return ApplyError{ApplyFailure::Cancelled};
-        patchrecords::Record record;
+        ips::Record record;
         if (ApplyResult failed = cursor.Next(layout.OffsetLimit(), record))
             return failed;
         if (record.size > 0) {
@@ -160,7 +160,7 @@ ApplyResult Apply(const ips::InPlaceFormat& format, const InPlaceRun& run, ips::
         return FileFailure(ApplyFailure::TargetOpening, target.Cause());
 
     PatchReader reader(patch);
-    if (ApplyResult failed = patchrecords::ReadHeader(reader, layout))
+    if (ApplyResult failed = ips::ReadHeader(reader, layout))
         return failed;
     std::int64_t recordsLength = patchLength;
     if (format.partEnd) {
@@ -169,10 +169,10 @@ ApplyResult Apply(const ips::InPlaceFormat& format, const InPlaceRun& run, ips::
         reader.Rewind(layout.HeaderSize());
     }
     std::int64_t patchedLength = targetLength;
-    patchrecords::Ending ending;
+    ips::Ending ending;
     ChangedRanges changed(targetLength);
-    if (ApplyResult failed = patchrecords::ReadRecords(
-            reader, layout, recordsLength, patchedLength, ending, [&](const patchrecords::Record& record) {
+    if (ApplyResult failed = ips::ReadRecords(
+            reader, layout, recordsLength, patchedLength, ending, [&](const ips::Record& record) {
                 changed.Add(record.offset, std::int64_t{record.offset} + (record.size > 0 ? record.size : record.runLength));
             }, run.extend))
         return failed;
@@ -211,7 +211,7 @@ ApplyResult Apply(const ips::InPlaceFormat& format, const InPlaceRun& run, ips::
         return FileFailure(ApplyFailure::TargetWriting, target.Cause());
 
     {
-        TargetWindow window(target, targetLength);
+        ips::TargetWindow window(target, targetLength);
         if (ApplyResult failed =
                 WriteRecords(reader, layout, window, target, patchLength, ending.recordsEnd, run.panel))
             return failed;

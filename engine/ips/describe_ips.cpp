@@ -13,7 +13,7 @@ namespace {
 // Without a target no record starts beyond its end.
 constexpr std::int64_t kNoTargetLimit = std::numeric_limits<std::int64_t>::max();
 
-void Count(const ips::Layout& layout, const patchrecords::Record& record, PatchSummary& summary)
+void Count(const ips::Layout& layout, const ips::Record& record, PatchSummary& summary)
 {
     const std::int64_t written = record.size > 0 ? record.size : record.runLength;
     ++(record.size > 0 ? summary.dataRecords : summary.runLengthRecords);
@@ -31,26 +31,24 @@ void Count(const ips::Layout& layout, const patchrecords::Record& record, PatchS
 namespace ips {
 
 ApplyResult Describe(fileio::File& patch, std::int64_t patchLength, PatchSummary& summary,
-                     const std::function<void(const patchrecords::Record&)>& eachRecord)
+                     const std::function<void(const Record&)>& eachRecord)
 {
     summary = PatchSummary{};
     PatchReader reader(patch);
-    if (ApplyResult failed = patchrecords::ReadHeader(reader, kLayout))
+    if (ApplyResult failed = ReadHeader(reader, kLayout))
         return failed;
     return DescribeRecords(kLayout, reader, patchLength, summary, eachRecord);
 }
 
 ApplyResult DescribeRecords(const Layout& layout, PatchReader& reader, std::int64_t recordsLength,
-                            PatchSummary& summary, const std::function<void(const patchrecords::Record&)>& eachRecord)
+                            PatchSummary& summary, const std::function<void(const Record&)>& eachRecord)
 {
     summary = PatchSummary{};
     reader.Rewind(layout.HeaderSize());
     std::int64_t unbounded = kNoTargetLimit;
-    patchrecords::Ending ending;
-    if (ApplyResult failed = patchrecords::ReadRecords(reader, layout, recordsLength, unbounded, ending,
-                                                       [&](const patchrecords::Record& record) {
-                                                           Count(layout, record, summary);
-                                                       }))
+    Ending ending;
+    if (ApplyResult failed = ReadRecords(reader, layout, recordsLength, unbounded, ending,
+                                         [&](const Record& record) { Count(layout, record, summary); }))
         return failed;
     summary.truncation = ending.truncation;
     if (ending.truncation)
@@ -61,13 +59,13 @@ ApplyResult DescribeRecords(const Layout& layout, PatchReader& reader, std::int6
     reader.Rewind(layout.HeaderSize());
     unbounded = kNoTargetLimit;
     // The patch has passed once, so a failure now means it changed since.
-    return patchrecords::ReadRecords(reader, layout, recordsLength, unbounded, ending, eachRecord);
+    return ReadRecords(reader, layout, recordsLength, unbounded, ending, eachRecord);
 }
 
 } // namespace ips
 
 ApplyResult DescribeIPS(const std::string& patchPath, PatchSummary& summary,
-                        const std::function<void(const patchrecords::Record&)>& eachRecord)
+                        const std::function<void(const ips::Record&)>& eachRecord)
 {
     summary = PatchSummary{};
     OpenPatch patch;

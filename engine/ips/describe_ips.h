@@ -29,17 +29,17 @@ struct PatchSummary {
 // into summary; then, when eachRecord is given and the patch is sound, hands it every record in
 // file order. Returns nothing on success, else ApplyIPS's failure for the patch.
 ApplyResult DescribeIPS(const std::string& patchPath, PatchSummary& summary,
-                        const std::function<void(const patchrecords::Record&)>& eachRecord = {});
+                        const std::function<void(const ips::Record&)>& eachRecord = {});
 
 namespace ips {
 
 // DescribeIPS with the patch already open.
 ApplyResult Describe(fileio::File& patch, std::int64_t patchLength, PatchSummary& summary,
-                     const std::function<void(const patchrecords::Record&)>& eachRecord = {});
+                     const std::function<void(const Record&)>& eachRecord = {});
 // DescribeIPS's reading for any IPS-like layout, once the header has been read: the records and
 // footer in the first recordsLength bytes of the patch.
 ApplyResult DescribeRecords(const Layout& layout, PatchReader& reader, std::int64_t recordsLength,
                             PatchSummary& summary,
-                            const std::function<void(const patchrecords::Record&)>& eachRecord = {});
+                            const std::function<void(const Record&)>& eachRecord = {});
 
 } // namespace ips

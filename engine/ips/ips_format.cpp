@@ -1,5 +1,7 @@
 #include "engine/ips/ips_format.h"
 
+namespace ips {
+
 std::uint32_t ReverseBytes(std::uint32_t value, int count)
 {
     const int n = count > 4 ? 4 : count;
@@ -20,7 +22,7 @@ void WriteNumber(std::uint32_t value, int n, unsigned char* field)
         field[i] = static_cast<unsigned char>(raw >> (8 * i));
 }
 
-std::string ips::FooterFor(std::int64_t patchedLength, std::int64_t originalLength, const Layout& layout)
+std::string FooterFor(std::int64_t patchedLength, std::int64_t originalLength, const Layout& layout)
 {
     std::string footer(layout.footer);
     if (patchedLength < originalLength) {
@@ -30,3 +32,5 @@ std::string ips::FooterFor(std::int64_t patchedLength, std::int64_t originalLeng
     }
     return footer;
 }
+
+} // namespace ips

@@ -73,8 +73,6 @@ constexpr bool LengthFits(std::int64_t patchedLength, std::int64_t originalLengt
 // the shorter one. Only for lengths that LengthFits accepts.
 std::string FooterFor(std::int64_t patchedLength, std::int64_t originalLength, const Layout& layout = kLayout);
 
-} // namespace ips
-
 // Reverses bytes 0..n-1 of value (byte 0 the least significant), n = min(count, 4); bytes n..3
 // stay. A count of 1 or less returns value unchanged. Reading a field of n bytes into bytes
 // 0..n-1 of a zeroed integer and reversing with count n gives the big-endian number.
@@ -82,3 +80,5 @@ std::uint32_t ReverseBytes(std::uint32_t value, int count);
 
 // Stores value (below 2^(8n)) as an n-byte big-endian field at field[0..n-1].
 void WriteNumber(std::uint32_t value, int n, unsigned char* field);
+
+} // namespace ips

@@ -19,7 +19,6 @@
 namespace {
 
 using ips::compact::CompactIPSFileMaker;
-namespace bytevector = ips::compact::bytevector;
 
 // Decimal, not 524,288: both files are read in step, chunk k covering offsets from 500,000 * k.
 constexpr std::int64_t kChunkSize = 500'000;
@@ -45,8 +44,9 @@ bool HasZeroByte(std::uint64_t word)
     return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
 }
 
-using bytevector::IsZero;
-using bytevector::Vector;
+using ips::compact::ByteVector;
+using ips::compact::IsZero;
+using ips::compact::LoadByteVector;
 // The first place in [from, to) where current and original differ; to when there is none.
 // Equal stretches go 64 bytes a step.
 std::int64_t FirstDifference(const unsigned char* current, const unsigned char* original, std::int64_t from,
@@ -54,10 +54,10 @@ std::int64_t FirstDifference(const unsigned char* current, const unsigned char* 
 {
     std::int64_t i = from;
     while (i + 64 <= to
-           && IsZero((bytevector::Load(current + i) ^ bytevector::Load(original + i))
-                     | (bytevector::Load(current + i + 16) ^ bytevector::Load(original + i + 16))
-                     | (bytevector::Load(current + i + 32) ^ bytevector::Load(original + i + 32))
-                     | (bytevector::Load(current + i + 48) ^ bytevector::Load(original + i + 48))))
+           && IsZero((LoadByteVector(current + i) ^ LoadByteVector(original + i))
+                     | (LoadByteVector(current + i + 16) ^ LoadByteVector(original + i + 16))
+                     | (LoadByteVector(current + i + 32) ^ LoadByteVector(original + i + 32))
+                     | (LoadByteVector(current + i + 48) ^ LoadByteVector(original + i + 48))))
         i += 64;
     while (i + 8 <= to && LoadWord(current + i) == LoadWord(original + i))
         i += 8;
@@ -73,8 +73,8 @@ std::int64_t FirstEqual(const unsigned char* current, const unsigned char* origi
 {
     std::int64_t i = from;
     while (i + 32 <= to
-           && IsZero(static_cast<Vector>(bytevector::Load(current + i) == bytevector::Load(original + i))
-                     | static_cast<Vector>(bytevector::Load(current + i + 16) == bytevector::Load(original + i + 16))))
+           && IsZero(static_cast<ByteVector>(LoadByteVector(current + i) == LoadByteVector(original + i))
+                     | static_cast<ByteVector>(LoadByteVector(current + i + 16) == LoadByteVector(original + i + 16))))
         i += 32;
     while (i + 8 <= to && !HasZeroByte(LoadWord(current + i) ^ LoadWord(original + i)))
         i += 8;

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace patchrecords {
+namespace ips {
 
-ApplyResult ReadHeader(PatchReader& reader, const ips::Layout& layout)
+ApplyResult ReadHeader(PatchReader& reader, const Layout& layout)
 {
     std::string header(layout.header.size(), '\0');
     const std::int64_t size = layout.HeaderSize();
@@ -19,14 +19,14 @@ ApplyResult ReadHeader(PatchReader& reader, const ips::Layout& layout)
 
 ApplyResult ReadRunTail(PatchReader& reader, std::uint32_t& runLength, unsigned char& value)
 {
-    if (!reader.ReadNumberField(ips::kRunLengthSize, runLength))
+    if (!reader.ReadNumberField(kRunLengthSize, runLength))
         return ApplyError{ApplyFailure::RunLengthShort};
     if (reader.Read(&value, 1) != 1)
         return ApplyError{ApplyFailure::RunValueShort};
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> ReadTruncation(PatchReader& reader, const ips::Layout& layout, std::int64_t position)
+std::optional<std::uint32_t> ReadTruncation(PatchReader& reader, const Layout& layout, std::int64_t position)
 {
     unsigned char footer[2 * sizeof(std::uint32_t)];
     const std::int64_t size = layout.TruncatingFooterSize();
@@ -43,7 +43,7 @@ ApplyError WithReadCause(const PatchReader& reader, ApplyError failed)
     return failed;
 }
 
-ApplyError WithEndCause(PatchReader& reader, const ips::Layout& layout, std::int64_t position, ApplyError failed)
+ApplyError WithEndCause(PatchReader& reader, const Layout& layout, std::int64_t position, ApplyError failed)
 {
     if (reader.FailedRead())
         return WithReadCause(reader, failed);
@@ -55,4 +55,4 @@ ApplyError WithEndCause(PatchReader& reader, const ips::Layout& layout, std::int
     return failed;
 }
 
-} // namespace patchrecords
+} // namespace ips

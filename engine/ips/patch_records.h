@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-namespace patchrecords {
+namespace ips {
 
 // One record as read: a data record when size > 0, else a run of runLength bytes of value.
 struct Record {
@@ -30,20 +30,20 @@ struct Ending {
 };
 
 // Reads the layout's header from the reader's position 0.
-ApplyResult ReadHeader(PatchReader& reader, const ips::Layout& layout);
+ApplyResult ReadHeader(PatchReader& reader, const Layout& layout);
 
 // Reads a record's offset and size. An offset beyond effectiveLength is reported before a size
 // field that falls short; both fields come from the buffer at once when it holds them.
-inline ApplyResult ReadRecordHead(PatchReader& reader, const ips::Layout& layout, std::int64_t effectiveLength,
+inline ApplyResult ReadRecordHead(PatchReader& reader, const Layout& layout, std::int64_t effectiveLength,
                                   std::uint32_t& offset, std::uint32_t& size)
 {
     if (const unsigned char* head = reader.TakeBuffered(layout.RecordHeaderSize())) {
         offset = codec::BigEndianAt(head, layout.offsetSize);
-        size = codec::BigEndianAt(head + layout.offsetSize, ips::kSizeSize);
+        size = codec::BigEndianAt(head + layout.offsetSize, kSizeSize);
     } else {
         if (!reader.ReadNumberField(layout.offsetSize, offset))
             return ApplyError{ApplyFailure::OffsetShort};
-        if (offset <= effectiveLength && !reader.ReadNumberField(ips::kSizeSize, size))
+        if (offset <= effectiveLength && !reader.ReadNumberField(kSizeSize, size))
             return ApplyError{ApplyFailure::SizeShort};
     }
     if (offset > effectiveLength)
@@ -57,7 +57,7 @@ ApplyResult ReadRunTail(PatchReader& reader, std::uint32_t& runLength, unsigned 
 // At position, exactly layout.TruncatingFooterSize() bytes before the end of the patch: the
 // length after a footer there, which ends the records. Otherwise nothing, and the reader goes on
 // from position as before.
-std::optional<std::uint32_t> ReadTruncation(PatchReader& reader, const ips::Layout& layout, std::int64_t position);
+std::optional<std::uint32_t> ReadTruncation(PatchReader& reader, const Layout& layout, std::int64_t position);
 
 // failed, met where the patch gave fewer bytes than asked for, with the system's cause added when
 // a read failed rather than met the patch's end.
@@ -65,14 +65,14 @@ ApplyError WithReadCause(const PatchReader& reader, ApplyError failed);
 
 // failed, met reading the record at position, with the cause added: a failed read's, else, when
 // the footer stands there, that the patch ended and bytes follow, which then were read as a record.
-ApplyError WithEndCause(PatchReader& reader, const ips::Layout& layout, std::int64_t position, ApplyError failed);
+ApplyError WithEndCause(PatchReader& reader, const Layout& layout, std::int64_t position, ApplyError failed);
 
 // Reads the records one at a time from just after the header: a record's offset and size, and a
 // run's length and value. The data of a data record is the caller's to read or to pass over
 // before the next record: checking passes over it, applying reads it into the target.
 class RecordCursor {
 public:
-    RecordCursor(PatchReader& reader, const ips::Layout& layout)
+    RecordCursor(PatchReader& reader, const Layout& layout)
         : reader_(reader), layout_(layout), position_(layout.HeaderSize())
     {
     }
@@ -97,7 +97,7 @@ public:
 
 private:
     PatchReader& reader_;
-    const ips::Layout& layout_;
+    const Layout& layout_;
     std::int64_t position_;
 };
 
@@ -109,7 +109,7 @@ private:
 // visit(const Record&) sees each record once it has been read whole. With extend, a record may
 // start past effectiveLength, which then grows to its end all the same.
 template <typename Visit>
-ApplyResult ReadRecords(PatchReader& reader, const ips::Layout& layout, std::int64_t patchLength,
+ApplyResult ReadRecords(PatchReader& reader, const Layout& layout, std::int64_t patchLength,
                         std::int64_t& effectiveLength, Ending& ending, Visit&& visit, bool extend = false)
 {
     RecordCursor cursor(reader, layout);
@@ -145,4 +145,4 @@ ApplyResult ReadRecords(PatchReader& reader, const ips::Layout& layout, std::int
     return std::nullopt;
 }
 
-} // namespace patchrecords
+} // namespace ips

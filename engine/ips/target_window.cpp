@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace ips {
+
 TargetWindow::TargetWindow(fileio::File& target, std::int64_t keptLength)
     : target_(target),
       keptLength_(keptLength),
@@ -64,3 +66,5 @@ bool TargetWindow::Load(std::int64_t begin, std::int64_t end)
     const std::int64_t count = keptEnd - begin;
     return target_.ReadAt(bytes_.get() + (begin - start_), count, begin) == count;
 }
+
+} // namespace ips

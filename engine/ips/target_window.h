@@ -16,6 +16,8 @@
 #include <limits>
 #include <memory>
 
+namespace ips {
+
 class TargetWindow {
 public:
     static constexpr std::int64_t kSize = 1 << 20;
@@ -66,3 +68,5 @@ private:
     std::int64_t claimedBegin_ = kNoBegin;
     std::int64_t claimedEnd_ = kNoEnd;
 };
+
+} // namespace ips

@@ -7,11 +7,11 @@
 namespace ips32 {
 
 ApplyResult Describe(fileio::File& patch, std::int64_t patchLength, Language language, InfoLines& lines,
-                     const std::function<void(const patchrecords::Record&)>& eachRecord)
+                     const std::function<void(const ips::Record&)>& eachRecord)
 {
     lines.clear();
     PatchReader reader(patch);
-    if (ApplyResult failed = patchrecords::ReadHeader(reader, kLayout))
+    if (ApplyResult failed = ips::ReadHeader(reader, kLayout))
         return failed;
     PatchSummary summary;
     if (ApplyResult failed = ips::DescribeRecords(kLayout, reader, patchLength, summary, eachRecord))

@@ -16,6 +16,6 @@ namespace ips32 {
 // info shows); then, when eachRecord is given and the patch is sound, hands it every record in
 // file order. Returns ApplyIPS32's failure for a patch it refuses.
 ApplyResult Describe(fileio::File& patch, std::int64_t patchLength, Language language, InfoLines& lines,
-                     const std::function<void(const patchrecords::Record&)>& eachRecord = {});
+                     const std::function<void(const ips::Record&)>& eachRecord = {});
 
 } // namespace ips32

@@ -5,22 +5,22 @@
 #include <cstdint>
 #include <cstring>
 
-namespace ips::compact::bytevector {
+namespace ips::compact {
 
-using Vector = unsigned char __attribute__((vector_size(16)));
+using ByteVector = unsigned char __attribute__((vector_size(16)));
 
-inline Vector Load(const unsigned char* bytes)
+inline ByteVector LoadByteVector(const unsigned char* bytes)
 {
-    Vector vector;
+    ByteVector vector;
     std::memcpy(&vector, bytes, sizeof vector);
     return vector;
 }
 
-inline bool IsZero(Vector vector)
+inline bool IsZero(ByteVector vector)
 {
     std::uint64_t halves[2];
     std::memcpy(halves, &vector, sizeof halves);
     return (halves[0] | halves[1]) == 0;
 }
 
-} // namespace ips::compact::bytevector
+} // namespace ips::compact

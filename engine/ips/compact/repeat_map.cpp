@@ -11,11 +11,8 @@ namespace ips::compact {
 
 namespace {
 
-using bytevector::IsZero;
-using bytevector::Vector;
-
 // Bit k set where lane k, in memory order, is not zero; lanes are 0 or 0xFF.
-unsigned Lanes(Vector vector)
+unsigned Lanes(ByteVector vector)
 {
     std::uint64_t halves[2];
     std::memcpy(halves, &vector, sizeof halves);
@@ -100,16 +97,17 @@ void RepeatMap::ScanPiece(const unsigned char* bytes, std::int64_t offset, std::
     for (; j + 19 <= count; j += 16) {
         // Four in a row start with two: most stretches of 32 starts hold no two equal bytes at all.
         while (j + 35 <= count
-               && IsZero(static_cast<Vector>(bytevector::Load(bytes + j) == bytevector::Load(bytes + j + 1))
-                         | static_cast<Vector>(bytevector::Load(bytes + j + 16) == bytevector::Load(bytes + j + 17))))
+               && IsZero(static_cast<ByteVector>(LoadByteVector(bytes + j) == LoadByteVector(bytes + j + 1))
+                         | static_cast<ByteVector>(LoadByteVector(bytes + j + 16) == LoadByteVector(bytes + j + 17))))
             j += 32;
         if (j + 19 > count)
             break;
-        const Vector first = bytevector::Load(bytes + j);
-        const Vector second = bytevector::Load(bytes + j + 1);
-        const Vector third = bytevector::Load(bytes + j + 2);
-        const Vector fourth = bytevector::Load(bytes + j + 3);
-        const Vector equal = reinterpret_cast<Vector>((first == second) & (second == third) & (third == fourth));
+        const ByteVector first = LoadByteVector(bytes + j);
+        const ByteVector second = LoadByteVector(bytes + j + 1);
+        const ByteVector third = LoadByteVector(bytes + j + 2);
+        const ByteVector fourth = LoadByteVector(bytes + j + 3);
+        const ByteVector equal =
+            reinterpret_cast<ByteVector>((first == second) & (second == third) & (third == fourth));
         if (IsZero(equal))
             continue;
         unsigned lanes = Lanes(equal);
@@ -119,7 +117,7 @@ void RepeatMap::ScanPiece(const unsigned char* bytes, std::int64_t offset, std::
             Mark(offset + j, bytes[j]);
             Mark(offset + j + 15, bytes[j]);
             MarkStarts(offset + j, 0xFFFF);
-            while (j + 35 <= count && IsZero(bytevector::Load(bytes + j + 19) ^ first)) {
+            while (j + 35 <= count && IsZero(LoadByteVector(bytes + j + 19) ^ first)) {
                 j += 16;
                 Mark(offset + j, bytes[j]);
                 Mark(offset + j + 15, bytes[j]);

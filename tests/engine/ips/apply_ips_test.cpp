@@ -636,7 +636,7 @@ std::string ApplyUnderFileSizeLimit(rlim_t limit, const std::string& target, con
 
 TEST(ApplyIPS, AFailedWriteIsReported)
 {
-    const rlim_t limit = 2 * TargetWindow::kSize;
+    const rlim_t limit = 2 * ips::TargetWindow::kSize;
     for (const auto& language : kLanguages) {
         const std::string expected = language.thai ? "ไม่สามารถเขียนแฟ้มที่จะถูก IPS" : "Target file writing error";
         {
@@ -653,7 +653,7 @@ TEST(ApplyIPS, AFailedWriteIsReported)
         {
             // The file does not grow, but writing back the window beyond the limit fails.
             TempDir dir;
-            WriteFile(dir.Path("game.bin"), Pattern(limit + TargetWindow::kSize));
+            WriteFile(dir.Path("game.bin"), Pattern(limit + ips::TargetWindow::kSize));
             WriteFile(dir.Path("fix.ips"), Patch().record(0, "AB").record(limit + 10, "CD").eof());
 
             EXPECT_EQ(ApplyUnderFileSizeLimit(limit, dir.Path("game.bin"), dir.Path("fix.ips"), language.name),
@@ -743,7 +743,7 @@ TEST(ApplyIPS, TargetsOf2GiBAndMoreKeepTheirLength)
 // by one.
 TEST(ApplyIPS, RecordsAcrossTheTargetWindowComeOutAsWrittenOneByOne)
 {
-    const auto window = static_cast<std::uint32_t>(TargetWindow::kSize);
+    const auto window = static_cast<std::uint32_t>(ips::TargetWindow::kSize);
     const struct {
         const char* name;
         std::size_t targetSize;
@@ -775,7 +775,7 @@ TEST(ApplyIPS, RandomPatchesComeOutAsWrittenOneByOne)
     for (unsigned seed = 1; seed <= 6; ++seed) {
         std::mt19937 random(seed);
         const auto pick = [&](std::uint64_t below) { return below == 0 ? 0 : random() % below; };
-        const Bytes original = testsupport::RandomBytes(pick(3 * TargetWindow::kSize), random);
+        const Bytes original = testsupport::RandomBytes(pick(3 * ips::TargetWindow::kSize), random);
         std::vector<Record> records;
         std::uint64_t length = original.size();
         std::uint64_t previousEnd = 0;

@@ -52,7 +52,7 @@ TEST(DescribeIPS, HandsOverTheRecordsOnlyOfASoundPatch)
     testsupport::TempDir dir;
     const std::string path = dir.Path("fix.ips");
     std::vector<std::string> seen;
-    const auto note = [&](const patchrecords::Record& r) {
+    const auto note = [&](const ips::Record& r) {
         seen.push_back(std::to_string(r.offset) + "/" + std::to_string(r.size) + "/" + std::to_string(r.runLength));
     };
     PatchSummary summary;

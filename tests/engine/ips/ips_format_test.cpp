@@ -19,7 +19,7 @@ TEST(ReverseBytes, ReversesTheLowCountBytesOnly)
         {3, 0x04010203},  {4, 0x01020304}, {5, 0x01020304}, {100, 0x01020304},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReverseBytes(kBytes01020304, c.count), c.expected) << "count " << c.count;
+        EXPECT_EQ(ips::ReverseBytes(kBytes01020304, c.count), c.expected) << "count " << c.count;
 }
 
 TEST(Numbers, ReadAndWriteBigEndianFields)
@@ -30,11 +30,11 @@ TEST(Numbers, ReadAndWriteBigEndianFields)
     EXPECT_EQ(codec::BigEndianAt(offset, 3), 4542278u);
 
     unsigned char field[3] = {};
-    WriteNumber(0x123456, 3, field);
+    ips::WriteNumber(0x123456, 3, field);
     EXPECT_EQ(field[0], 0x12);
     EXPECT_EQ(field[1], 0x34);
     EXPECT_EQ(field[2], 0x56);
-    WriteNumber(0xFFFF, 2, field);
+    ips::WriteNumber(0xFFFF, 2, field);
     EXPECT_EQ(codec::BigEndianAt(field, 2), 0xFFFFu);
 }
 
