@@ -1,6 +1,5 @@
 #include "engine/ups/ups_patch.h"
 
-#include "engine/codec/little_endian.h"
 
 #include <algorithm>
 
@@ -8,7 +7,6 @@ namespace ups {
 namespace {
 
 constexpr std::int64_t kMagicSize = 4;
-constexpr std::int64_t kFooterSize = 12;
 
 } // namespace
 
@@ -34,9 +32,9 @@ ApplyResult HunkReader::NextByte(unsigned char& byte, bool& ended)
 
 ApplyResult ReadStructure(PatchReader& reader, std::int64_t patchLength, Structure& structure)
 {
-    if (patchLength < kMagicSize + kFooterSize)
+    if (patchLength < kMagicSize + kChecksumFooterSize)
         return ApplyError{ApplyFailure::PatchTruncated};
-    structure.hunksEnd = patchLength - kFooterSize;
+    structure.hunksEnd = patchLength - kChecksumFooterSize;
     reader.Rewind(kMagicSize);
     NumberReader numbers(reader, kMagicSize, structure.hunksEnd);
     if (ApplyResult failed = numbers.Number(structure.inputSize))
@@ -59,13 +57,7 @@ ApplyResult ReadStructure(PatchReader& reader, std::int64_t patchLength, Structu
         }
     }
 
-    unsigned char footer[kFooterSize];
-    if (reader.Read(footer, kFooterSize) != kFooterSize)
-        return ApplyError{ApplyFailure::PatchTruncated};
-    structure.inputCrc = codec::LittleEndian32At(footer);
-    structure.outputCrc = codec::LittleEndian32At(footer + 4);
-    structure.patchCrc = codec::LittleEndian32At(footer + 8);
-    return std::nullopt;
+    return ReadChecksumFooter(reader, structure.footer);
 }
 
 } // namespace ups
