@@ -11,7 +11,10 @@
 #include "engine/run/in_place_run.h"
 #include "engine/run/patch_opening.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 #include <functional>
 #include <string>
 
@@ -50,6 +53,21 @@ struct PatchRoom {
 };
 
 const PatchRoom& RoomOf(PatchFormat format);
+
+// Whether a room's own spelling of the first bytes it writes and reads is the table's, which
+// tells its patches by them: each room's row holds the two together.
+template <typename Bytes>
+constexpr bool MagicIs(PatchFormat format, const Bytes& bytes)
+{
+    const std::string_view magic = RowOf(format).magic;
+    if (std::size(bytes) != magic.size())
+        return false;
+    std::size_t at = 0;
+    for (const auto byte : bytes)
+        if (static_cast<unsigned char>(byte) != static_cast<unsigned char>(magic[at++]))
+            return false;
+    return true;
+}
 
 // The format of an open patch: the one its first bytes tell, unless a format they do not tell
 // claims it.

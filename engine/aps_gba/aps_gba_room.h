@@ -3,11 +3,14 @@
 #pragma once
 
 #include "engine/patch_rooms.h"
+#include "engine/aps_gba/aps_gba_format.h"
 #include "engine/aps_gba/apply_aps_gba.h"
 #include "engine/aps_gba/describe_aps_gba.h"
 #include "engine/aps_gba/make_aps_gba.h"
 
 namespace aps_gba {
+
+static_assert(MagicIs(PatchFormat::ApsGba, kMagic));
 
 inline constexpr PatchRoom kRoom{
     .format = PatchFormat::ApsGba,

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "engine/patch_rooms.h"
+#include "engine/aps_n64/aps_n64_format.h"
 #include "engine/aps_n64/apply_aps_n64.h"
 #include "engine/aps_n64/describe_aps_n64.h"
 #include "engine/aps_n64/make_aps_n64.h"
 
 namespace aps_n64 {
+
+static_assert(MagicIs(PatchFormat::ApsN64, kMagic));
 
 inline constexpr PatchRoom kRoom{
     .format = PatchFormat::ApsN64,

@@ -1,10 +1,9 @@
 #include "engine/bps/bps_patch.h"
 
+#include "engine/bps/bps_format.h"
 
 namespace bps {
 namespace {
-
-constexpr std::int64_t kMagicSize = 4;
 
 // Moves at by a relative offset (low bit the sign, the rest the distance), staying within
 // [0, limit]; false when it would leave that.

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "engine/patch_rooms.h"
+#include "engine/bps/bps_format.h"
 #include "engine/bps/apply_bps.h"
 #include "engine/bps/describe_bps.h"
 #include "engine/bps/make_bps.h"
 
 namespace bps {
+
+static_assert(MagicIs(PatchFormat::Bps, kMagic));
 
 inline constexpr PatchRoom kRoom{
     .format = PatchFormat::Bps,

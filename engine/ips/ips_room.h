@@ -3,11 +3,14 @@
 #pragma once
 
 #include "engine/patch_rooms.h"
+#include "engine/ips/ips_format.h"
 #include "engine/ips/apply_ips.h"
 #include "engine/ips/describe_ips.h"
 #include "engine/ips/make_ips.h"
 
 namespace ips {
+
+static_assert(MagicIs(PatchFormat::Ips, kHeader));
 
 inline constexpr PatchRoom kRoom{
     .format = PatchFormat::Ips,

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "engine/patch_rooms.h"
+#include "engine/ips32/ips32_format.h"
 #include "engine/ips32/apply_ips32.h"
 #include "engine/ips32/describe_ips32.h"
 #include "engine/ips32/make_ips32.h"
 
 namespace ips32 {
+
+static_assert(MagicIs(PatchFormat::Ips32, kHeader));
 
 inline constexpr PatchRoom kRoom{
     .format = PatchFormat::Ips32,

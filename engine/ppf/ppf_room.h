@@ -3,11 +3,15 @@
 #pragma once
 
 #include "engine/patch_rooms.h"
+#include "engine/ppf/ppf_format.h"
 #include "engine/ppf/apply_ppf.h"
 #include "engine/ppf/describe_ppf.h"
 #include "engine/ppf/make_ppf.h"
 
 namespace ppf {
+
+static_assert(MagicIs(PatchFormat::Ppf, kMagicOne.substr(0, 3)) && MagicIs(PatchFormat::Ppf, kMagicTwo.substr(0, 3))
+              && MagicIs(PatchFormat::Ppf, kMagicThree.substr(0, 3)));
 
 inline constexpr PatchRoom kRoom{
     .format = PatchFormat::Ppf,

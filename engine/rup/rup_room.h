@@ -3,11 +3,14 @@
 #pragma once
 
 #include "engine/patch_rooms.h"
+#include "engine/rup/rup_format.h"
 #include "engine/rup/apply_rup.h"
 #include "engine/rup/describe_rup.h"
 #include "engine/rup/make_rup.h"
 
 namespace rup {
+
+static_assert(MagicIs(PatchFormat::Rup, kMagic));
 
 inline constexpr PatchRoom kRoom{
     .format = PatchFormat::Rup,

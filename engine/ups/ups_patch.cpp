@@ -1,14 +1,10 @@
 #include "engine/ups/ups_patch.h"
 
+#include "engine/ups/ups_format.h"
 
 #include <algorithm>
 
 namespace ups {
-namespace {
-
-constexpr std::int64_t kMagicSize = 4;
-
-} // namespace
 
 ApplyResult HunkReader::Start(std::uint64_t& skip)
 {

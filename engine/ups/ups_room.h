@@ -3,11 +3,14 @@
 #pragma once
 
 #include "engine/patch_rooms.h"
+#include "engine/ups/ups_format.h"
 #include "engine/ups/apply_ups.h"
 #include "engine/ups/describe_ups.h"
 #include "engine/ups/make_ups.h"
 
 namespace ups {
+
+static_assert(MagicIs(PatchFormat::Ups, kMagic));
 
 inline constexpr PatchRoom kRoom{
     .format = PatchFormat::Ups,

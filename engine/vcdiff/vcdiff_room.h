@@ -3,10 +3,13 @@
 #pragma once
 
 #include "engine/patch_rooms.h"
+#include "engine/vcdiff/vcdiff_format.h"
 #include "engine/vcdiff/apply_vcdiff.h"
 #include "engine/vcdiff/describe_vcdiff.h"
 
 namespace vcdiff {
+
+static_assert(MagicIs(PatchFormat::Vcdiff, kMagic));
 
 // Read, never made.
 inline constexpr PatchRoom kRoom{
