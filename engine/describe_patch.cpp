@@ -14,5 +14,5 @@ ApplyResult DescribePatch(const std::string& patchPath, PatchDescription& descri
     description.format = FormatOf(patch);
     // The IPS reading says what is no patch, in its own words.
     const PatchRoom& room = RoomOf(description.format == PatchFormat::None ? PatchFormat::Ips : description.format);
-    return room.describe(patch.file, patch.length, language, description, eachRecord);
+    return room.describe({patch.file, patch.length, language, eachRecord}, description);
 }

@@ -1,8 +1,9 @@
-// The one table of the patch formats: for each, its name, the first bytes that tell it (never its
-// file name: a patch renamed, or saved without an extension, still applies), the extensions and
-// the MIME type its files go by, and whether it is made here. The front doors, the window's file
-// dialogs and drops, start files, `info` and the packaging's lists all read it; a test holds the
-// packaging's lists to it. The rooms that read and write each format are in patch_rooms.h.
+// The one table of the patch formats, from their rows in patch_formats.def: for each, its name,
+// the first bytes that tell it (never its file name: a patch renamed, or saved without an
+// extension, still applies), the extensions and the MIME type its files go by, and whether it is
+// made here. The front doors, the window's file dialogs and drops, start files and `info` read
+// it; the build writes the packaging's lists from the same rows. The rooms that read and write
+// each format are in patch_rooms.h.
 #pragma once
 
 #include "engine/texts/text.h"
@@ -12,7 +13,12 @@
 #include <span>
 #include <string_view>
 
-enum class PatchFormat { Ips, Bps, Ups, Rup, Ppf, ApsN64, ApsGba, Vcdiff, Ips32, Ebp, None };
+enum class PatchFormat {
+#define PATCH_FORMAT(id, ...) id,
+#include "engine/patch_formats.def"
+#undef PATCH_FORMAT
+    None
+};
 
 struct PatchFormatRow {
     PatchFormat format;
@@ -28,18 +34,15 @@ struct PatchFormatRow {
     bool metadata;   // whether make stores the bytes or fields of a file given as its metadata
 };
 
-inline constexpr std::array<PatchFormatRow, 10> kPatchFormats{{
-    {PatchFormat::Ips, "IPS", "ips", {"IPS patch files", "แฟ้มตัว IPS"}, "PATCH", {"ips", ""}, "application/x-ips-patch", true, false, false, false},
-    {PatchFormat::Bps, "BPS", "bps", {"BPS patch files", "แฟ้มตัว BPS"}, "BPS1", {"bps", ""}, "application/x-bps-patch", true, true, false, true},
-    {PatchFormat::Ups, "UPS", "ups", {"UPS patch files", "แฟ้มตัว UPS"}, "UPS1", {"ups", ""}, "application/x-ups-patch", true, true, true, false},
-    {PatchFormat::Rup, "RUP", "rup", {"RUP patch files", "แฟ้มตัว RUP"}, "NINJA2", {"rup", ""}, "application/x-rup-patch", true, true, true, true},
-    {PatchFormat::Ppf, "PPF", "ppf", {"PPF patch files", "แฟ้มตัว PPF"}, "PPF", {"ppf", ""}, "application/x-ppf-patch", true, true, true, true},
-    {PatchFormat::ApsN64, "APS (N64)", "aps", {"APS (N64) patch files", "แฟ้มตัว APS (N64)"}, "APS10", {"aps", ""}, "application/x-aps-patch", true, true, false, true},
-    {PatchFormat::ApsGba, "APS (GBA)", "aps-gba", {"APS (GBA) patch files", "แฟ้มตัว APS (GBA)"}, "APS1", {"aps", ""}, "application/x-aps-patch", true, true, true, false},
-    {PatchFormat::Vcdiff, "VCDIFF", "vcdiff", {"VCDIFF (xdelta) patch files", "แฟ้มตัว VCDIFF (xdelta)"}, "\xD6\xC3\xC4", {"xdelta", "vcdiff"}, "application/x-vcdiff-patch", false, false, false, false},
-    {PatchFormat::Ips32, "IPS32", "ips32", {"IPS32 patch files", "แฟ้มตัว IPS32"}, "IPS32", {"ips32", ""}, "application/x-ips32-patch", true, false, false, false},
-    {PatchFormat::Ebp, "EBP", "ebp", {"EBP patch files", "แฟ้มตัว EBP"}, "", {"ebp", ""}, "application/x-ebp-patch", true, false, false, true},
-}};
+// What the desktop and the installer call one file of a format is the packaging's alone.
+inline constexpr std::array kPatchFormats{
+#define PATCH_FORMAT(id, folder, name, word, typesEn, typesTh, typeEn, typeTh, magic, extension, secondExtension, \
+                     mime, made, tellsFile, turnsBack, metadata)                                               \
+    PatchFormatRow{PatchFormat::id, name, word, {typesEn, typesTh}, magic,                                      \
+                   {extension, secondExtension}, mime, made, tellsFile, turnsBack, metadata},
+#include "engine/patch_formats.def"
+#undef PATCH_FORMAT
+};
 static_assert([] {
     for (std::size_t i = 0; i < kPatchFormats.size(); ++i)
         if (static_cast<std::size_t>(kPatchFormats[i].format) != i || kPatchFormats[i].name.empty()

@@ -1,6 +1,7 @@
 // The rooms that read and write each format of the table in patch_format.h, one row a format:
 // how a patch is applied (in place, or its result built beside the file), described, and made.
-// A format missing its row does not compile.
+// Each room's row is in its folder (<folder>/<folder>_room.h); a format whose room has no row
+// does not compile.
 #pragma once
 
 #include "engine/apply_result.h"
@@ -10,7 +11,10 @@
 #include "engine/run/in_place_run.h"
 #include "engine/run/patch_opening.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 #include <functional>
 #include <string>
 
@@ -27,21 +31,43 @@ struct MakeCall {
 
 using EachRecord = std::function<void(const ips::Record&)>;
 
+// One call of a describer, with the patch open.
+struct DescribeCall {
+    fileio::File& patch;
+    std::int64_t patchLength;
+    Language language;
+    const EachRecord& eachRecord; // told every record, for the formats made of records
+};
+
 struct PatchRoom {
     PatchFormat format;
     // Exactly one of the two: a room that writes the patch into the file in place, or one that
     // builds the result beside the file and renames it into its place.
-    ApplyResult (*applyInPlace)(const InPlaceRun& run, bool checkOnly);
-    ApplyResult (*applyBeside)(const ChecksummedRun& run, bool checkOnly, RunVerdict& verdict);
-    ApplyResult (*describe)(fileio::File& patch, std::int64_t patchLength, Language language,
-                            PatchDescription& description, const EachRecord& eachRecord);
-    MakeResult (*make)(const MakeCall& call); // nullptr for a format that is not made
+    ApplyResult (*applyInPlace)(const InPlaceRun& run, bool checkOnly) = nullptr;
+    ApplyResult (*applyBeside)(const ChecksummedRun& run, bool checkOnly, RunVerdict& verdict) = nullptr;
+    ApplyResult (*describe)(const DescribeCall& call, PatchDescription& description);
+    MakeResult (*make)(const MakeCall& call) = nullptr; // nullptr for a format that is not made
     // For a format that its first bytes do not tell (its magic is empty), whether the patch is of
     // it though they tell another; nullptr for the others.
     bool (*claims)(fileio::File& patch, std::int64_t patchLength) = nullptr;
 };
 
 const PatchRoom& RoomOf(PatchFormat format);
+
+// Whether a room's own spelling of the first bytes it writes and reads is the table's, which
+// tells its patches by them: each room's row holds the two together.
+template <typename Bytes>
+constexpr bool MagicIs(PatchFormat format, const Bytes& bytes)
+{
+    const std::string_view magic = RowOf(format).magic;
+    if (std::size(bytes) != magic.size())
+        return false;
+    std::size_t at = 0;
+    for (const auto byte : bytes)
+        if (static_cast<unsigned char>(byte) != static_cast<unsigned char>(magic[at++]))
+            return false;
+    return true;
+}
 
 // The format of an open patch: the one its first bytes tell, unless a format they do not tell
 // claims it.

@@ -1,6 +1,6 @@
 #include "engine/bps/bps_encoder.h"
 
-#include "engine/codec/little_endian.h"
+#include "engine/checksummed/checksum_footer.h"
 
 namespace bps {
 
@@ -75,10 +75,7 @@ void ActionEncoder::TargetCopy(std::uint64_t from, std::uint64_t length)
 
 void ActionEncoder::Finish(std::uint32_t sourceCrc, std::uint32_t targetCrc)
 {
-    const auto putCrc = [this](std::uint32_t value) { Put(codec::LittleEndian32Bytes(value)); };
-    putCrc(sourceCrc);
-    putCrc(targetCrc);
-    putCrc(crc_.Value());
+    WriteChecksumFooter(sourceCrc, targetCrc, crc_, [this](const auto& bytes) { Put(bytes); });
 }
 
 } // namespace bps

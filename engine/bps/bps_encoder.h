@@ -3,6 +3,7 @@
 // weigh one action against another by what it really adds to the patch.
 #pragma once
 
+#include "engine/bps/bps_format.h"
 #include "engine/codec/crc32.h"
 #include "engine/codec/variable_number.h"
 #include "engine/making/patch_sink.h"
@@ -12,8 +13,6 @@
 #include <string_view>
 
 namespace bps {
-
-inline constexpr std::string_view kMagic = "BPS1";
 
 // The bytes of one action's header: its length and kind in one number.
 constexpr int HeaderCost(std::uint64_t length)

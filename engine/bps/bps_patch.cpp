@@ -1,12 +1,9 @@
 #include "engine/bps/bps_patch.h"
 
-#include "engine/codec/little_endian.h"
+#include "engine/bps/bps_format.h"
 
 namespace bps {
 namespace {
-
-constexpr std::int64_t kMagicSize = 4;
-constexpr std::int64_t kFooterSize = 12;
 
 // Moves at by a relative offset (low bit the sign, the rest the distance), staying within
 // [0, limit]; false when it would leave that.
@@ -75,9 +72,9 @@ ApplyResult ActionReader::Finish() const
 
 ApplyResult ReadStructure(PatchReader& reader, std::int64_t patchLength, Structure& structure)
 {
-    if (patchLength < kMagicSize + kFooterSize)
+    if (patchLength < kMagicSize + kChecksumFooterSize)
         return ApplyError{ApplyFailure::PatchTruncated};
-    structure.actionsEnd = patchLength - kFooterSize;
+    structure.actionsEnd = patchLength - kChecksumFooterSize;
     reader.Rewind(kMagicSize);
     NumberReader numbers(reader, kMagicSize, structure.actionsEnd);
     Header& header = structure.header;
@@ -104,11 +101,7 @@ ApplyResult ReadStructure(PatchReader& reader, std::int64_t patchLength, Structu
     if (ApplyResult failed = actions.Finish())
         return failed;
 
-    unsigned char footer[kFooterSize];
-    if (reader.Read(footer, kFooterSize) != kFooterSize)
-        return ApplyError{ApplyFailure::PatchTruncated};
-    structure.footer = {codec::LittleEndian32At(footer), codec::LittleEndian32At(footer + 4), codec::LittleEndian32At(footer + 8)};
-    return std::nullopt;
+    return ReadChecksumFooter(reader, structure.footer);
 }
 
 } // namespace bps

@@ -6,6 +6,7 @@
 
 #include "engine/apply_result.h"
 #include "engine/io/patch_reader.h"
+#include "engine/checksummed/checksum_footer.h"
 #include "engine/checksummed/number_reader.h"
 
 #include <array>
@@ -23,16 +24,10 @@ struct Header {
     std::int64_t metadataPosition = 0; // where the metadata starts in the patch
 };
 
-struct Footer {
-    std::uint32_t sourceCrc = 0;
-    std::uint32_t targetCrc = 0;
-    std::uint32_t patchCrc = 0;
-};
-
 // The whole patch as far as it can be read without the files it is for.
 struct Structure {
     Header header;
-    Footer footer;
+    ChecksumFooter footer;
     std::int64_t actionsPosition = 0; // the first action's place in the patch
     std::int64_t actionsEnd = 0;      // the footer's
     std::array<std::uint64_t, kActionKinds> actionCounts{};

@@ -104,10 +104,10 @@ ApplyResult Apply(const ChecksummedRun& run, bool checkOnly, RunVerdict& verdict
     Structure structure;
     if (ApplyResult failed = ReadStructure(reader, run.patchLength, structure))
         return failed;
-    if (ApplyResult failed = CheckPatchChecksum(run.patch, run.patchLength, structure.patchCrc))
+    if (ApplyResult failed = CheckPatchChecksum(run.patch, run.patchLength, structure.footer.patchCrc))
         return failed;
-    const FileFacts input{structure.inputSize, structure.inputCrc};
-    const FileFacts output{structure.outputSize, structure.outputCrc};
+    const FileFacts input{structure.inputSize, structure.footer.sourceCrc};
+    const FileFacts output{structure.outputSize, structure.footer.targetCrc};
     const std::optional<FileFacts> found = FactsOf(run.source, run.sourceLength, run.panel);
     if (!found)
         return SourceReadFailure(run);

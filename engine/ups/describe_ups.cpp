@@ -10,11 +10,11 @@ ApplyResult Describe(fileio::File& patch, std::int64_t patchLength, ChecksummedS
     Structure structure;
     if (ApplyResult failed = ReadStructure(reader, patchLength, structure))
         return failed;
-    if (ApplyResult failed = CheckPatchChecksum(patch, patchLength, structure.patchCrc))
+    if (ApplyResult failed = CheckPatchChecksum(patch, patchLength, structure.footer.patchCrc))
         return failed;
-    summary.source = {structure.inputSize, structure.inputCrc};
-    summary.target = {structure.outputSize, structure.outputCrc};
-    summary.patchCrc = structure.patchCrc;
+    summary.source = {structure.inputSize, structure.footer.sourceCrc};
+    summary.target = {structure.outputSize, structure.footer.targetCrc};
+    summary.patchCrc = structure.footer.patchCrc;
     summary.hunks = structure.hunks;
     return std::nullopt;
 }

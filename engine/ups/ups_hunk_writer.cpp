@@ -1,6 +1,6 @@
 #include "engine/ups/ups_hunk_writer.h"
 
-#include "engine/codec/little_endian.h"
+#include "engine/checksummed/checksum_footer.h"
 #include "engine/codec/variable_number.h"
 
 #include <algorithm>
@@ -69,10 +69,7 @@ void HunkWriter::Finish(std::uint32_t inputCrc, std::uint32_t outputCrc)
         Put({&end, 1});
         inHunk_ = false;
     }
-    const auto putCrc = [this](std::uint32_t value) { Put(codec::LittleEndian32Bytes(value)); };
-    putCrc(inputCrc);
-    putCrc(outputCrc);
-    putCrc(crc_.Value());
+    WriteChecksumFooter(inputCrc, outputCrc, crc_, [this](const auto& bytes) { Put(bytes); });
 }
 
 } // namespace ups

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/codec/crc32.h"
+#include "engine/ups/ups_format.h"
 #include "engine/making/patch_sink.h"
 
 #include <cstdint>
@@ -9,8 +10,6 @@
 #include <string_view>
 
 namespace ups {
-
-inline constexpr std::string_view kMagic = "UPS1";
 
 // Start(), then Add() the XOR of input and output from offset 0 on in any pieces, then Finish().
 class HunkWriter {

@@ -1,16 +1,10 @@
 #include "engine/ups/ups_patch.h"
 
-#include "engine/codec/little_endian.h"
+#include "engine/ups/ups_format.h"
 
 #include <algorithm>
 
 namespace ups {
-namespace {
-
-constexpr std::int64_t kMagicSize = 4;
-constexpr std::int64_t kFooterSize = 12;
-
-} // namespace
 
 ApplyResult HunkReader::Start(std::uint64_t& skip)
 {
@@ -34,9 +28,9 @@ ApplyResult HunkReader::NextByte(unsigned char& byte, bool& ended)
 
 ApplyResult ReadStructure(PatchReader& reader, std::int64_t patchLength, Structure& structure)
 {
-    if (patchLength < kMagicSize + kFooterSize)
+    if (patchLength < kMagicSize + kChecksumFooterSize)
         return ApplyError{ApplyFailure::PatchTruncated};
-    structure.hunksEnd = patchLength - kFooterSize;
+    structure.hunksEnd = patchLength - kChecksumFooterSize;
     reader.Rewind(kMagicSize);
     NumberReader numbers(reader, kMagicSize, structure.hunksEnd);
     if (ApplyResult failed = numbers.Number(structure.inputSize))
@@ -59,13 +53,7 @@ ApplyResult ReadStructure(PatchReader& reader, std::int64_t patchLength, Structu
         }
     }
 
-    unsigned char footer[kFooterSize];
-    if (reader.Read(footer, kFooterSize) != kFooterSize)
-        return ApplyError{ApplyFailure::PatchTruncated};
-    structure.inputCrc = codec::LittleEndian32At(footer);
-    structure.outputCrc = codec::LittleEndian32At(footer + 4);
-    structure.patchCrc = codec::LittleEndian32At(footer + 8);
-    return std::nullopt;
+    return ReadChecksumFooter(reader, structure.footer);
 }
 
 } // namespace ups

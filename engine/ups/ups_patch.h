@@ -7,6 +7,7 @@
 
 #include "engine/apply_result.h"
 #include "engine/io/patch_reader.h"
+#include "engine/checksummed/checksum_footer.h"
 #include "engine/checksummed/number_reader.h"
 
 #include <cstdint>
@@ -16,9 +17,7 @@ namespace ups {
 struct Structure {
     std::uint64_t inputSize = 0;
     std::uint64_t outputSize = 0;
-    std::uint32_t inputCrc = 0;
-    std::uint32_t outputCrc = 0;
-    std::uint32_t patchCrc = 0;
+    ChecksumFooter footer; // the CRC-32s: the input's as sourceCrc, the output's as targetCrc
     std::int64_t hunksPosition = 0; // the first hunk's place in the patch
     std::int64_t hunksEnd = 0;      // the footer's
     std::uint64_t hunks = 0;
