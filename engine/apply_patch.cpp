@@ -109,7 +109,7 @@ std::optional<PatchDescription> DescriptionOf(const PatchRoom& room, OpenPatch& 
     PatchDescription description;
     description.read = true;
     description.format = FormatOf(patch);
-    if (room.describe(patch.file, patch.length, language, description, {}))
+    if (room.describe({patch.file, patch.length, language, {}}, description))
         return std::nullopt;
     return description;
 }
