@@ -1,6 +1,7 @@
 ; The Windows installer of Torvex2, for makensis (Debian package nsis). packaging/windows/CMakeLists.txt
 ; runs it with
 ;   -DVERSION=1.0.0 -DSTAGE=<folder holding the release files> -DICON=<.ico> -DOUTFILE=<setup.exe>
+;   -DFORMATS=<formats.nsh, the patch files' types, which the build writes from the formats' rows>
 ; and -DWINDOW -DPATCH_ICON_ID=<resource number> when the build has the window, torvex2.exe, which
 ; carries the patch files' icon under that number.
 ;
@@ -27,15 +28,6 @@ ${StrStr}
 ${UnStrRep}
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Torvex2"
-!define IPS_PROG_ID "Torvex2.IpsPatch"
-!define BPS_PROG_ID "Torvex2.BpsPatch"
-!define UPS_PROG_ID "Torvex2.UpsPatch"
-!define EBP_PROG_ID "Torvex2.EbpPatch"
-!define IPS32_PROG_ID "Torvex2.Ips32Patch"
-!define VCDIFF_PROG_ID "Torvex2.VcdiffPatch"
-!define APS_PROG_ID "Torvex2.ApsPatch"
-!define PPF_PROG_ID "Torvex2.PpfPatch"
-!define RUP_PROG_ID "Torvex2.RupPatch"
 !define CLASSES "Software\Classes"
 
 Name "Torvex2"
@@ -81,6 +73,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "MIT License, the Torvex2 developers"
 
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Thai"
+!include "${FORMATS}"
 
 LangString ProgramsSection ${LANG_ENGLISH} "Torvex2"
 LangString ProgramsSection ${LANG_THAI} "ทอร์เว็กซ์ 2"
@@ -98,24 +91,6 @@ LangString SettingsDescription ${LANG_ENGLISH} "Recent files, language and backu
 LangString SettingsDescription ${LANG_THAI} "แฟ้มที่ใช้ล่าสุด ภาษา และตัวเลือกการสำรองแฟ้ม"
 LangString NeedsWindows10 ${LANG_ENGLISH} "Torvex2 needs 64-bit Windows 10, version 1607 or later, or Windows 11."
 LangString NeedsWindows10 ${LANG_THAI} "ทอร์เว็กซ์ 2 ต้องใช้ Windows 10 แบบ 64 บิต รุ่น 1607 ขึ้นไป หรือ Windows 11"
-LangString IpsFileType ${LANG_ENGLISH} "IPS patch"
-LangString IpsFileType ${LANG_THAI} "แพตช์ IPS"
-LangString BpsFileType ${LANG_ENGLISH} "BPS patch"
-LangString BpsFileType ${LANG_THAI} "แพตช์ BPS"
-LangString UpsFileType ${LANG_ENGLISH} "UPS patch"
-LangString UpsFileType ${LANG_THAI} "แพตช์ UPS"
-LangString EbpFileType ${LANG_ENGLISH} "EBP patch"
-LangString EbpFileType ${LANG_THAI} "แพตช์ EBP"
-LangString Ips32FileType ${LANG_ENGLISH} "IPS32 patch"
-LangString Ips32FileType ${LANG_THAI} "แพตช์ IPS32"
-LangString VcdiffFileType ${LANG_ENGLISH} "VCDIFF (xdelta) patch"
-LangString VcdiffFileType ${LANG_THAI} "แพตช์ VCDIFF (xdelta)"
-LangString ApsFileType ${LANG_ENGLISH} "APS patch"
-LangString ApsFileType ${LANG_THAI} "แพตช์ APS"
-LangString PpfFileType ${LANG_ENGLISH} "PPF patch"
-LangString PpfFileType ${LANG_THAI} "แพตช์ PPF"
-LangString RupFileType ${LANG_ENGLISH} "RUP patch"
-LangString RupFileType ${LANG_THAI} "แพตช์ RUP"
 LangString OpenWithTorvex2 ${LANG_ENGLISH} "Open with Torvex2"
 LangString OpenWithTorvex2 ${LANG_THAI} "เปิดด้วยทอร์เว็กซ์ 2"
 LangString UninstallButton ${LANG_ENGLISH} "&Uninstall"
@@ -212,16 +187,7 @@ Section "$(ProgramsSection)" ProgramsSection
 
   ; Torvex2 is offered for a patch of every format it reads, and becomes a type's default only where
   ; no other program is: a patch tool someone already chose keeps its files.
-  !insertmacro Associate ips ${IPS_PROG_ID} "$(IpsFileType)"
-  !insertmacro Associate bps ${BPS_PROG_ID} "$(BpsFileType)"
-  !insertmacro Associate ups ${UPS_PROG_ID} "$(UpsFileType)"
-  !insertmacro Associate ebp ${EBP_PROG_ID} "$(EbpFileType)"
-  !insertmacro Associate ips32 ${IPS32_PROG_ID} "$(Ips32FileType)"
-  !insertmacro Associate vcdiff ${VCDIFF_PROG_ID} "$(VcdiffFileType)"
-  !insertmacro Associate xdelta ${VCDIFF_PROG_ID} "$(VcdiffFileType)"
-  !insertmacro Associate aps ${APS_PROG_ID} "$(ApsFileType)"
-  !insertmacro Associate ppf ${PPF_PROG_ID} "$(PpfFileType)"
-  !insertmacro Associate rup ${RUP_PROG_ID} "$(RupFileType)"
+  !insertmacro AssociateEveryFormat
   WriteRegStr HKLM "${CLASSES}\Applications\torvex2.exe" "FriendlyAppName" "Torvex2"
   WriteRegStr HKLM "${CLASSES}\Applications\torvex2.exe\shell\open\command" "" '"$INSTDIR\torvex2.exe" "%1"'
   ; SHCNE_ASSOCCHANGED, so Explorer shows the new association without a restart.
@@ -281,16 +247,7 @@ Section "un.$(ProgramsSection)" un.ProgramsSection
   SetShellVarContext all
   Delete "$SMPROGRAMS\Torvex2.lnk"
 
-  !insertmacro Dissociate ips ${IPS_PROG_ID}
-  !insertmacro Dissociate bps ${BPS_PROG_ID}
-  !insertmacro Dissociate ups ${UPS_PROG_ID}
-  !insertmacro Dissociate ebp ${EBP_PROG_ID}
-  !insertmacro Dissociate ips32 ${IPS32_PROG_ID}
-  !insertmacro Dissociate vcdiff ${VCDIFF_PROG_ID}
-  !insertmacro Dissociate xdelta ${VCDIFF_PROG_ID}
-  !insertmacro Dissociate aps ${APS_PROG_ID}
-  !insertmacro Dissociate ppf ${PPF_PROG_ID}
-  !insertmacro Dissociate rup ${RUP_PROG_ID}
+  !insertmacro DissociateEveryFormat
   DeleteRegKey HKLM "${CLASSES}\Applications\torvex2.exe"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 !endif

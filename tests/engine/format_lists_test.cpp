@@ -1,4 +1,4 @@
-// The lists the packaging keeps of the patch formats, which the desktop, the shared MIME database,
+// The lists the build writes of the patch formats, which the desktop, the shared MIME database,
 // the software centre, bash and the Windows installer read, say what the table of formats says.
 #include "engine/patch_format.h"
 #include "engine/patch_rooms.h"
@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -17,9 +19,35 @@ std::string Packaged(const std::string& name)
     return testsupport::ReadFile(kPackaging + "/" + name);
 }
 
+std::size_t Count(const std::string& text, const std::string& piece)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
 bool Holds(const std::string& text, const std::string& piece)
 {
-    return text.find(piece) != std::string::npos;
+    return Count(text, piece) > 0;
+}
+
+// First bytes as the shared MIME database reads a string value: letters and digits as they are,
+// any other byte as \xHH.
+std::string MagicValue(std::string_view magic)
+{
+    std::string value;
+    for (const char c : magic) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')) {
+            value += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            value += escaped;
+        }
+    }
+    return value;
 }
 
 TEST(FormatLists, EveryFormatIsInEveryPackagingList)
@@ -27,26 +55,21 @@ TEST(FormatLists, EveryFormatIsInEveryPackagingList)
     const std::string desktop = Packaged("torvex2.desktop");
     const std::string metainfo = Packaged("example.torvex2.Torvex2.metainfo.xml");
     const std::string mime = Packaged("torvex2-mime.xml");
-    const std::string installer = Packaged("windows/torvex2.nsi");
+    const std::string installer = Packaged("windows/formats.nsh");
     for (const PatchFormatRow& row : kPatchFormats) {
         const std::string type(row.mimeType);
         SCOPED_TRACE(std::string(row.name));
-        EXPECT_TRUE(Holds(desktop, type + ";"));
-        EXPECT_TRUE(Holds(metainfo, "<mediatype>" + type + "</mediatype>"));
-        // The shared MIME database has known IPS patches for long; the others are ours to tell.
-        if (row.format != PatchFormat::Ips) {
-            EXPECT_TRUE(Holds(mime, "type=\"" + type + "\""));
-            // A magic of letters stands in the database as it is; VCDIFF's bytes as a number.
-            if (!row.magic.empty() && row.magic.front() >= 'A' && row.magic.front() <= 'Z') {
-                EXPECT_TRUE(Holds(mime, "value=\"" + std::string(row.magic) + "\""));
-            }
+        // Once each, though two formats share the APS type.
+        EXPECT_EQ(Count(desktop, type + ";"), 1u);
+        EXPECT_EQ(Count(metainfo, "<mediatype>" + type + "</mediatype>"), 1u);
+        EXPECT_EQ(Count(mime, "<mime-type type=\"" + type + "\">"), 1u);
+        if (!row.magic.empty()) {
+            EXPECT_TRUE(Holds(mime, "<match type=\"string\" value=\"" + MagicValue(row.magic) + "\""));
         }
         for (const std::string_view extension : row.extensions) {
             if (extension.empty())
                 continue;
-            if (row.format != PatchFormat::Ips) {
-                EXPECT_TRUE(Holds(mime, "<glob pattern=\"*." + std::string(extension) + "\"/>")) << extension;
-            }
+            EXPECT_EQ(Count(mime, "<glob pattern=\"*." + std::string(extension) + "\"/>"), 1u) << extension;
             EXPECT_TRUE(Holds(installer, "!insertmacro Associate " + std::string(extension) + " ")) << extension;
             EXPECT_TRUE(Holds(installer, "!insertmacro Dissociate " + std::string(extension) + " ")) << extension;
         }
