@@ -40,7 +40,7 @@ constexpr std::array<PatchRoom, kPatchFormats.size()> kRooms{{
          return ips::Describe(patch, length, description.ips, each);
      },
      [](const MakeCall& call) {
-         return MakeIPS(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+         return MakeIPS(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                         MakeOptions{.compact = call.options.compact}, call.notices);
      }},
     {PatchFormat::Bps, nullptr, bps::Apply,
@@ -48,7 +48,7 @@ constexpr std::array<PatchRoom, kPatchFormats.size()> kRooms{{
          return bps::Describe(patch, length, description.checksummed);
      },
      [](const MakeCall& call) {
-         return MakeBPS(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+         return MakeBPS(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                         call.options.metadataPath, call.notices);
      }},
     {PatchFormat::Ups, nullptr, ups::Apply,
@@ -56,14 +56,14 @@ constexpr std::array<PatchRoom, kPatchFormats.size()> kRooms{{
          return ups::Describe(patch, length, description.checksummed);
      },
      [](const MakeCall& call) {
-         return MakeUPS(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language, call.notices);
+         return MakeUPS(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language, call.notices);
      }},
     {PatchFormat::Rup, nullptr, rup::Apply,
      [](fileio::File& patch, std::int64_t length, Language language, PatchDescription& description, const EachRecord&) {
          return rup::Describe(patch, length, language, description.lines);
      },
      [](const MakeCall& call) {
-         return MakeRUP(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+         return MakeRUP(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                         call.options.metadataPath, call.notices);
      }},
     {PatchFormat::Ppf, nullptr, ppf::Apply,
@@ -71,7 +71,7 @@ constexpr std::array<PatchRoom, kPatchFormats.size()> kRooms{{
          return ppf::Describe(patch, length, language, description.lines);
      },
      [](const MakeCall& call) {
-         return ppf::MakePPF(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+         return ppf::MakePPF(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                         call.options.metadataPath, call.notices);
      }},
     {PatchFormat::ApsN64, nullptr, aps_n64::Apply,
@@ -79,7 +79,7 @@ constexpr std::array<PatchRoom, kPatchFormats.size()> kRooms{{
          return aps_n64::Describe(patch, length, language, description.lines);
      },
      [](const MakeCall& call) {
-         return MakeApsN64(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+         return MakeApsN64(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                            call.options.metadataPath, call.notices);
      }},
     {PatchFormat::ApsGba, nullptr, aps_gba::Apply,
@@ -87,7 +87,7 @@ constexpr std::array<PatchRoom, kPatchFormats.size()> kRooms{{
          return aps_gba::Describe(patch, length, language, description.lines);
      },
      [](const MakeCall& call) {
-         return MakeApsGba(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+         return MakeApsGba(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                            call.notices);
      }},
     {PatchFormat::Vcdiff, nullptr, vcdiff::Apply,
@@ -99,14 +99,14 @@ constexpr std::array<PatchRoom, kPatchFormats.size()> kRooms{{
      [](fileio::File& patch, std::int64_t length, Language language, PatchDescription& description,
         const EachRecord& each) { return ips32::Describe(patch, length, language, description.lines, each); },
      [](const MakeCall& call) {
-         return ips32::MakeIPS32(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+         return ips32::MakeIPS32(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                                  call.notices);
      }},
     {PatchFormat::Ebp, ebp::Apply, nullptr,
      [](fileio::File& patch, std::int64_t length, Language language, PatchDescription& description,
         const EachRecord& each) { return ebp::Describe(patch, length, language, description.lines, each); },
      [](const MakeCall& call) {
-         return ebp::MakeEBP(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+         return ebp::MakeEBP(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                              call.options.metadataPath, MakeOptions{.compact = call.options.compact}, call.notices);
      },
      ebp::Claims},

@@ -24,8 +24,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string target = argv[1];
-    fileio::File patch = fileio::File::Open(argv[2], fileio::Access::Read);
-    fileio::File file = fileio::File::Open(target, fileio::Access::ReadWrite);
+    fileio::File patch = fileio::File::Open(fileio::PlatformFileSystem(), argv[2], fileio::Access::Read);
+    fileio::File file = fileio::File::Open(fileio::PlatformFileSystem(), target, fileio::Access::ReadWrite);
     if (!patch.IsOpen() || !file.IsOpen())
         return 1;
     const std::int64_t patchLength = patch.SeekEnd();

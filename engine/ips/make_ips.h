@@ -1,6 +1,7 @@
 // Making an IPS patch from a changed file and its original.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/ips/ips_format.h"
 #include "engine/texts/language.h"
 #include "engine/make_result.h"
@@ -26,7 +27,7 @@ struct MakeOptions {
     bool compact = false;
 };
 
-MakeResult MakeIPS(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
+MakeResult MakeIPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
                    ProgressPanel& progressPanel, Language language, const MakeOptions& options = {},
                    Notices* notices = nullptr);
 
@@ -43,7 +44,7 @@ struct MakeLayout {
 
 // MakeIPS for any IPS-like layout, with all its promises; options.compact only with kLayout,
 // the one layout the compact maker writes.
-MakeResult MakeInLayout(const MakeLayout& made, const std::string& currentPath, const std::string& originalPath,
+MakeResult MakeInLayout(fileio::FileSystem& files, const MakeLayout& made, const std::string& currentPath, const std::string& originalPath,
                         const std::string& patchPath, ProgressPanel& progressPanel, Language language,
                         const MakeOptions& options = {}, Notices* notices = nullptr);
 

@@ -5,17 +5,17 @@
 
 namespace ips32 {
 
-ApplyResult ApplyIPS32(const std::string& targetPath, const std::string& patchPath, bool makeBackup,
+ApplyResult ApplyIPS32(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath, bool makeBackup,
                        ProgressPanel& progressPanel, Language language, Notices* notices)
 {
-    return ips::ApplyInPlace({kLayout}, targetPath, patchPath, makeBackup, ips::Passes::CheckAndApply, progressPanel,
+    return ips::ApplyInPlace(files, {kLayout}, targetPath, patchPath, makeBackup, ips::Passes::CheckAndApply, progressPanel,
                              language, notices);
 }
 
-ApplyResult CheckIPS32(const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
+ApplyResult CheckIPS32(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
                        Language language, Notices* notices)
 {
-    return ips::ApplyInPlace({kLayout}, targetPath, patchPath, false, ips::Passes::CheckOnly, progressPanel, language,
+    return ips::ApplyInPlace(files, {kLayout}, targetPath, patchPath, false, ips::Passes::CheckOnly, progressPanel, language,
                              notices);
 }
 

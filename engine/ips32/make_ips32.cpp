@@ -5,10 +5,10 @@
 
 namespace ips32 {
 
-MakeResult MakeIPS32(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
+MakeResult MakeIPS32(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
                      ProgressPanel& progressPanel, Language language, Notices* notices)
 {
-    return ips::MakeInLayout({kLayout, {}, MakeFailure::BeyondIPS32OffsetLimit}, currentPath, originalPath, patchPath,
+    return ips::MakeInLayout(files, {kLayout, {}, MakeFailure::BeyondIPS32OffsetLimit}, currentPath, originalPath, patchPath,
                              progressPanel, language, {}, notices);
 }
 
