@@ -32,7 +32,7 @@ Made Make(const testsupport::TempDir& folder, const Bytes& original, const Bytes
         WriteFile(folder.Path("description.txt"), *description);
     testsupport::RecordingPanel panel;
     Made made;
-    made.result = ppf::MakePPF(folder.Path("current.bin"), folder.Path(originalName), folder.Path("made.ppf"), panel,
+    made.result = ppf::MakePPF(testsupport::Files(), folder.Path("current.bin"), folder.Path(originalName), folder.Path("made.ppf"), panel,
                                Language::English, description ? folder.Path("description.txt") : "");
     EXPECT_EQ(panel.Text(), "");
     made.patch = ReadFile(folder.Path("made.ppf"));
@@ -149,7 +149,7 @@ TEST(MakePpf, ImageTypeDescriptionAndRefusals)
         WriteFile(folder.Path("original.bin"), image);
         WriteFile(folder.Path("current.bin"), changed);
         testsupport::RecordingPanel panel;
-        const MakeResult result = ppf::MakePPF(folder.Path("current.bin"), folder.Path("original.bin"),
+        const MakeResult result = ppf::MakePPF(testsupport::Files(), folder.Path("current.bin"), folder.Path("original.bin"),
                                                folder.Path("made.ppf"), panel, Language::English, folder.Path("none.txt"));
         ASSERT_TRUE(result);
         EXPECT_EQ(std::get<MakeFailure>(result->failure), MakeFailure::MetadataReading);
