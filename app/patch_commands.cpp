@@ -25,8 +25,9 @@ bool AllTurnBack(fileio::FileSystem& files, const std::vector<std::string>& patc
     });
 }
 
-std::optional<std::string> RunApply(fileio::FileSystem& files, const std::vector<std::string>& paths, const CommandOptions& options,
-                                    ProgressPanel& panel, Language language, EngineNotes& notes)
+std::optional<std::string> RunApply(fileio::FileSystem& files, const std::vector<std::string>& paths,
+                                    const CommandOptions& options, ProgressPanel& panel, Language language,
+                                    EngineNotes& notes)
 {
     const std::vector<std::string> patches = SplitPatches(paths[1]);
     ApplyOptions applyOptions{.makeBackup = options.makeBackup,
@@ -75,7 +76,8 @@ const Command& CreatePatchCommand()
             MakePatchOptions makeOptions;
             makeOptions.compact = options.compactPatch;
             Notices told;
-            const MakeResult failed = MakePatch(files, paths[0], paths[1], paths[2], panel, language, makeOptions, &told);
+            const MakeResult failed = MakePatch(files, paths[0], paths[1], paths[2], panel, language, makeOptions,
+                                                &told);
             notes.notices = NoticeTexts(told, language);
             if (failed)
                 return MessageOf(*failed, language);

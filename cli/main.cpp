@@ -117,7 +117,8 @@ int PrintHashes(fileio::FileSystem& files, const cli::InfoRequest& request)
 
 // The target's CRC32 and copier header, on standard output, when the target can be read; beside
 // them the CRC32 a BPS or UPS patch expects, when the patch is sound.
-void PrintTargetFigures(fileio::FileSystem& files, const std::string& target, const std::string& patch, Language language)
+void PrintTargetFigures(fileio::FileSystem& files, const std::string& target, const std::string& patch,
+                        Language language)
 {
     hashes::FileHashes found;
     const hashes::HashResult result = WithPanel(language, [&](ProgressPanel& panel) {

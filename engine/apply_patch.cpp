@@ -26,9 +26,9 @@ void RemoveSeriesLeftovers(fileio::FileSystem& files, const std::string& targetP
 
 enum class Passes { CheckOnly, CheckAndApply };
 
-ApplyResult ApplyInPlace(fileio::FileSystem& files, const PatchRoom& room, OpenPatch& patch, const std::string& sourcePath,
-                         const std::string& outputPath, const ApplyOptions& options, Passes passes,
-                         ProgressPanel& panel, ApplyOutcome& outcome)
+ApplyResult ApplyInPlace(fileio::FileSystem& files, const PatchRoom& room, OpenPatch& patch,
+                         const std::string& sourcePath, const std::string& outputPath, const ApplyOptions& options,
+                         Passes passes, ProgressPanel& panel, ApplyOutcome& outcome)
 {
     const bool checkOnly = passes == Passes::CheckOnly;
     if (!checkOnly && fileio::ResolvedPath(files, outputPath) != fileio::ResolvedPath(files, sourcePath))
@@ -39,9 +39,9 @@ ApplyResult ApplyInPlace(fileio::FileSystem& files, const PatchRoom& room, OpenP
 }
 
 // Every file this opens is closed when it returns.
-ApplyResult ApplyBeside(fileio::FileSystem& files, const PatchRoom& room, OpenPatch& patch, const std::string& sourcePath,
-                        const std::string& outputPath, const ApplyOptions& options, Passes passes,
-                        ProgressPanel& panel, ApplyOutcome& outcome)
+ApplyResult ApplyBeside(fileio::FileSystem& files, const PatchRoom& room, OpenPatch& patch,
+                        const std::string& sourcePath, const std::string& outputPath, const ApplyOptions& options,
+                        Passes passes, ProgressPanel& panel, ApplyOutcome& outcome)
 {
     // Opened for writing when it is to be replaced, as an IPS target is: a file that may not be
     // written is refused before the patch is looked at, and no other run changes it meanwhile.
@@ -54,7 +54,8 @@ ApplyResult ApplyBeside(fileio::FileSystem& files, const PatchRoom& room, OpenPa
     // A half-patched file must not be read as the one the patch is for, nor its journal left to
     // put old bytes into the new file later.
     if (ApplyResult failed =
-            SettleInterruptedRun(files, sourcePath, checkOnly ? JournalUse::LookOnly : JournalUse::Undo, outcome.notices))
+            SettleInterruptedRun(files, sourcePath, checkOnly ? JournalUse::LookOnly : JournalUse::Undo,
+                                 outcome.notices))
         return failed;
     fileio::File source = fileio::File::Open(
         files, sourcePath, inPlace && !checkOnly ? fileio::Access::ReadWrite : fileio::Access::Read);
@@ -82,8 +83,9 @@ ApplyResult ApplyBeside(fileio::FileSystem& files, const PatchRoom& room, OpenPa
     return std::nullopt;
 }
 
-ApplyOutcome Dispatch(fileio::FileSystem& files, const std::string& sourcePath, const std::string& patchPath, const std::string& outputPath,
-                      const ApplyOptions& options, Passes passes, ProgressPanel& panel, Language language)
+ApplyOutcome Dispatch(fileio::FileSystem& files, const std::string& sourcePath, const std::string& patchPath,
+                      const std::string& outputPath, const ApplyOptions& options, Passes passes, ProgressPanel& panel,
+                      Language language)
 {
     panel.SetText(kCheckingText.In(language));
     panel.ProcessMessages();
@@ -121,16 +123,17 @@ PatchFormat FormatOfFile(fileio::FileSystem& files, const std::string& patchPath
     return PatchFormatOfFile(files, patchPath).value_or(PatchFormat::None);
 }
 
-ApplyOutcome ApplyAsSeries(fileio::FileSystem& files, const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                           const ApplyOptions& options, Passes passes, ProgressPanel& progressPanel,
-                           Language language)
+ApplyOutcome ApplyAsSeries(fileio::FileSystem& files, const std::string& targetPath,
+                           const std::vector<std::string>& patchPaths, const ApplyOptions& options, Passes passes,
+                           ProgressPanel& progressPanel, Language language)
 {
     Notices settled;
     if (ApplyResult failed = SettleInterruptedRun(files, targetPath, JournalUse::Undo, settled))
         return ApplyOutcome{.failure = failed, .patchCount = patchPaths.size(), .notices = settled};
     series::SeriesDone done;
-    const series::SeriesResult result = series::ApplySeries(files, targetPath, patchPaths, SeriesOptionsOf(options, passes),
-                                                            done, progressPanel, language);
+    const series::SeriesResult result = series::ApplySeries(files, targetPath, patchPaths,
+                                                            SeriesOptionsOf(options, passes), done, progressPanel,
+                                                            language);
     ApplyOutcome outcome{.format = patchPaths.size() == 1 ? FormatOfFile(files, patchPaths.front()) : PatchFormat::None,
                          .reversed = done.reversed,
                          .alreadyPatched = done.alreadyPatched,
@@ -189,14 +192,16 @@ std::string MessageOf(const ApplyOutcome& outcome, Language language)
     return series::MessageOf(error, language);
 }
 
-ApplyOutcome ApplyPatches(fileio::FileSystem& files, const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                          const ApplyOptions& options, ProgressPanel& progressPanel, Language language)
+ApplyOutcome ApplyPatches(fileio::FileSystem& files, const std::string& targetPath,
+                          const std::vector<std::string>& patchPaths, const ApplyOptions& options,
+                          ProgressPanel& progressPanel, Language language)
 {
     return Run(files, targetPath, patchPaths, options, Passes::CheckAndApply, progressPanel, language);
 }
 
-ApplyOutcome CheckPatches(fileio::FileSystem& files, const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                          const ApplyOptions& options, ProgressPanel& progressPanel, Language language)
+ApplyOutcome CheckPatches(fileio::FileSystem& files, const std::string& targetPath,
+                          const std::vector<std::string>& patchPaths, const ApplyOptions& options,
+                          ProgressPanel& progressPanel, Language language)
 {
     ApplyOptions checked = options;
     checked.makeBackup = false;
@@ -206,8 +211,8 @@ ApplyOutcome CheckPatches(fileio::FileSystem& files, const std::string& targetPa
     return outcome;
 }
 
-ApplyOutcome ApplyPatch(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath, const ApplyOptions& options,
-                        ProgressPanel& progressPanel, Language language)
+ApplyOutcome ApplyPatch(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                        const ApplyOptions& options, ProgressPanel& progressPanel, Language language)
 {
     RemoveSeriesLeftovers(files, targetPath);
     return Dispatch(files, targetPath, patchPath, targetPath, options, Passes::CheckAndApply, progressPanel, language);
@@ -220,8 +225,8 @@ ApplyOutcome ApplyPatchInto(fileio::FileSystem& files, const std::string& source
     return Dispatch(files, sourcePath, patchPath, outputPath, options, Passes::CheckAndApply, progressPanel, language);
 }
 
-ApplyOutcome CheckPatch(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
-                        Language language)
+ApplyOutcome CheckPatch(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                        ProgressPanel& progressPanel, Language language)
 {
     RemoveSeriesLeftovers(files, targetPath);
     return Dispatch(files, targetPath, patchPath, targetPath, {}, Passes::CheckOnly, progressPanel, language);

@@ -70,19 +70,21 @@ std::string MessageOf(const ApplyOutcome& outcome, Language language);
 // as it is straight into it; several, a header choice, a new file for the result, or a file with
 // a copier header through a working copy (series::ApplySeries). language chooses the panel's
 // texts; every exit leaves the panel empty and every handle closed.
-ApplyOutcome ApplyPatches(fileio::FileSystem& files, const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                          const ApplyOptions& options, ProgressPanel& progressPanel, Language language);
+ApplyOutcome ApplyPatches(fileio::FileSystem& files, const std::string& targetPath,
+                          const std::vector<std::string>& patchPaths, const ApplyOptions& options,
+                          ProgressPanel& progressPanel, Language language);
 
 // Every decision ApplyPatches makes with these options, the copier header's included, writing
 // nothing to the file or to a new one: the outcome ApplyPatches would end with. Several patches,
 // or one the file's header may be hiding from, go through working copies beside the file, removed
 // again. options.makeBackup and options.outputPath are not looked at.
-ApplyOutcome CheckPatches(fileio::FileSystem& files, const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                          const ApplyOptions& options, ProgressPanel& progressPanel, Language language);
+ApplyOutcome CheckPatches(fileio::FileSystem& files, const std::string& targetPath,
+                          const std::vector<std::string>& patchPaths, const ApplyOptions& options,
+                          ProgressPanel& progressPanel, Language language);
 
 // Applies the patch at patchPath to the file at targetPath, in place (the header choice aside).
-ApplyOutcome ApplyPatch(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath, const ApplyOptions& options,
-                        ProgressPanel& progressPanel, Language language);
+ApplyOutcome ApplyPatch(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                        const ApplyOptions& options, ProgressPanel& progressPanel, Language language);
 
 // Applies the patch at patchPath to the file at sourcePath and puts the result at outputPath,
 // which may be sourcePath itself; the source is left as it was otherwise. What stood at
@@ -95,5 +97,5 @@ ApplyOutcome ApplyPatchInto(fileio::FileSystem& files, const std::string& source
 
 // Every check ApplyPatch makes, the opening of the target for writing included, writing nothing:
 // success when ApplyPatch would go on to write; reversed when a UPS patch would apply in reverse.
-ApplyOutcome CheckPatch(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
-                        Language language);
+ApplyOutcome CheckPatch(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                        ProgressPanel& progressPanel, Language language);

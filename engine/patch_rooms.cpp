@@ -56,7 +56,8 @@ constexpr std::array<PatchRoom, kPatchFormats.size()> kRooms{{
          return ups::Describe(patch, length, description.checksummed);
      },
      [](const MakeCall& call) {
-         return MakeUPS(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language, call.notices);
+         return MakeUPS(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+                        call.notices);
      }},
     {PatchFormat::Rup, nullptr, rup::Apply,
      [](fileio::File& patch, std::int64_t length, Language language, PatchDescription& description, const EachRecord&) {
@@ -99,8 +100,8 @@ constexpr std::array<PatchRoom, kPatchFormats.size()> kRooms{{
      [](fileio::File& patch, std::int64_t length, Language language, PatchDescription& description,
         const EachRecord& each) { return ips32::Describe(patch, length, language, description.lines, each); },
      [](const MakeCall& call) {
-         return ips32::MakeIPS32(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
-                                 call.notices);
+         return ips32::MakeIPS32(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel,
+                                 call.language, call.notices);
      }},
     {PatchFormat::Ebp, ebp::Apply, nullptr,
      [](fileio::File& patch, std::int64_t length, Language language, PatchDescription& description,

@@ -35,8 +35,8 @@ void WriteNumber(PatchOutput& output, std::uint32_t value, std::int64_t size)
     output.Write({bytes.data(), static_cast<std::size_t>(size)});
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                       ProgressPanel& panel, Language language, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, Language language, Notices& notices)
 {
     auto started =
         StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
@@ -79,8 +79,8 @@ MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath
 
 } // namespace
 
-MakeResult MakeApsGba(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                      ProgressPanel& progressPanel, Language language, Notices* notices)
+MakeResult MakeApsGba(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                      const std::string& patchPath, ProgressPanel& progressPanel, Language language, Notices* notices)
 {
     return MakingWith(progressPanel, notices, [&](Notices& told) {
         return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, told);

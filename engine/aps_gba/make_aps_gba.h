@@ -16,5 +16,6 @@
 // whatever their size; files of 4 GiB or more cannot be expressed (LengthCannotBeStored).
 // Returns nothing on success, else the failure (MessageOf gives its text); what else there is
 // to tell goes to notices when given. Every exit leaves the panel empty and every handle closed.
-MakeResult MakeApsGba(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                      ProgressPanel& progressPanel, Language language, Notices* notices = nullptr);
+MakeResult MakeApsGba(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                      const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                      Notices* notices = nullptr);

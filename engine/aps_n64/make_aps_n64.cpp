@@ -105,8 +105,9 @@ MakeResult WriteRecords(fileio::File& current, std::int64_t currentLength, filei
     return std::nullopt;
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                       ProgressPanel& panel, Language language, const std::string& descriptionPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, Language language,
+                       const std::string& descriptionPath, Notices& notices)
 {
     auto started =
         StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
@@ -136,9 +137,9 @@ MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath
 
 } // namespace
 
-MakeResult MakeApsN64(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                      ProgressPanel& progressPanel, Language language, const std::string& descriptionPath,
-                      Notices* notices)
+MakeResult MakeApsN64(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                      const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                      const std::string& descriptionPath, Notices* notices)
 {
     return MakingWith(progressPanel, notices, [&](Notices& told) {
         return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, descriptionPath, told);

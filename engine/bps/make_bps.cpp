@@ -35,7 +35,8 @@ struct OpenedFile {
     std::uint64_t size = 0;
 };
 
-std::variant<OpenedFile, MakeError> OpenSized(fileio::FileSystem& files, const std::string& path, MakeFailure opening, MakeFailure reading)
+std::variant<OpenedFile, MakeError> OpenSized(fileio::FileSystem& files, const std::string& path, MakeFailure opening,
+                                              MakeFailure reading)
 {
     OpenedFile opened{fileio::File::Open(files, path, fileio::Access::Read)};
     if (!opened.file.IsOpen())
@@ -136,10 +137,12 @@ MakeResult PatchFromPagedFiles(OpenedFile& original, OpenedFile& current, PatchO
     return output.Commit(notices);
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                       ProgressPanel& panel, Language language, const std::string& metadataPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, Language language,
+                       const std::string& metadataPath, Notices& notices)
 {
-    if (const auto failed = StartMaking(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language))
+    if (const auto failed = StartMaking(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource,
+                                        panel, language))
         return *failed;
     auto original = OpenSized(files, originalPath, MakeFailure::OriginalOpening, MakeFailure::OriginalReading);
     if (const auto* failure = std::get_if<MakeError>(&original))
@@ -169,9 +172,9 @@ MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath
 
 } // namespace
 
-MakeResult MakeBPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const std::string& metadataPath,
-                   Notices* notices)
+MakeResult MakeBPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const std::string& metadataPath, Notices* notices)
 {
     return MakingWith(progressPanel, notices, [&](Notices& told) {
         return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, metadataPath, told);

@@ -32,9 +32,9 @@ std::variant<std::string, MakeError> CompactMetadataOf(fileio::FileSystem& files
 
 } // namespace
 
-MakeResult MakeEBP(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const std::string& metadataPath,
-                   const MakeOptions& options, Notices* notices)
+MakeResult MakeEBP(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const std::string& metadataPath, const MakeOptions& options, Notices* notices)
 {
     std::string metadata;
     if (!metadataPath.empty()) {

@@ -17,8 +17,8 @@ namespace ebp {
 // kMetadataLimit bytes) follows the records and their length, written compact; with "", none
 // does, and the patch is an IPS patch as MakeIPS writes it. A metadata file that cannot be read
 // or is not one JSON object is refused before anything is written.
-MakeResult MakeEBP(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const std::string& metadataPath = "",
-                   const MakeOptions& options = {}, Notices* notices = nullptr);
+MakeResult MakeEBP(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const std::string& metadataPath = "", const MakeOptions& options = {}, Notices* notices = nullptr);
 
 } // namespace ebp

@@ -56,7 +56,8 @@ private:
     std::unique_ptr<Digest> sha1_;
 };
 
-HashResult Hash(fileio::FileSystem& files, const std::string& path, Sums sums, FileHashes& hashes, ProgressPanel& progressPanel)
+HashResult Hash(fileio::FileSystem& files, const std::string& path, Sums sums, FileHashes& hashes,
+                ProgressPanel& progressPanel)
 {
     fileio::File file = [&] {
         if (!fileio::FileExists(files, path))
@@ -106,7 +107,8 @@ HashResult Hash(fileio::FileSystem& files, const std::string& path, Sums sums, F
 
 } // namespace
 
-HashResult HashFile(fileio::FileSystem& files, const std::string& path, Sums sums, FileHashes& hashes, ProgressPanel& progressPanel)
+HashResult HashFile(fileio::FileSystem& files, const std::string& path, Sums sums, FileHashes& hashes,
+                    ProgressPanel& progressPanel)
 {
     const HashResult result = Hash(files, path, sums, hashes, progressPanel);
     progressPanel.SetText("");

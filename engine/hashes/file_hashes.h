@@ -42,6 +42,7 @@ using HashResult = std::optional<HashFailure>; // nothing on success
 
 // Reads the file at path into hashes, showing the bytes read and the size as progress; every exit
 // leaves the panel empty. Nothing on success, else what failed.
-HashResult HashFile(fileio::FileSystem& files, const std::string& path, Sums sums, FileHashes& hashes, ProgressPanel& progressPanel);
+HashResult HashFile(fileio::FileSystem& files, const std::string& path, Sums sums, FileHashes& hashes,
+                    ProgressPanel& progressPanel);
 
 } // namespace hashes

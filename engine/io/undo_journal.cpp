@@ -185,7 +185,8 @@ UndoJournal::UndoJournal(FileSystem& files, const std::string& path, File& file,
     }
     GiveToOwnerOf(journal_, file);
     const journal::Header header{*id, {*oldLength, lowestLength, highestLength}, 0};
-    if (!WriteJournal(journal_, file, header, EntriesOf(ranges, *holes), step) || !journal_.Sync() || !files_.SyncFolderOf(path_)) {
+    if (!WriteJournal(journal_, file, header, EntriesOf(ranges, *holes), step) || !journal_.Sync()
+        || !files_.SyncFolderOf(path_)) {
         // The journal's own failure, a full disk say, unless only reading the file failed.
         cause_ = journal_.Cause() != SystemCause::Unnamed ? journal_.Cause() : file.Cause();
         journal_.Close();

@@ -52,8 +52,8 @@ public:
     // journal already there makes it fail too. step, when given, is told how many old bytes are
     // kept, and may stop the writing, which then fails.
     UndoJournal(FileSystem& files, const std::string& path, File& file, const std::vector<ByteRange>& ranges,
-                            const std::vector<ByteRange>& reserved, std::int64_t lowestLength, std::int64_t highestLength,
-                            const CopyStep& step = {});
+                const std::vector<ByteRange>& reserved, std::int64_t lowestLength, std::int64_t highestLength,
+                const CopyStep& step = {});
     UndoJournal(const UndoJournal&) = delete;
     UndoJournal& operator=(const UndoJournal&) = delete;
     // Undoes the writing (see Undo()) unless Commit() or Undo() came first. file must still be

@@ -244,9 +244,9 @@ ApplyResult ips::ApplyInPlace(const InPlaceFormat& format, const InPlaceRun& run
     return Apply(format, run, checkOnly ? Passes::CheckOnly : Passes::CheckAndApply);
 }
 
-ApplyResult ips::ApplyInPlace(fileio::FileSystem& files, const InPlaceFormat& format, const std::string& targetPath, const std::string& patchPath,
-                              bool makeBackup, Passes passes, ProgressPanel& progressPanel, Language language,
-                              Notices* notices)
+ApplyResult ips::ApplyInPlace(fileio::FileSystem& files, const InPlaceFormat& format, const std::string& targetPath,
+                              const std::string& patchPath, bool makeBackup, Passes passes,
+                              ProgressPanel& progressPanel, Language language, Notices* notices)
 {
     progressPanel.SetText(kCheckingText.In(language));
     progressPanel.ProcessMessages();
@@ -254,7 +254,9 @@ ApplyResult ips::ApplyInPlace(fileio::FileSystem& files, const InPlaceFormat& fo
     OpenPatch patch;
     ApplyResult result = OpenPatchFor(files, targetPath, patchPath, patch);
     if (!result)
-        result = Apply(format, {files, patch.file, patch.length, targetPath, makeBackup, progressPanel, notices ? *notices : told},
+        result = Apply(format,
+                       {files, patch.file, patch.length, targetPath, makeBackup, progressPanel,
+                        notices ? *notices : told},
                        passes);
     progressPanel.SetText("");
     return result;

@@ -212,10 +212,12 @@ Writer MakeWriter(fileio::FileSystem& files, const std::string& patchPath, const
 // the writer starts, so a source that cannot be opened costs no patch file at all; every file
 // opened here is closed, and an unfinished patch removed, when this returns.
 template <typename Writer>
-MakeResult CreatePatch(fileio::FileSystem& files, const ips::MakeLayout& made, const std::string& currentPath, const std::string& originalPath,
-                       const std::string& patchPath, ProgressPanel& panel, Language language, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const ips::MakeLayout& made, const std::string& currentPath,
+                       const std::string& originalPath, const std::string& patchPath, ProgressPanel& panel,
+                       Language language, Notices& notices)
 {
-    if (const auto failed = StartMaking(files, currentPath, originalPath, patchPath, MakeFailure::PatchIsSource, panel, language))
+    if (const auto failed = StartMaking(files, currentPath, originalPath, patchPath, MakeFailure::PatchIsSource, panel,
+                                        language))
         return *failed;
     auto opened = OpenBothSources(files, currentPath, originalPath);
     if (const auto* failure = std::get_if<MakeError>(&opened))
@@ -251,22 +253,25 @@ MakeResult CreatePatch(fileio::FileSystem& files, const ips::MakeLayout& made, c
 
 } // namespace
 
-MakeResult ips::MakeInLayout(fileio::FileSystem& files, const MakeLayout& made, const std::string& currentPath, const std::string& originalPath,
-                            const std::string& patchPath, ProgressPanel& progressPanel, Language language,
-                            const MakeOptions& options, Notices* notices)
+MakeResult ips::MakeInLayout(fileio::FileSystem& files, const MakeLayout& made, const std::string& currentPath,
+                             const std::string& originalPath, const std::string& patchPath,
+                             ProgressPanel& progressPanel, Language language, const MakeOptions& options,
+                             Notices* notices)
 {
     Notices told;
     Notices& kept = notices ? *notices : told;
     const MakeResult result = options.compact
-        ? CreatePatch<CompactIPSFileMaker>(files, made, currentPath, originalPath, patchPath, progressPanel, language, kept)
+        ? CreatePatch<CompactIPSFileMaker>(files, made, currentPath, originalPath, patchPath, progressPanel, language,
+                                           kept)
         : CreatePatch<IPSFileMaker>(files, made, currentPath, originalPath, patchPath, progressPanel, language, kept);
     progressPanel.SetText("");
     return result;
 }
 
-MakeResult MakeIPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const MakeOptions& options, Notices* notices)
+MakeResult MakeIPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const MakeOptions& options, Notices* notices)
 {
-    return ips::MakeInLayout(files, {ips::kLayout}, currentPath, originalPath, patchPath, progressPanel, language, options,
-                             notices);
+    return ips::MakeInLayout(files, {ips::kLayout}, currentPath, originalPath, patchPath, progressPanel, language,
+                             options, notices);
 }

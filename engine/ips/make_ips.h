@@ -27,9 +27,9 @@ struct MakeOptions {
     bool compact = false;
 };
 
-MakeResult MakeIPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const MakeOptions& options = {},
-                   Notices* notices = nullptr);
+MakeResult MakeIPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const MakeOptions& options = {}, Notices* notices = nullptr);
 
 namespace ips {
 
@@ -44,8 +44,8 @@ struct MakeLayout {
 
 // MakeIPS for any IPS-like layout, with all its promises; options.compact only with kLayout,
 // the one layout the compact maker writes.
-MakeResult MakeInLayout(fileio::FileSystem& files, const MakeLayout& made, const std::string& currentPath, const std::string& originalPath,
-                        const std::string& patchPath, ProgressPanel& progressPanel, Language language,
-                        const MakeOptions& options = {}, Notices* notices = nullptr);
+MakeResult MakeInLayout(fileio::FileSystem& files, const MakeLayout& made, const std::string& currentPath,
+                        const std::string& originalPath, const std::string& patchPath, ProgressPanel& progressPanel,
+                        Language language, const MakeOptions& options = {}, Notices* notices = nullptr);
 
 } // namespace ips

@@ -14,7 +14,8 @@ namespace ips32 {
 // MakeIPS (engine/ips/make_ips.h) with its default records, writing an IPS32 patch: changed bytes
 // below 4 GiB (the limit of a 4-byte offset) rather than 16 MiB, and a current file shorter than
 // the original given its length in 4 bytes. Beyond that it refuses as MakeIPS does at 16 MiB.
-MakeResult MakeIPS32(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                     ProgressPanel& progressPanel, Language language, Notices* notices = nullptr);
+MakeResult MakeIPS32(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                     const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                     Notices* notices = nullptr);
 
 } // namespace ips32

@@ -18,7 +18,8 @@ MakeResult MissingSource(fileio::FileSystem& files, const std::string& currentPa
     return std::nullopt;
 }
 
-bool NamesASource(fileio::FileSystem& files, const std::string& patchPath, const std::string& currentPath, const std::string& originalPath)
+bool NamesASource(fileio::FileSystem& files, const std::string& patchPath, const std::string& currentPath,
+                  const std::string& originalPath)
 {
     const auto patch = fileio::IdOf(files, patchPath);
     return patch && (patch == fileio::IdOf(files, currentPath) || patch == fileio::IdOf(files, originalPath));
@@ -39,7 +40,8 @@ MakeResult StartMaking(fileio::FileSystem& files, const std::string& currentPath
     return std::nullopt;
 }
 
-std::variant<OpenSources, MakeError> OpenBothSources(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath)
+std::variant<OpenSources, MakeError> OpenBothSources(fileio::FileSystem& files, const std::string& currentPath,
+                                                     const std::string& originalPath)
 {
     OpenSources sources{fileio::File::Open(files, currentPath, fileio::Access::Read), {}};
     if (!sources.current.IsOpen())

@@ -16,7 +16,8 @@ MakeResult MissingSource(fileio::FileSystem& files, const std::string& currentPa
 
 // The finished patch replaces whatever stands at the patch path, so a patch path that reaches a
 // source file by any spelling or link would destroy it.
-bool NamesASource(fileio::FileSystem& files, const std::string& patchPath, const std::string& currentPath, const std::string& originalPath);
+bool NamesASource(fileio::FileSystem& files, const std::string& patchPath, const std::string& currentPath,
+                  const std::string& originalPath);
 
 // What every maker does first: both files there, the patch path none of them (else
 // patchIsSource, each format naming its patch its own way), then "Preparing..." on the panel.
@@ -29,7 +30,8 @@ struct OpenSources {
     fileio::File current;
     fileio::File original;
 };
-std::variant<OpenSources, MakeError> OpenBothSources(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath);
+std::variant<OpenSources, MakeError> OpenBothSources(fileio::FileSystem& files, const std::string& currentPath,
+                                                     const std::string& originalPath);
 
 // Both files open, with their lengths: what a maker that reads them in step starts from.
 struct MeasuredSources {

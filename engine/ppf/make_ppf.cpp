@@ -95,8 +95,9 @@ void AddChunk(RecordWriter& writer, std::uint64_t offset, const unsigned char* c
     }
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                       ProgressPanel& panel, Language language, const std::string& descriptionPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, Language language,
+                       const std::string& descriptionPath, Notices& notices)
 {
     auto started =
         StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
@@ -140,9 +141,9 @@ MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath
 
 } // namespace
 
-MakeResult MakePPF(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const std::string& descriptionPath,
-                   Notices* notices)
+MakeResult MakePPF(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const std::string& descriptionPath, Notices* notices)
 {
     return MakingWith(progressPanel, notices, [&](Notices& told) {
         return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, descriptionPath, told);

@@ -14,13 +14,15 @@ ApplyError Untrusted(const std::string& journalPath)
 
 } // namespace
 
-ApplyResult SettleInterruptedRun(fileio::FileSystem& files, const std::string& path, fileio::File& file, JournalUse use, Notices& notices)
+ApplyResult SettleInterruptedRun(fileio::FileSystem& files, const std::string& path, fileio::File& file, JournalUse use,
+                                 Notices& notices)
 {
     const std::optional<std::string> journalPath = fileio::WaitingJournal(files, path, file);
     if (!journalPath)
         return std::nullopt;
     const fileio::Recovery recovery =
-        use == JournalUse::LookOnly ? fileio::JudgeJournal(files, *journalPath, file) : fileio::UndoInterrupted(files, *journalPath, file);
+        use == JournalUse::LookOnly ? fileio::JudgeJournal(files, *journalPath,
+                                                           file) : fileio::UndoInterrupted(files, *journalPath, file);
     switch (recovery) {
     case fileio::Recovery::NothingToUndo: return std::nullopt;
     case fileio::Recovery::Undone: notices.push_back(Notice::InterruptedPatchUndone); return std::nullopt;

@@ -9,7 +9,8 @@ ApplyError MissingTarget(fileio::FileSystem& files, const std::string& targetPat
 
 namespace {
 
-ApplyResult Open(fileio::FileSystem& files, const std::string* targetPath, const std::string& patchPath, OpenPatch& patch)
+ApplyResult Open(fileio::FileSystem& files, const std::string* targetPath, const std::string& patchPath,
+                 OpenPatch& patch)
 {
     fileio::SystemCause targetCause{};
     fileio::SystemCause patchCause{};
@@ -35,7 +36,8 @@ ApplyResult Open(fileio::FileSystem& files, const std::string* targetPath, const
 
 } // namespace
 
-ApplyResult OpenPatchFor(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath, OpenPatch& patch)
+ApplyResult OpenPatchFor(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                         OpenPatch& patch)
 {
     return Open(files, &targetPath, patchPath, patch);
 }

@@ -176,8 +176,9 @@ MakeResult WritePatch(const Source& current, const Source& original, const std::
     return std::nullopt;
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                       ProgressPanel& panel, Language language, const std::string& metadataPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, Language language,
+                       const std::string& metadataPath, Notices& notices)
 {
     auto started =
         StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
@@ -203,10 +204,12 @@ MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath
 } // namespace
 } // namespace rup
 
-MakeResult MakeRUP(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const std::string& metadataPath, Notices* notices)
+MakeResult MakeRUP(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const std::string& metadataPath, Notices* notices)
 {
     return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return rup::CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, metadataPath, told);
+        return rup::CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, metadataPath,
+                                told);
     });
 }

@@ -91,7 +91,8 @@ bool CopyBack(fileio::File& target, HeaderChoice header, fileio::File& patched, 
 }
 
 // The checks that need only the paths: every file there, the file to patch first.
-SeriesResult CheckPresence(fileio::FileSystem& files, const std::string& targetPath, const std::vector<std::string>& patchPaths)
+SeriesResult CheckPresence(fileio::FileSystem& files, const std::string& targetPath,
+                           const std::vector<std::string>& patchPaths)
 {
     const std::size_t count = patchPaths.size();
     fileio::SystemCause cause{};
@@ -132,8 +133,9 @@ private:
 
 // The first working copy: the file as the patches are to see it. On failure, why: the copy's
 // cause, a full disk say, unless only reading the file failed.
-std::optional<fileio::SystemCause> MakeFirstCopy(fileio::FileSystem& files, fileio::File& target, std::int64_t length, HeaderChoice header,
-                                                 const std::string& path, const fileio::CopyStep& step)
+std::optional<fileio::SystemCause> MakeFirstCopy(fileio::FileSystem& files, fileio::File& target, std::int64_t length,
+                                                 HeaderChoice header, const std::string& path,
+                                                 const fileio::CopyStep& step)
 {
     fileio::CreateFailure failure = fileio::CreateFailure::Other;
     fileio::File copy = fileio::File::CreateNew(files, path, failure);
@@ -144,8 +146,9 @@ std::optional<fileio::SystemCause> MakeFirstCopy(fileio::FileSystem& files, file
 
 // Every patch in turn into the working copies; the first failure. What the patches found goes
 // into done.
-SeriesResult ApplyAll(fileio::FileSystem& files, const std::vector<std::string>& patchPaths, const SeriesOptions& options, WorkingCopies& copies,
-                      SeriesDone& done, ProgressPanel& progressPanel, Language language)
+SeriesResult ApplyAll(fileio::FileSystem& files, const std::vector<std::string>& patchPaths,
+                      const SeriesOptions& options, WorkingCopies& copies, SeriesDone& done,
+                      ProgressPanel& progressPanel, Language language)
 {
     std::size_t alreadyIn = 0;
     done.reversed = false;
@@ -182,8 +185,9 @@ const std::string& DestinationOf(const std::string& targetPath, const SeriesOpti
 
 // Puts the whole result in the file's place, with the backup first when asked; what it found to
 // tell goes into notices.
-SeriesResult PutInPlace(fileio::FileSystem& files, const std::string& targetPath, fileio::File& target, const std::vector<std::string>& patchPaths,
-                        bool makeBackup, fileio::ReplacingFile& result, Notices& notices, ProgressPanel& panel)
+SeriesResult PutInPlace(fileio::FileSystem& files, const std::string& targetPath, fileio::File& target,
+                        const std::vector<std::string>& patchPaths, bool makeBackup, fileio::ReplacingFile& result,
+                        Notices& notices, ProgressPanel& panel)
 {
     const std::size_t count = patchPaths.size();
     // The result on the disk first: a backup must not take the place of the one there for a
@@ -220,16 +224,17 @@ SeriesResult PutInPlace(fileio::FileSystem& files, const std::string& targetPath
 
 // One run with the header choice made. The working copies stand beside the destination, which
 // one rename then gives the result.
-SeriesResult ApplyWith(fileio::FileSystem& files, const std::string& targetPath, fileio::File& target, std::int64_t length,
-                       const std::vector<std::string>& patchPaths, const SeriesOptions& options, SeriesDone& done,
-                       ProgressPanel& progressPanel, Language language)
+SeriesResult ApplyWith(fileio::FileSystem& files, const std::string& targetPath, fileio::File& target,
+                       std::int64_t length, const std::vector<std::string>& patchPaths, const SeriesOptions& options,
+                       SeriesDone& done, ProgressPanel& progressPanel, Language language)
 {
     const std::size_t count = patchPaths.size();
     const std::string& destination = DestinationOf(targetPath, options);
     WorkingCopies copies(files, destination);
     if (copies.Next().empty())
         return OfFile(ApplyFailure::TargetWriting, count);
-    if (const auto failed = MakeFirstCopy(files, target, length, options.header, copies.Current(), CopyProgress(progressPanel)))
+    if (const auto failed = MakeFirstCopy(files, target, length, options.header, copies.Current(),
+                                          CopyProgress(progressPanel)))
         return CopyFailed(progressPanel, *failed, count);
     if (SeriesResult failed = ApplyAll(files, patchPaths, options, copies, done, progressPanel, language))
         return failed;
@@ -317,7 +322,8 @@ SeriesResult Apply(fileio::FileSystem& files, const std::string& targetPath, con
         return SeriesError{0, count, HeaderFailure::HeaderPresent};
 
     ScratchPath::RemoveLeftoversFor(files, DestinationOf(targetPath, options));
-    SeriesResult result = ApplyWith(files, targetPath, target, *length, patchPaths, options, done, progressPanel, language);
+    SeriesResult result = ApplyWith(files, targetPath, target, *length, patchPaths, options, done, progressPanel,
+                                    language);
     done.headerKept = !result && options.header == HeaderChoice::Strip;
     // A BPS or UPS patch that is not for the whole file may be for the file without its header:
     // then it goes there, and the header stays. Otherwise the first answer stands, unless the
@@ -325,7 +331,8 @@ SeriesResult Apply(fileio::FileSystem& files, const std::string& targetPath, con
     if (IsWrongFile(result) && headered && options.header == HeaderChoice::AsItIs) {
         SeriesOptions stripped = options;
         stripped.header = HeaderChoice::Strip;
-        SeriesResult second = ApplyWith(files, targetPath, target, *length, patchPaths, stripped, done, progressPanel, language);
+        SeriesResult second = ApplyWith(files, targetPath, target, *length, patchPaths, stripped, done, progressPanel,
+                                        language);
         done.headerKept = !second;
         if (!second || second->patchNumber > result->patchNumber)
             result = second;
@@ -335,9 +342,9 @@ SeriesResult Apply(fileio::FileSystem& files, const std::string& targetPath, con
 
 } // namespace
 
-SeriesResult ApplySeries(fileio::FileSystem& files, const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                         const SeriesOptions& options, SeriesDone& done, ProgressPanel& progressPanel,
-                         Language language)
+SeriesResult ApplySeries(fileio::FileSystem& files, const std::string& targetPath,
+                         const std::vector<std::string>& patchPaths, const SeriesOptions& options, SeriesDone& done,
+                         ProgressPanel& progressPanel, Language language)
 {
     done = {};
     progressPanel.SetText(kCheckingText.In(language));
@@ -347,7 +354,8 @@ SeriesResult ApplySeries(fileio::FileSystem& files, const std::string& targetPat
     return result;
 }
 
-bool SeriesNeeded(fileio::FileSystem& files, const std::string& targetPath, std::size_t patchCount, const SeriesOptions& options)
+bool SeriesNeeded(fileio::FileSystem& files, const std::string& targetPath, std::size_t patchCount,
+                  const SeriesOptions& options)
 {
     if (patchCount != 1 || options.header != HeaderChoice::AsItIs || !options.outputPath.empty())
         return true;

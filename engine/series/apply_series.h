@@ -77,13 +77,14 @@ struct SeriesDone {
 // With HeaderChoice::AsItIs, a file with a copier header that a BPS or UPS patch finds to be the
 // wrong file is tried once more without its header; when the patches fit it so, they go in there
 // and the header stays; done.headerKept tells so (as it does with HeaderChoice::Strip).
-SeriesResult ApplySeries(fileio::FileSystem& files, const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                         const SeriesOptions& options, SeriesDone& done, ProgressPanel& progressPanel,
-                         Language language);
+SeriesResult ApplySeries(fileio::FileSystem& files, const std::string& targetPath,
+                         const std::vector<std::string>& patchPaths, const SeriesOptions& options, SeriesDone& done,
+                         ProgressPanel& progressPanel, Language language);
 
 // Whether the patches need ApplySeries: more than one patch, a header choice other than the file
 // as it is, a new file for the result, or a copier header that the one patch might be meant to
 // miss.
-bool SeriesNeeded(fileio::FileSystem& files, const std::string& targetPath, std::size_t patchCount, const SeriesOptions& options);
+bool SeriesNeeded(fileio::FileSystem& files, const std::string& targetPath, std::size_t patchCount,
+                  const SeriesOptions& options);
 
 } // namespace series

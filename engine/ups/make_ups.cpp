@@ -31,8 +31,8 @@ bool ReadChunk(fileio::File& file, std::int64_t length, std::int64_t offset, uns
     return true;
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                       ProgressPanel& panel, Language language, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, Language language, Notices& notices)
 {
     auto started =
         StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
@@ -74,8 +74,8 @@ MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath
 
 } // namespace
 
-MakeResult MakeUPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, Notices* notices)
+MakeResult MakeUPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language, Notices* notices)
 {
     return MakingWith(progressPanel, notices, [&](Notices& told) {
         return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, told);

@@ -16,5 +16,6 @@
 // Returns nothing on success, else the failure (MessageOf gives its text); what else there is to tell goes to
 // notices when given. Every exit leaves the
 // panel empty and every handle closed.
-MakeResult MakeUPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, Notices* notices = nullptr);
+MakeResult MakeUPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   Notices* notices = nullptr);

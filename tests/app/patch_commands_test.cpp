@@ -151,9 +151,8 @@ TEST_F(PatchCommandsTest, CreatePatchWritesTheCompactLayoutWhenAsked)
         flow.Run(app::CreatePatchCommand());
         testsupport::RecordingPanel panel;
         const std::string expected = dir.Path("expected.ips");
-        ASSERT_EQ(MakeIPS(testsupport::Files(), dir.Path("current.bin"), dir.Path("original.bin"), expected, panel, Language::English,
-                          MakeOptions{.compact = compact}),
-                  std::nullopt);
+        ASSERT_EQ(MakeIPS(testsupport::Files(), dir.Path("current.bin"), dir.Path("original.bin"), expected, panel,
+                          Language::English, MakeOptions{.compact = compact}), std::nullopt);
         EXPECT_EQ(ReadFile(made), ReadFile(expected)) << (compact ? "compact" : "plain");
     }
     EXPECT_NE(ReadFile(dir.Path("compact.ips")), ReadFile(dir.Path("plain.ips")));

@@ -49,7 +49,8 @@ TEST(ReadOnlyFiles, AFileMarkedReadOnlyIsNotReplaced)
     } cases[] = {
         {"the patch to write", patch,
          [&] {
-             const MakeResult result = MakeIPS(testsupport::Files(), current, original, patch, panel, Language::English);
+             const MakeResult result = MakeIPS(testsupport::Files(), current, original, patch, panel,
+                                               Language::English);
              return result && *result == MakeError(MakeFailure::PatchWriting, FailureCause::ReadOnly);
          }},
         {"the backup", target + ".bak",

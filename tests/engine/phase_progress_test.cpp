@@ -66,7 +66,8 @@ const Case kPhases[] = {
      }},
     {"undo journal",
      [](const std::string& path, fileio::File& file, ProgressPanel& panel) {
-         fileio::UndoJournal journal(testsupport::Files(), path, file, {{0, kSize}}, {{0, kSize}}, kSize, kSize, CopyProgress(panel));
+         fileio::UndoJournal journal(testsupport::Files(), path, file, {{0, kSize}}, {{0, kSize}}, kSize, kSize,
+                                     CopyProgress(panel));
          return journal.IsOpen() && journal.Commit() == fileio::UndoJournal::Outcome::Committed;
      }},
     {"CRC-32 of the file",

@@ -133,8 +133,8 @@ TEST(SideFiles, OneRuleForSetIdBitsAndHardLinksInEveryFormat)
         const ApplyOutcome outcome = ApplyPatches(testsupport::Files(), target, patches, {}, panel, Language::English);
         EXPECT_EQ(MessageOf(outcome, Language::English), c.newFile ? linked : "") << c.what;
         if (patches.size() == 1) {
-            EXPECT_EQ(MessageOf(CheckPatch(testsupport::Files(), target, patches.front(), panel, Language::English), Language::English),
-                      MessageOf(outcome, Language::English))
+            EXPECT_EQ(MessageOf(CheckPatch(testsupport::Files(), target, patches.front(), panel, Language::English),
+                                Language::English), MessageOf(outcome, Language::English))
                 << c.what;
         }
         const Bytes expected = c.newFile ? "ABCDEFGH" : "xBCDEFGH";

@@ -207,8 +207,10 @@ private:
     std::map<std::string, std::string> findings_;
 };
 
-using InPlaceApply = ApplyResult (*)(fileio::FileSystem&, const std::string&, const std::string&, bool, ProgressPanel&, Language, Notices*);
-using InPlaceCheck = ApplyResult (*)(fileio::FileSystem&, const std::string&, const std::string&, ProgressPanel&, Language, Notices*);
+using InPlaceApply = ApplyResult (*)(fileio::FileSystem&, const std::string&, const std::string&, bool, ProgressPanel&,
+                                     Language, Notices*);
+using InPlaceCheck = ApplyResult (*)(fileio::FileSystem&, const std::string&, const std::string&, ProgressPanel&,
+                                     Language, Notices*);
 
 struct ApplyCase {
     const char* name;
@@ -374,7 +376,8 @@ struct ChecksummedCase {
 ApplyOutcome ApplyChecksummedCase(const ChecksummedCase& c, const std::string& target, const std::string& patch,
                                   ProgressPanel& panel, Language language)
 {
-    return ApplyPatch(faultseam::Files(), target, patch, {.makeBackup = c.makeBackup, .reverse = true}, panel, language);
+    return ApplyPatch(faultseam::Files(), target, patch, {.makeBackup = c.makeBackup, .reverse = true}, panel,
+                      language);
 }
 
 const Bytes kLongSource = testsupport::Pattern(2'500'000);
@@ -574,8 +577,9 @@ Run SeriesApplyOnce(const std::string& language, Kind kind, int nth, int then, F
     series::SeriesDone done;
     {
         const Injection injection(kind, nth, then);
-        const series::SeriesResult failed = series::ApplySeries(faultseam::Files(), target, patches, {.makeBackup = true}, done,
-                                                                panel, LanguageFromName(language));
+        const series::SeriesResult failed = series::ApplySeries(faultseam::Files(), target, patches,
+                                                                {.makeBackup = true}, done, panel,
+                                                                LanguageFromName(language));
         result.message = failed ? series::MessageOf(*failed, LanguageFromName(language)) : "";
         journal = injection.Journal();
         result.fired = injection.Fired();
@@ -730,8 +734,8 @@ MakeFixture MadeWithoutFaults(const char* name, const std::string& patchName)
     testsupport::WriteFile(folder.Path("new.bin"), f.current);
     testsupport::WriteFile(folder.Path("old.bin"), f.original);
     testsupport::RecordingPanel quiet;
-    EXPECT_FALSE(MakePatch(faultseam::Files(), folder.Path("new.bin"), folder.Path("old.bin"), folder.Path(patchName), quiet,
-                           Language::English));
+    EXPECT_FALSE(MakePatch(faultseam::Files(), folder.Path("new.bin"), folder.Path("old.bin"), folder.Path(patchName),
+                           quiet, Language::English));
     f.patch = testsupport::ReadFile(folder.Path(patchName));
     return f;
 }
@@ -798,7 +802,8 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
     {
         const Injection injection(kind, nth, then);
         result.message = ShownMessage(
-            MakePatch(faultseam::Files(), current, original, patch, panel, LanguageFromName(language), options, &notices),
+            MakePatch(faultseam::Files(), current, original, patch, panel, LanguageFromName(language), options,
+                      &notices),
             LanguageFromName(language));
         journal = injection.Journal();
         result.fired = injection.Fired();
@@ -924,7 +929,8 @@ TEST(Durability, TheBackupIsOnDiskBeforeTheJournalGoes)
         testsupport::WriteFile(folder.Path("fix.ips"), c.patch);
         testsupport::RecordingPanel panel;
         const Injection journalOnly(Kind::Open, 0);
-        ASSERT_EQ(ShownMessage(c.apply(faultseam::Files(), target, folder.Path("fix.ips"), true, panel, Language::English, nullptr)), "")
+        ASSERT_EQ(ShownMessage(c.apply(faultseam::Files(), target, folder.Path("fix.ips"), true, panel,
+                                       Language::English, nullptr)), "")
             << c.name;
         const auto& journal = journalOnly.Journal();
         const auto journalGoes = std::find_if(journal.begin(), journal.end(), [&](const Call& call) {
@@ -946,7 +952,8 @@ TEST(Durability, ThePatchedTargetIsOnDiskBeforeSuccessIsReported)
         testsupport::WriteFile(folder.Path("fix.ips"), c.patch);
         testsupport::RecordingPanel panel;
         const Injection journalOnly(Kind::Open, 0);
-        ASSERT_EQ(ShownMessage(c.apply(faultseam::Files(), target, folder.Path("fix.ips"), c.makeBackup, panel, Language::English, nullptr)), "")
+        ASSERT_EQ(ShownMessage(c.apply(faultseam::Files(), target, folder.Path("fix.ips"), c.makeBackup, panel,
+                                       Language::English, nullptr)), "")
             << c.name;
         const auto& journal = journalOnly.Journal();
         EXPECT_EQ(MissingForDurability(journal, target, journal.size()), "") << c.name << "\n" << Describe(journal);
@@ -964,7 +971,8 @@ TEST(Holding, TheTargetIsOpenedOnceAndHeldToItsLastWrite)
         testsupport::WriteFile(folder.Path("fix.ips"), c.patch);
         testsupport::RecordingPanel panel;
         const Injection journalOnly(Kind::Open, 0);
-        ASSERT_EQ(ShownMessage(c.apply(faultseam::Files(), target, folder.Path("fix.ips"), c.makeBackup, panel, Language::English, nullptr)), "")
+        ASSERT_EQ(ShownMessage(c.apply(faultseam::Files(), target, folder.Path("fix.ips"), c.makeBackup, panel,
+                                       Language::English, nullptr)), "")
             << c.name;
         const auto& journal = journalOnly.Journal();
         const auto opens = std::count_if(journal.begin(), journal.end(), [&](const Call& call) {
@@ -1045,7 +1053,8 @@ TEST(Backup, AFailedApplyLeavesTheBackupThatStoodThere)
             testsupport::RecordingPanel panel;
             const Injection injection(c.kind, nth);
             const std::vector<std::string> patches(static_cast<std::size_t>(c.patchTimes), patch);
-            const bool failed = ApplyPatches(faultseam::Files(), target, patches, {.makeBackup = true}, panel, Language::English).Failed();
+            const bool failed = ApplyPatches(faultseam::Files(), target, patches, {.makeBackup = true}, panel,
+                                             Language::English).Failed();
             return std::make_pair(failed, injection.Journal());
         };
         const std::vector<Call> calls = run(0).second;
@@ -1101,9 +1110,10 @@ TEST(CausesUnderFaults, AFailedCallNamesItsCauseUnderTheMessage)
             testsupport::RecordingPanel panel;
             const Injection injection(c.kind, nth);
             const std::string message =
-                c.make ? ShownMessage(MakeIPS(faultseam::Files(), folder.Path("new.bin"), folder.Path("old.bin"), folder.Path("made.ips"),
-                                              panel, Language::English))
-                       : ShownMessage(ApplyIPS(faultseam::Files(), target, folder.Path("fix.ips"), true, panel, Language::English));
+                c.make ? ShownMessage(MakeIPS(faultseam::Files(), folder.Path("new.bin"), folder.Path("old.bin"),
+                                              folder.Path("made.ips"), panel, Language::English))
+                       : ShownMessage(ApplyIPS(faultseam::Files(), target, folder.Path("fix.ips"), true, panel,
+                                               Language::English));
             return std::make_pair(message, injection.Journal());
         };
         const int nth = NthCallOn(run(0).second, c.kind, c.file);
@@ -1121,9 +1131,8 @@ TEST(Durability, AMadePatchIsOnDiskBeforeSuccessIsReported)
     testsupport::WriteFile(folder.Path("old.bin"), f.original);
     testsupport::RecordingPanel panel;
     const Injection journalOnly(Kind::Open, 0);
-    ASSERT_EQ(ShownMessage(MakeIPS(faultseam::Files(), folder.Path("new.bin"), folder.Path("old.bin"), folder.Path("made.ips"), panel,
-                                   Language::English)),
-              "");
+    ASSERT_EQ(ShownMessage(MakeIPS(faultseam::Files(), folder.Path("new.bin"), folder.Path("old.bin"),
+                                   folder.Path("made.ips"), panel, Language::English)), "");
     const auto& journal = journalOnly.Journal();
     EXPECT_EQ(MissingForDurability(journal, folder.Path("made.ips"), journal.size()), "") << Describe(journal);
 }

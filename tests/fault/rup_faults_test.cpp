@@ -108,8 +108,8 @@ Once RunOnce(const Case& c, Language language, Kind kind, int nth, int then, std
         if (patchLength < 0 || sourceLength < 0) {
             result = ApplyError{ApplyFailure::TargetOpening};
         } else {
-            const ChecksummedRun run{faultseam::Files(), patch, patchLength, source, sourceLength, target, target, c.makeBackup,
-                                     false, panel, notices, c.reverseAsked};
+            const ChecksummedRun run{faultseam::Files(), patch, patchLength, source, sourceLength, target, target,
+                                     c.makeBackup, false, panel, notices, c.reverseAsked};
             RunVerdict verdict;
             result = rup::Apply(run, false, verdict);
         }

@@ -45,7 +45,8 @@ Ran RunOnce(const std::string& target, const std::string& patchPath, bool checkO
 {
     fileio::File patch = fileio::File::Open(testsupport::Files(), patchPath, fileio::Access::Read);
     const std::int64_t patchLength = patch.SeekEnd();
-    fileio::File source = fileio::File::Open(testsupport::Files(), target, checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
+    fileio::File source = fileio::File::Open(testsupport::Files(), target,
+                                             checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
     const std::int64_t sourceLength = source.SeekEnd();
     testsupport::RecordingPanel panel;
     Notices notices;

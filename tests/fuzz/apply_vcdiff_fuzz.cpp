@@ -14,13 +14,15 @@ namespace {
 ApplyResult Run(const std::string& targetPath, const std::string& patchPath, bool checkOnly, bool ignore)
 {
     fileio::File patch = fileio::File::Open(testsupport::Files(), patchPath, fileio::Access::Read);
-    fileio::File target = fileio::File::Open(testsupport::Files(), targetPath, checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
+    fileio::File target = fileio::File::Open(testsupport::Files(), targetPath,
+                                             checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
     fuzzcheck::Check(patch.IsOpen() && target.IsOpen(), "the files open");
     const std::int64_t patchLength = patch.SeekEnd();
     const std::int64_t targetLength = target.SeekEnd();
     testsupport::RecordingPanel panel;
     Notices notices;
-    const ChecksummedRun run{testsupport::Files(), patch, patchLength, target, targetLength, targetPath, targetPath, false, ignore, panel, notices};
+    const ChecksummedRun run{testsupport::Files(), patch, patchLength, target, targetLength, targetPath, targetPath,
+                             false, ignore, panel, notices};
     RunVerdict verdict;
     return vcdiff::Apply(run, checkOnly, verdict);
 }

@@ -75,7 +75,8 @@ private slots:
         window.BitBtn1->click();
         SilentPanel panel;
         const QString expected = QString::fromStdString(MessageOf(
-            ApplyIPS(testsupport::Files(), fixture.Path("missing.bin").toStdString(), patch.toStdString(), false, panel, Language::English)
+            ApplyIPS(testsupport::Files(), fixture.Path("missing.bin").toStdString(), patch.toStdString(), false, panel,
+                     Language::English)
                 .value(),
             Language::English));
         QCOMPARE(fixture.messages, QStringList{expected});

@@ -37,7 +37,8 @@ inline RunOutcome RunRoom(RoomApply apply, const std::string& target, const std:
         return outcome;
     }
     fileio::File source =
-        fileio::File::Open(testsupport::Files(), target, options.checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
+        fileio::File::Open(testsupport::Files(), target,
+                           options.checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
     const std::int64_t sourceLength = source.IsOpen() ? source.SeekEnd() : -1;
     if (sourceLength < 0) {
         outcome.failure = FileFailure(ApplyFailure::TargetOpening, source.Cause());

@@ -102,7 +102,8 @@ TEST(ApplyBps, EachPatchOfTheTableGivesTheReferenceOutcome)
             const ApplyOutcome checked = CheckPatch(testsupport::Files(), target, patch, panel, Language::English);
             EXPECT_EQ(FailureOf(checked.failure),
                       c.failure == ApplyFailure::ResultChecksumWrong ? std::nullopt : c.failure);
-            const ApplyOutcome outcome = ApplyPatch(testsupport::Files(), target, patch, {.makeBackup = backup}, panel, Language::English);
+            const ApplyOutcome outcome = ApplyPatch(testsupport::Files(), target, patch, {.makeBackup = backup}, panel,
+                                                    Language::English);
             EXPECT_EQ(FailureOf(outcome.failure), c.failure);
             EXPECT_EQ(outcome.format, PatchFormat::Bps);
             EXPECT_EQ(panel.Text(), "");
@@ -133,12 +134,15 @@ TEST(ApplyBps, IgnoringChecksumsAppliesToAHeaderedFileAndKeepsThePatchOwnCheck)
     // The patch is for the ten bytes; the file has two more at its end and another CRC-32.
     WriteFile(target, kSource + "!!");
     WriteFile(patch, BpsPatch(kSource, "789").sourceCopy(7, 3).bytes());
-    EXPECT_EQ(FailureOf(ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English).failure), ApplyFailure::WrongFile);
-    EXPECT_EQ(FailureOf(ApplyPatch(testsupport::Files(), target, patch, ignoring, panel, Language::English).failure), std::nullopt);
+    EXPECT_EQ(FailureOf(ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English).failure),
+              ApplyFailure::WrongFile);
+    EXPECT_EQ(FailureOf(ApplyPatch(testsupport::Files(), target, patch, ignoring, panel, Language::English).failure),
+              std::nullopt);
     EXPECT_EQ(ReadFile(target), "789");
 
     WriteFile(target, "0123");
-    EXPECT_EQ(FailureOf(ApplyPatch(testsupport::Files(), target, patch, ignoring, panel, Language::English).failure), ApplyFailure::WrongFile)
+    EXPECT_EQ(FailureOf(ApplyPatch(testsupport::Files(), target, patch, ignoring, panel, Language::English).failure),
+              ApplyFailure::WrongFile)
         << "a file shorter than the source is still refused";
 
     Bytes damaged = BpsPatch(kSource, "789").sourceCopy(7, 3).bytes();
@@ -180,7 +184,8 @@ TEST(ApplyBps, WritesIntoAnotherOutputLeavingTheSourceAsItWas)
     WriteFile(source, kSource);
     WriteFile(patch, BpsPatch(kSource, "6789").sourceCopy(6, 4).bytes());
     testsupport::RecordingPanel panel;
-    EXPECT_EQ(FailureOf(ApplyPatchInto(testsupport::Files(), source, patch, output, {}, panel, Language::English).failure), std::nullopt);
+    EXPECT_EQ(FailureOf(ApplyPatchInto(testsupport::Files(), source, patch, output, {}, panel,
+                                       Language::English).failure), std::nullopt);
     EXPECT_EQ(ReadFile(source), kSource);
     EXPECT_EQ(ReadFile(output), "6789");
 }
@@ -196,7 +201,8 @@ TEST(ApplyBps, ChecksAFileThatAnotherReads)
     const fileio::File reader = fileio::File::Open(testsupport::Files(), target, fileio::Access::Read);
     ASSERT_TRUE(reader.IsOpen());
     testsupport::RecordingPanel panel;
-    EXPECT_EQ(FailureOf(CheckPatch(testsupport::Files(), target, patch, panel, Language::English).failure), std::nullopt);
+    EXPECT_EQ(FailureOf(CheckPatch(testsupport::Files(), target, patch, panel, Language::English).failure),
+              std::nullopt);
     EXPECT_EQ(ReadFile(target), kSource);
 }
 
@@ -212,7 +218,8 @@ TEST(ApplyBps, InPlaceTheResultKeepsTheFilePermissionBits)
         WriteFile(target, kSource);
         ASSERT_EQ(::chmod(target.c_str(), mode), 0);
         testsupport::RecordingPanel panel;
-        EXPECT_EQ(FailureOf(ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English).failure), std::nullopt);
+        EXPECT_EQ(FailureOf(ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English).failure),
+                  std::nullopt);
         EXPECT_EQ(ReadFile(target), "6789");
         struct stat status {};
         ASSERT_EQ(::stat(target.c_str(), &status), 0);

@@ -51,7 +51,8 @@ TEST(ReplacingFile, RemovesOnlyTheAbandonedTemporaryFilesOfItsDestination)
         WriteFile(folder.Path(c.entry), "left");
         Date(folder.Path(c.entry), c.old);
         if (c.held)
-            holders.push_back(fileio::File::Open(testsupport::Files(), folder.Path(c.entry), fileio::Access::ReadWrite));
+            holders.push_back(fileio::File::Open(testsupport::Files(), folder.Path(c.entry),
+                                                 fileio::Access::ReadWrite));
     }
     // Named after a node of each kind, so each looks like a temporary name (six letters of tail).
     std::vector<std::string> nodes;

@@ -78,7 +78,8 @@ Leftover LeaveJournal(const std::string& target)
     WriteFile(target, left.file);
     // Made as the engine makes a journal, closed to all but this user on every platform.
     fileio::CreateFailure failure{};
-    fileio::File journal = fileio::File::CreatePrivate(testsupport::Files(), fileio::UndoJournalPath(resolved), failure);
+    fileio::File journal = fileio::File::CreatePrivate(testsupport::Files(), fileio::UndoJournalPath(resolved),
+                                                       failure);
     EXPECT_TRUE(journal.IsOpen() && journal.Write(left.journal.data(), static_cast<std::int64_t>(left.journal.size())));
     return left;
 }

@@ -42,7 +42,8 @@ Outcome Apply(const std::string& target, const std::string& patch, bool backup =
 {
     RecordingPanel panel;
     const Language chosen = LanguageFromName(language);
-    std::string message = testsupport::ShownMessage(ApplyIPS(testsupport::Files(), target, patch, backup, panel, chosen), chosen);
+    std::string message = testsupport::ShownMessage(ApplyIPS(testsupport::Files(), target, patch, backup, panel,
+                                                             chosen), chosen);
     return {message, panel.events};
 }
 
@@ -50,7 +51,8 @@ Outcome Check(const std::string& target, const std::string& patch, const std::st
 {
     RecordingPanel panel;
     const Language chosen = LanguageFromName(language);
-    std::string message = testsupport::ShownMessage(CheckIPS(testsupport::Files(), target, patch, panel, chosen), chosen);
+    std::string message = testsupport::ShownMessage(CheckIPS(testsupport::Files(), target, patch, panel, chosen),
+                                                    chosen);
     return {message, panel.events};
 }
 
@@ -618,7 +620,8 @@ std::string ApplyUnderFileSizeLimit(rlim_t limit, const std::string& target, con
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
         RecordingPanel panel;
         const Language chosen = LanguageFromName(language);
-        const std::string message = testsupport::ShownMessage(ApplyIPS(testsupport::Files(), target, patch, false, panel, chosen), chosen);
+        const std::string message = testsupport::ShownMessage(ApplyIPS(testsupport::Files(), target, patch, false,
+                                                                       panel, chosen), chosen);
         const bool written = ::write(pipeEnds[1], message.data(), message.size())
             == static_cast<ssize_t>(message.size());
         ::_exit(written && panel.Text().empty() ? 0 : 1);

@@ -62,9 +62,11 @@ TEST(DescribeIPS, HandsOverTheRecordsOnlyOfASoundPatch)
 
     seen.clear();
     testsupport::WriteFile(path, Patch().record(7, "abc").record(0, "long").truncate(2));
-    EXPECT_EQ(ShownMessage(DescribeIPS(testsupport::Files(), path, summary, note), Language::Thai), "โครงสร้างตัว IPS เสีย");
+    EXPECT_EQ(ShownMessage(DescribeIPS(testsupport::Files(), path, summary, note), Language::Thai),
+              "โครงสร้างตัว IPS เสีย");
     EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(ShownMessage(DescribeIPS(testsupport::Files(), dir.Path("missing.ips"), summary, note)), "IPS file not found");
+    EXPECT_EQ(ShownMessage(DescribeIPS(testsupport::Files(), dir.Path("missing.ips"), summary, note)),
+              "IPS file not found");
 }
 
 } // namespace

@@ -39,7 +39,8 @@ std::string MadeMessage(const std::string& current, const std::string& original,
                         ProgressPanel& panel, const std::string& languageName, const MakeOptions& options)
 {
     const Language language = LanguageFromName(languageName);
-    return testsupport::ShownMessage(MakeIPS(testsupport::Files(), current, original, patch, panel, language, options), language);
+    return testsupport::ShownMessage(MakeIPS(testsupport::Files(), current, original, patch, panel, language, options),
+                                     language);
 }
 
 // A scratch folder with the three paths of one make.
@@ -601,7 +602,8 @@ TEST_P(MakeIPSRuleTest, PatchesTurnTheOriginalIntoTheCurrentFile)
         }
         ASSERT_EQ(Make(currentBytes, originalBytes), "") << "seed " << seed;
         WriteFile(target, originalBytes);
-        ASSERT_EQ(testsupport::ShownMessage(ApplyIPS(testsupport::Files(), target, patch, false, panel, Language::English)), "") << "seed " << seed;
+        ASSERT_EQ(testsupport::ShownMessage(ApplyIPS(testsupport::Files(), target, patch, false, panel,
+                                                     Language::English)), "") << "seed " << seed;
         EXPECT_TRUE(ReadFile(target) == currentBytes) << "seed " << seed;
         if (!options.compact) {
             EXPECT_TRUE(ReadFile(patch) == PlainPatch(currentBytes, originalBytes)) << "seed " << seed;

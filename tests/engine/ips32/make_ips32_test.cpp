@@ -30,11 +30,13 @@ Bytes RoundTrip(const testsupport::TempDir& folder, const std::string& original,
     const std::string patch = folder.Path("made.ips");
     const std::string target = folder.Path("target.bin");
     testsupport::RecordingPanel panel;
-    EXPECT_EQ(ShownMessage(ips32::MakeIPS32(testsupport::Files(), current, original, patch, panel, Language::English)), "");
+    EXPECT_EQ(ShownMessage(ips32::MakeIPS32(testsupport::Files(), current, original, patch, panel, Language::English)),
+              "");
     EXPECT_EQ(panel.Text(), "");
     std::filesystem::copy_file(testsupport::PathOf(original), testsupport::PathOf(target),
                                std::filesystem::copy_options::overwrite_existing);
-    EXPECT_EQ(ShownMessage(ips32::ApplyIPS32(testsupport::Files(), target, patch, false, panel, Language::English)), "");
+    EXPECT_EQ(ShownMessage(ips32::ApplyIPS32(testsupport::Files(), target, patch, false, panel, Language::English)),
+              "");
     return ReadFile(target);
 }
 

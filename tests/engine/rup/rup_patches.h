@@ -136,7 +136,8 @@ inline Outcome RunOn(const std::string& target, const std::string& patchPath, Ru
     {
         fileio::File patch = fileio::File::Open(testsupport::Files(), patchPath, fileio::Access::Read);
         const std::int64_t patchLength = patch.SeekEnd();
-        fileio::File source = fileio::File::Open(testsupport::Files(), target, options.checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
+        fileio::File source = fileio::File::Open(testsupport::Files(), target,
+                                                 options.checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
         const std::int64_t sourceLength = source.SeekEnd();
         testsupport::RecordingPanel panel;
         Notices notices;

@@ -320,12 +320,14 @@ TEST(FailureCauses, ANodeNamedAsTheTargetIsNotARegularFile)
         if (!testsupport::MakeNode(folder, "game.bin", node))
             continue;
         testsupport::RecordingPanel panel;
-        EXPECT_EQ(ShownMessage(ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English).failure), notRegular)
-            << testsupport::NameOf(node);
-        EXPECT_EQ(ShownMessage(CheckPatch(testsupport::Files(), target, patch, panel, Language::English).failure), notRegular)
-            << testsupport::NameOf(node);
-        EXPECT_EQ(MessageOf(ApplyPatches(testsupport::Files(), target, {patch, patch}, {}, panel, Language::English), Language::English),
+        EXPECT_EQ(ShownMessage(ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English).failure),
                   notRegular)
+            << testsupport::NameOf(node);
+        EXPECT_EQ(ShownMessage(CheckPatch(testsupport::Files(), target, patch, panel, Language::English).failure),
+                  notRegular)
+            << testsupport::NameOf(node);
+        EXPECT_EQ(MessageOf(ApplyPatches(testsupport::Files(), target, {patch, patch}, {}, panel, Language::English),
+                            Language::English), notRegular)
             << testsupport::NameOf(node);
     }
 }
@@ -340,8 +342,9 @@ TEST(FailureCauses, ANodeNamedAsMetadataSaysItIsNotARegularFile)
         if (!testsupport::MakeNode(folder, "metadata", node))
             continue;
         testsupport::RecordingPanel panel;
-        const MakeResult made = MakePatch(testsupport::Files(), folder.Path("new.bin"), folder.Path("old.bin"), folder.Path("made.bps"),
-                                          panel, Language::English, {.metadataPath = folder.Path("metadata")});
+        const MakeResult made = MakePatch(testsupport::Files(), folder.Path("new.bin"), folder.Path("old.bin"),
+                                          folder.Path("made.bps"), panel, Language::English,
+                                          {.metadataPath = folder.Path("metadata")});
         EXPECT_EQ(ShownMessage(made), "Metadata file read error\nIt is not a regular file but a folder, a device or a pipe")
             << testsupport::NameOf(node);
         EXPECT_FALSE(testsupport::Exists(folder.Path("made.bps"))) << testsupport::NameOf(node);

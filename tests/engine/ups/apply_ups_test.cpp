@@ -95,7 +95,8 @@ TEST(ApplyUps, EachPatchOfTheTableGivesTheReferenceOutcome)
             EXPECT_EQ(ReadFile(target), c.file);
         }
         WriteFile(target, c.file);
-        const ApplyOutcome outcome = ApplyPatch(testsupport::Files(), target, patch, {.reverse = true}, panel, Language::English);
+        const ApplyOutcome outcome = ApplyPatch(testsupport::Files(), target, patch, {.reverse = true}, panel,
+                                                Language::English);
         EXPECT_EQ(FailureOf(outcome.failure), c.failure);
         EXPECT_EQ(outcome.format, PatchFormat::Ups);
         EXPECT_EQ(panel.Text(), "");
@@ -116,7 +117,8 @@ TEST(ApplyUps, IgnoringChecksumsPatchesAnyFileForward)
     WriteFile(patch, UpsPatch::Between("abcd", "aXcd").bytes());
     WriteFile(target, "zbcdef");
     testsupport::RecordingPanel panel;
-    const ApplyOutcome outcome = ApplyPatch(testsupport::Files(), target, patch, {.ignoreChecksums = true}, panel, Language::English);
+    const ApplyOutcome outcome = ApplyPatch(testsupport::Files(), target, patch, {.ignoreChecksums = true}, panel,
+                                            Language::English);
     EXPECT_EQ(FailureOf(outcome.failure), std::nullopt);
     EXPECT_FALSE(outcome.reversed);
     EXPECT_EQ(ReadFile(target), "zXcd") << "cut to the output's size";
