@@ -61,7 +61,10 @@ private:
     const bool& cancelAsked_;
 };
 
-CommandFlow::CommandFlow(CommandView& view, ReadyTextPicker& readyTexts) : view_(view), readyTexts_(readyTexts) {}
+CommandFlow::CommandFlow(CommandView& view, fileio::FileSystem& files, ReadyTextPicker& readyTexts)
+    : view_(view), files_(files), readyTexts_(readyTexts)
+{
+}
 
 void CommandFlow::Run(const Command& command)
 {
@@ -82,7 +85,7 @@ void CommandFlow::Run(const Command& command)
     {
         const InputGuard held(view_, command.button);
         StoppablePanel panel(view_.NewProgressPanel(), cancelAsked_);
-        failure = command.engine(paths, options, panel, view_.CurrentLanguage(), notes);
+        failure = command.engine(files_, paths, options, panel, view_.CurrentLanguage(), notes);
     }
     // The user closed the window: no one is left to read how the run ended.
     if (closeAfterRun_)

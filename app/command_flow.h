@@ -3,6 +3,7 @@
 // up to date after a success.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/texts/language.h"
 #include "app/path_field.h"
 #include "engine/run/progress_panel.h"
@@ -73,11 +74,12 @@ struct EngineNotes {
 
 // One command: its texts, its page's fields in the engine's order, and the engine operation.
 struct Command {
-    // Given the fields' paths in order, the options and the language at the click; returns nothing
-    // on success, else the message of the engine's failure in that language.
-    using Engine = std::function<std::optional<std::string>(const std::vector<std::string>& paths,
-                                                            const CommandOptions& options, ProgressPanel& panel,
-                                                            Language language, EngineNotes& notes)>;
+    // Given the window's file system, the fields' paths in order, the options and the language at
+    // the click; returns nothing on success, else the message of the engine's failure in that
+    // language.
+    using Engine = std::function<std::optional<std::string>(
+        fileio::FileSystem& files, const std::vector<std::string>& paths, const CommandOptions& options,
+        ProgressPanel& panel, Language language, EngineNotes& notes)>;
     CommandTexts texts;
     std::vector<PathField> fields;
     Engine engine;
@@ -86,7 +88,8 @@ struct Command {
 
 class CommandFlow {
 public:
-    CommandFlow(CommandView& view, ReadyTextPicker& readyTexts);
+    // Every command's engine runs on files.
+    CommandFlow(CommandView& view, fileio::FileSystem& files, ReadyTextPicker& readyTexts);
     CommandFlow(const CommandFlow&) = delete;
     CommandFlow& operator=(const CommandFlow&) = delete;
 
@@ -115,6 +118,7 @@ private:
     class StoppablePanel;
 
     CommandView& view_;
+    fileio::FileSystem& files_;
     ReadyTextPicker& readyTexts_;
     bool running_ = false;
     bool cancelAsked_ = false;

@@ -132,7 +132,7 @@ private:
     fileio::FileSystem& files_;
     const std::string settingsFileName_;
     ReadyTextPicker readyTexts_;
-    CommandFlow commands_{*this, readyTexts_};
+    CommandFlow commands_{*this, files_, readyTexts_};
     std::array<bool, kDialogs.size()> dialogUsed_{}; // a file was chosen through the dialog
     // The patch field's recent entries, as the settings file keeps them; the view's list shows them.
     RecentList patchEntries_;

@@ -17,16 +17,17 @@
 namespace app {
 namespace {
 
-bool AllTurnBack(const std::vector<std::string>& patches)
+bool AllTurnBack(fileio::FileSystem& files, const std::vector<std::string>& patches)
 {
-    return std::ranges::all_of(patches, [](const std::string& patch) {
-        const std::optional<PatchFormat> format = PatchFormatOfFile(patch);
+    return std::ranges::all_of(patches, [&files](const std::string& patch) {
+        const std::optional<PatchFormat> format = PatchFormatOfFile(files, patch);
         return format && *format != PatchFormat::None && RowOf(*format).turnsBack;
     });
 }
 
-std::optional<std::string> RunApply(const std::vector<std::string>& paths, const CommandOptions& options,
-                                    ProgressPanel& panel, Language language, EngineNotes& notes)
+std::optional<std::string> RunApply(fileio::FileSystem& files, const std::vector<std::string>& paths,
+                                    const CommandOptions& options, ProgressPanel& panel, Language language,
+                                    EngineNotes& notes)
 {
     const std::vector<std::string> patches = SplitPatches(paths[1]);
     ApplyOptions applyOptions{.makeBackup = options.makeBackup,
@@ -34,12 +35,12 @@ std::optional<std::string> RunApply(const std::vector<std::string>& paths, const
                               .header = options.header,
                               .outputPath = options.outputPath,
                               .extend = options.extend};
-    ApplyOutcome outcome = ApplyPatches(paths[0], patches, applyOptions, panel, language);
+    ApplyOutcome outcome = ApplyPatches(files, paths[0], patches, applyOptions, panel, language);
     notes.notices = NoticeTexts(outcome.notices, language);
-    if (!outcome.Failed() && outcome.alreadyPatched && options.turnBack && AllTurnBack(patches)
+    if (!outcome.Failed() && outcome.alreadyPatched && options.turnBack && AllTurnBack(files, patches)
         && options.turnBack()) {
         applyOptions.reverse = true;
-        outcome = ApplyPatches(paths[0], patches, applyOptions, panel, language);
+        outcome = ApplyPatches(files, paths[0], patches, applyOptions, panel, language);
         for (std::string& notice : NoticeTexts(outcome.notices, language))
             notes.notices.push_back(std::move(notice));
     }
@@ -70,12 +71,13 @@ const Command& CreatePatchCommand()
     static const Command command{
         kMakeTexts,
         {PathField::CurrentFile, PathField::OriginalFile, PathField::PatchToWrite},
-        [](const std::vector<std::string>& paths, const CommandOptions& options, ProgressPanel& panel,
-           Language language, EngineNotes& notes) -> std::optional<std::string> {
+        [](fileio::FileSystem& files, const std::vector<std::string>& paths, const CommandOptions& options,
+           ProgressPanel& panel, Language language, EngineNotes& notes) -> std::optional<std::string> {
             MakePatchOptions makeOptions;
             makeOptions.compact = options.compactPatch;
             Notices told;
-            const MakeResult failed = MakePatch(paths[0], paths[1], paths[2], panel, language, makeOptions, &told);
+            const MakeResult failed = MakePatch(files, paths[0], paths[1], paths[2], panel, language, makeOptions,
+                                                &told);
             notes.notices = NoticeTexts(told, language);
             if (failed)
                 return MessageOf(*failed, language);
@@ -91,10 +93,10 @@ Command ChecksumsCommand(PathField field)
     return {
         kChecksumsTexts,
         {field},
-        [](const std::vector<std::string>& paths, const CommandOptions&, ProgressPanel& panel, Language language,
-           EngineNotes& notes) -> std::optional<std::string> {
+        [](fileio::FileSystem& files, const std::vector<std::string>& paths, const CommandOptions&,
+           ProgressPanel& panel, Language language, EngineNotes& notes) -> std::optional<std::string> {
             hashes::FileHashes found;
-            if (const hashes::HashResult failed = hashes::HashFile(paths[0], hashes::Sums::All, found, panel))
+            if (const hashes::HashResult failed = hashes::HashFile(files, paths[0], hashes::Sums::All, found, panel))
                 return std::string(TextOf(hashes::kHashFailureTexts, *failed, language));
             notes.doneLines.push_back(paths[0]);
             std::istringstream lines(hashes::HashesText(found, language));

@@ -45,7 +45,8 @@ int main(int argc, char** argv)
         return 2;
     }
     TimingPanel panel;
-    const MakeResult result = MakePatch(argv[1], argv[2], argv[3], panel, Language::English);
+    const MakeResult result = MakePatch(fileio::PlatformFileSystem(), argv[1], argv[2], argv[3], panel,
+                                        Language::English);
     panel.Mark();
     if (result) {
         std::fputs("the make failed\n", stderr);

@@ -100,11 +100,11 @@ int Run(Operation operation, const Text& doneText, Language language)
 }
 
 // The size and checksums of a file that is not a patch, on standard output.
-int PrintHashes(const cli::InfoRequest& request)
+int PrintHashes(fileio::FileSystem& files, const cli::InfoRequest& request)
 {
     hashes::FileHashes found;
     const hashes::HashResult result = WithPanel(request.language, [&](ProgressPanel& panel) {
-        return hashes::HashFile(request.patch, hashes::Sums::All, found, panel);
+        return hashes::HashFile(files, request.patch, hashes::Sums::All, found, panel);
     });
     if (result) {
         PrintLine(stderr, TextOf(hashes::kHashFailureTexts, *result, request.language));
@@ -129,10 +129,10 @@ void PrintTargetFigures(const CheckFigures& figures, Language language)
 
 // One patch or several, through the one front door; the done text says when checksums were let
 // through and when a copier header stayed.
-int Apply(const cli::ApplyRequest& request)
+int Apply(fileio::FileSystem& files, const cli::ApplyRequest& request)
 {
     const ApplyOutcome outcome = WithPanel(request.language, [&](ProgressPanel& panel) {
-        return ApplyPatches(request.target, request.patches,
+        return ApplyPatches(files, request.target, request.patches,
                             {.makeBackup = request.backup,
                              .ignoreChecksums = request.ignoreChecksums,
                              .header = request.header,
@@ -166,11 +166,11 @@ const Text& FitText(const ApplyOutcome& outcome)
 // The target's figures, then whether the patches fit it as apply with the same options would
 // find; for the formats that say what file they are for, whether it is that file or the one the
 // patch makes. A patch that cannot tell meeting a copier header gets a line on that.
-int Check(const cli::CheckRequest& request)
+int Check(fileio::FileSystem& files, const cli::CheckRequest& request)
 {
     CheckFigures figures;
     const ApplyOutcome outcome = WithPanel(request.language, [&](ProgressPanel& panel) {
-        return CheckPatches(request.target, request.patches,
+        return CheckPatches(files, request.target, request.patches,
                             {.ignoreChecksums = request.ignoreChecksums,
                              .header = request.header,
                              .reverse = request.reverse,
@@ -194,7 +194,7 @@ int Check(const cli::CheckRequest& request)
 
 // The summary, then with --records every record, on standard output. The records are listed
 // only once the whole patch has been read, so a broken patch prints nothing there.
-int Describe(const cli::InfoRequest& request)
+int Describe(fileio::FileSystem& files, const cli::InfoRequest& request)
 {
     PatchDescription description;
     bool summaryShown = false;
@@ -209,12 +209,12 @@ int Describe(const cli::InfoRequest& request)
         cli::Write(stdout, cli::RecordLine(record, request.language));
     };
     const ApplyResult result =
-        DescribePatch(request.patch, description,
+        DescribePatch(files, request.patch, description,
                       request.records ? std::function<void(const ips::Record&)>(listRecord) : nullptr,
                       request.language);
     // A file that is no patch: what names it instead. Told by its first bytes, as the patch was.
     if (description.read && description.format == PatchFormat::None)
-        return PrintHashes(request);
+        return PrintHashes(files, request);
     if (result) {
         Flush(stdout);
         PrintLine(stderr, MessageOf(*result, request.language));
@@ -240,22 +240,22 @@ Language LanguageOf(const cli::Request& request)
 
 // Runs the request and gives the exit status. Whatever it printed must have reached standard
 // output: a lost line (a full disk, /dev/full) fails the command, whatever else it did.
-int Carry(const cli::Request& request)
+int Carry(fileio::FileSystem& files, const cli::Request& request)
 {
     int status = std::visit(
-        [](const auto& request) -> int {
+        [&files](const auto& request) -> int {
             using Kind = std::decay_t<decltype(request)>;
             if constexpr (std::is_same_v<Kind, cli::ApplyRequest>) {
-                return Apply(request);
+                return Apply(files, request);
             } else if constexpr (std::is_same_v<Kind, cli::MakeRequest>) {
                 return Run([&](ProgressPanel& panel, Notices& notices) {
-                    return MakePatch(request.current, request.original, request.patch, panel, request.language,
+                    return MakePatch(files, request.current, request.original, request.patch, panel, request.language,
                                      MakePatchOptions{request.format, request.compact, request.metadata}, &notices);
                 }, app::kMakeTexts.done, request.language);
             } else if constexpr (std::is_same_v<Kind, cli::CheckRequest>) {
-                return Check(request);
+                return Check(files, request);
             } else if constexpr (std::is_same_v<Kind, cli::InfoRequest>) {
-                return Describe(request);
+                return Describe(files, request);
             } else if constexpr (std::is_same_v<Kind, cli::HelpRequest>) {
                 cli::Write(stdout, request.text);
                 return kDone;
@@ -280,7 +280,7 @@ int main(int argc, char** argv)
 {
     cli::PrepareConsole();
     const cli::Request request = cli::ParseCommandLine(cli::ProgramArguments(argc, argv));
-    const int status = Carry(request);
+    const int status = Carry(fileio::PlatformFileSystem(), request);
     cli::KeepOwnConsoleOpen(cli::kPressKeyToCloseText.In(LanguageOf(request)));
     return status;
 }

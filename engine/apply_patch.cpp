@@ -19,10 +19,10 @@ namespace {
 // A series killed on its way leaves whole copies of the file beside it: gone at the next run on
 // the file, unless a series still runs on it, which holds the file shared and so keeps this
 // opening out.
-void RemoveSeriesLeftovers(const std::string& targetPath)
+void RemoveSeriesLeftovers(fileio::FileSystem& files, const std::string& targetPath)
 {
-    if (fileio::File::Open(targetPath, fileio::Access::ReadWrite).IsOpen())
-        series::ScratchPath::RemoveLeftoversFor(targetPath);
+    if (fileio::File::Open(files, targetPath, fileio::Access::ReadWrite).IsOpen())
+        series::ScratchPath::RemoveLeftoversFor(files, targetPath);
 }
 
 enum class Passes { CheckOnly, CheckAndApply };
@@ -30,20 +30,21 @@ enum class Passes { CheckOnly, CheckAndApply };
 // The file a check is run on, opened once for reading before anything else looks at it, so that
 // its figures and its verdict come from the same opening; not open when nothing regular stands
 // there, which opening the patch then tells.
-fileio::File OpenToCheck(const std::string& sourcePath)
+fileio::File OpenToCheck(fileio::FileSystem& files, const std::string& sourcePath)
 {
-    return fileio::FileExists(sourcePath) ? fileio::File::Open(sourcePath, fileio::Access::Read) : fileio::File();
+    return fileio::FileExists(files, sourcePath) ? fileio::File::Open(files, sourcePath, fileio::Access::Read)
+                                                 : fileio::File();
 }
 
 // source is the file a check opened (OpenToCheck); an apply's room opens the file itself.
-ApplyResult ApplyInPlace(const PatchRoom& room, OpenPatch& patch, fileio::File& source, const std::string& sourcePath,
-                         const std::string& outputPath, const ApplyOptions& options, Passes passes,
-                         ProgressPanel& panel, ApplyOutcome& outcome)
+ApplyResult ApplyInPlace(fileio::FileSystem& files, const PatchRoom& room, OpenPatch& patch, fileio::File& source,
+                         const std::string& sourcePath, const std::string& outputPath, const ApplyOptions& options,
+                         Passes passes, ProgressPanel& panel, ApplyOutcome& outcome)
 {
     const bool checkOnly = passes == Passes::CheckOnly;
-    if (!checkOnly && fileio::ResolvedPath(outputPath) != fileio::ResolvedPath(sourcePath))
+    if (!checkOnly && fileio::ResolvedPath(files, outputPath) != fileio::ResolvedPath(files, sourcePath))
         return ApplyError{ApplyFailure::TargetOpening};
-    return room.applyInPlace({patch.file, patch.length, sourcePath, options.makeBackup && !checkOnly, panel,
+    return room.applyInPlace({files, patch.file, patch.length, sourcePath, options.makeBackup && !checkOnly, panel,
                               outcome.notices, options.extend, checkOnly ? &source : nullptr},
                              checkOnly);
 }
@@ -51,33 +52,33 @@ ApplyResult ApplyInPlace(const PatchRoom& room, OpenPatch& patch, fileio::File& 
 // The file the patch is applied to, opened as the run needs it; a check's is open already
 // (OpenToCheck). A half-patched file must not be read as the one the patch is for, nor its
 // journal left to put old bytes into the new file later.
-ApplyResult OpenSource(const std::string& sourcePath, bool inPlace, Passes passes, fileio::File& source,
-                       Notices& notices)
+ApplyResult OpenSource(fileio::FileSystem& files, const std::string& sourcePath, bool inPlace, Passes passes,
+                       fileio::File& source, Notices& notices)
 {
     if (passes == Passes::CheckOnly)
         return source.IsOpen()
-            ? SettleInterruptedRun(fileio::ResolvedPath(sourcePath), source, JournalUse::LookOnly, notices)
+            ? SettleInterruptedRun(files, fileio::ResolvedPath(files, sourcePath), source, JournalUse::LookOnly, notices)
             : std::nullopt;
-    if (ApplyResult failed = SettleInterruptedRun(sourcePath, JournalUse::Undo, notices))
+    if (ApplyResult failed = SettleInterruptedRun(files, sourcePath, JournalUse::Undo, notices))
         return failed;
-    source = fileio::File::Open(sourcePath, inPlace ? fileio::Access::ReadWrite : fileio::Access::Read);
+    source = fileio::File::Open(files, sourcePath, inPlace ? fileio::Access::ReadWrite : fileio::Access::Read);
     return std::nullopt;
 }
 
 // Every file this opens is closed when it returns.
-ApplyResult ApplyBeside(const PatchRoom& room, OpenPatch& patch, fileio::File& source, const std::string& sourcePath,
-                        const std::string& outputPath, const ApplyOptions& options, Passes passes,
-                        ProgressPanel& panel, ApplyOutcome& outcome)
+ApplyResult ApplyBeside(fileio::FileSystem& files, const PatchRoom& room, OpenPatch& patch, fileio::File& source,
+                        const std::string& sourcePath, const std::string& outputPath, const ApplyOptions& options,
+                        Passes passes, ProgressPanel& panel, ApplyOutcome& outcome)
 {
     // Opened for writing when it is to be replaced, as an IPS target is: a file that may not be
     // written is refused before the patch is looked at, and no other run changes it meanwhile.
     // A check only reads it, and refuses what the apply could not open.
-    const bool inPlace = fileio::ResolvedPath(outputPath) == fileio::ResolvedPath(sourcePath);
+    const bool inPlace = fileio::ResolvedPath(files, outputPath) == fileio::ResolvedPath(files, sourcePath);
     const bool checkOnly = passes == Passes::CheckOnly;
     fileio::SystemCause refusal{};
-    if (inPlace && checkOnly && !fileio::MayWrite(sourcePath, refusal))
+    if (inPlace && checkOnly && !fileio::MayWrite(files, sourcePath, refusal))
         return FileFailure(ApplyFailure::TargetOpening, refusal);
-    if (ApplyResult failed = OpenSource(sourcePath, inPlace, passes, source, outcome.notices))
+    if (ApplyResult failed = OpenSource(files, sourcePath, inPlace, passes, source, outcome.notices))
         return failed;
     const std::int64_t sourceLength = source.IsOpen() ? source.SeekEnd() : -1;
     if (sourceLength < 0)
@@ -85,7 +86,7 @@ ApplyResult ApplyBeside(const PatchRoom& room, OpenPatch& patch, fileio::File& s
     // The result takes the file's place under one name: its other names would keep the old bytes.
     if (inPlace && source.LinkCount().value_or(1) > 1)
         return ApplyError{ApplyFailure::TargetHasLinks};
-    const ChecksummedRun run{patch.file,         patch.length,           source,
+    const ChecksummedRun run{files, patch.file,         patch.length,           source,
                              sourceLength,       sourcePath,             outputPath,
                              options.makeBackup, options.ignoreChecksums, panel,
                              outcome.notices,    options.reverse};
@@ -96,9 +97,9 @@ ApplyResult ApplyBeside(const PatchRoom& room, OpenPatch& patch, fileio::File& s
     outcome.alreadyPatched = verdict.alreadyPatched;
     // The apply builds the result beside the file it replaces: a folder that takes no new file
     // would fail it there, once every check had passed.
-    if (checkOnly && !verdict.alreadyPatched && !fileio::MayCreateBeside(outputPath, refusal))
+    if (checkOnly && !verdict.alreadyPatched && !fileio::MayCreateBeside(files, outputPath, refusal))
         return FileFailure(ApplyFailure::TargetOpening, refusal);
-    if (checkOnly && verdict.resultSize && !fileio::RoomBeside(outputPath, *verdict.resultSize))
+    if (checkOnly && verdict.resultSize && !fileio::RoomBeside(files, outputPath, *verdict.resultSize))
         return FileFailure(ApplyFailure::TargetWriting, fileio::SystemCause::NoSpace);
     return std::nullopt;
 }
@@ -115,19 +116,19 @@ std::optional<PatchDescription> DescriptionOf(const PatchRoom& room, OpenPatch& 
 }
 
 // The same, read on its own from the patch at patchPath.
-std::optional<PatchDescription> DescriptionOf(const std::string& patchPath, Language language)
+std::optional<PatchDescription> DescriptionOf(fileio::FileSystem& files, const std::string& patchPath, Language language)
 {
     PatchDescription description;
-    if (DescribePatch(patchPath, description, {}, language))
+    if (DescribePatch(files, patchPath, description, {}, language))
         return std::nullopt;
     return description;
 }
 
 // checked is the file a check runs on (OpenToCheck), which every check is given; an apply opens
 // the file itself. figures, when given, get the patch's description.
-ApplyOutcome Dispatch(const std::string& sourcePath, const std::string& patchPath, const std::string& outputPath,
-                      const ApplyOptions& options, Passes passes, ProgressPanel& panel, Language language,
-                      fileio::File* checked = nullptr, CheckFigures* figures = nullptr)
+ApplyOutcome Dispatch(fileio::FileSystem& files, const std::string& sourcePath, const std::string& patchPath,
+                      const std::string& outputPath, const ApplyOptions& options, Passes passes, ProgressPanel& panel,
+                      Language language, fileio::File* checked = nullptr, CheckFigures* figures = nullptr)
 {
     panel.SetText(kCheckingText.In(language));
     panel.ProcessMessages();
@@ -135,15 +136,15 @@ ApplyOutcome Dispatch(const std::string& sourcePath, const std::string& patchPat
     fileio::File unopened;
     fileio::File& source = checked ? *checked : unopened;
     OpenPatch patch;
-    outcome.failure = OpenPatchFor(sourcePath, patchPath, patch);
+    outcome.failure = OpenPatchFor(files, sourcePath, patchPath, patch);
     if (!outcome.failure) {
         outcome.format = FormatOf(patch);
         // What is no patch of any format goes to the IPS room, which says so in the words IPS
         // users have always seen.
         const PatchRoom& room = RoomOf(outcome.format == PatchFormat::None ? PatchFormat::Ips : outcome.format);
         outcome.failure = room.applyInPlace
-            ? ApplyInPlace(room, patch, source, sourcePath, outputPath, options, passes, panel, outcome)
-            : ApplyBeside(room, patch, source, sourcePath, outputPath, options, passes, panel, outcome);
+            ? ApplyInPlace(files, room, patch, source, sourcePath, outputPath, options, passes, panel, outcome)
+            : ApplyBeside(files, room, patch, source, sourcePath, outputPath, options, passes, panel, outcome);
         outcome.checksumsIgnored = options.ignoreChecksums && room.applyBeside && outcome.format != PatchFormat::None;
         if (figures)
             figures->firstPatch = DescriptionOf(room, patch, language);
@@ -164,32 +165,34 @@ series::SeriesOptions SeriesOptionsOf(const ApplyOptions& options, Passes passes
 }
 
 // The format of a patch that is not open yet; None when it cannot be read.
-PatchFormat FormatOfFile(const std::string& patchPath)
+PatchFormat FormatOfFile(fileio::FileSystem& files, const std::string& patchPath)
 {
-    return PatchFormatOfFile(patchPath).value_or(PatchFormat::None);
+    return PatchFormatOfFile(files, patchPath).value_or(PatchFormat::None);
 }
 
 // The run a killed apply left on the file, undone. A check's open file is looked at for its
 // journal first, so that the file is opened again only when there is one to undo.
-ApplyResult SettleBeforeSeries(const std::string& targetPath, fileio::File* checked, Notices& settled)
+ApplyResult SettleBeforeSeries(fileio::FileSystem& files, const std::string& targetPath, fileio::File* checked,
+                               Notices& settled)
 {
-    if (checked && (!checked->IsOpen() || !fileio::WaitingJournal(fileio::ResolvedPath(targetPath), *checked)))
+    if (checked && (!checked->IsOpen() || !fileio::WaitingJournal(files, fileio::ResolvedPath(files, targetPath), *checked)))
         return std::nullopt;
-    return SettleInterruptedRun(targetPath, JournalUse::Undo, settled);
+    return SettleInterruptedRun(files, targetPath, JournalUse::Undo, settled);
 }
 
 // checked as for Dispatch.
-ApplyOutcome ApplyAsSeries(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                           const ApplyOptions& options, Passes passes, ProgressPanel& progressPanel,
-                           Language language, fileio::File* checked)
+ApplyOutcome ApplyAsSeries(fileio::FileSystem& files, const std::string& targetPath,
+                           const std::vector<std::string>& patchPaths, const ApplyOptions& options, Passes passes,
+                           ProgressPanel& progressPanel, Language language, fileio::File* checked)
 {
     Notices settled;
-    if (ApplyResult failed = SettleBeforeSeries(targetPath, checked, settled))
+    if (ApplyResult failed = SettleBeforeSeries(files, targetPath, checked, settled))
         return ApplyOutcome{.failure = failed, .patchCount = patchPaths.size(), .notices = settled};
     series::SeriesDone done;
-    const series::SeriesResult result = series::ApplySeries(targetPath, patchPaths, SeriesOptionsOf(options, passes),
-                                                            done, progressPanel, language, checked);
-    ApplyOutcome outcome{.format = patchPaths.size() == 1 ? FormatOfFile(patchPaths.front()) : PatchFormat::None,
+    const series::SeriesResult result = series::ApplySeries(files, targetPath, patchPaths,
+                                                            SeriesOptionsOf(options, passes), done, progressPanel,
+                                                            language, checked);
+    ApplyOutcome outcome{.format = patchPaths.size() == 1 ? FormatOfFile(files, patchPaths.front()) : PatchFormat::None,
                          .reversed = done.reversed,
                          .alreadyPatched = done.alreadyPatched,
                          .checksumsIgnored = options.ignoreChecksums,
@@ -215,31 +218,31 @@ std::optional<std::int64_t> LengthOf(fileio::File& checked)
 
 // Whether a patch written in place, which cannot tell the file it is for, is to meet a file
 // with a copier header that it may be meant to miss. The one patch's format is the outcome's.
-bool HeaderUnseen(const std::string& targetPath, std::optional<std::int64_t> targetLength,
+bool HeaderUnseen(fileio::FileSystem& files, const std::string& targetPath, std::optional<std::int64_t> targetLength,
                   const std::vector<std::string>& patchPaths, series::HeaderChoice header, PatchFormat onePatchFormat)
 {
     if (header != series::HeaderChoice::AsItIs || !targetLength || !HasCopierHeader(targetPath, *targetLength))
         return false;
     return std::any_of(patchPaths.begin(), patchPaths.end(), [&](const std::string& patch) {
-        const PatchFormat format = patchPaths.size() == 1 ? onePatchFormat : FormatOfFile(patch);
+        const PatchFormat format = patchPaths.size() == 1 ? onePatchFormat : FormatOfFile(files, patch);
         return RoomOf(format == PatchFormat::None ? PatchFormat::Ips : format).applyInPlace != nullptr;
     });
 }
 
 // ApplyPatches, or with Passes::CheckOnly CheckPatches; checked and figures as for Dispatch.
-ApplyOutcome Run(const std::string& targetPath, const std::vector<std::string>& patchPaths,
+ApplyOutcome Run(fileio::FileSystem& files, const std::string& targetPath, const std::vector<std::string>& patchPaths,
                  const ApplyOptions& options, Passes passes, ProgressPanel& progressPanel, Language language,
                  fileio::File* checked = nullptr, CheckFigures* figures = nullptr)
 {
     const series::SeriesOptions seriesOptions = SeriesOptionsOf(options, passes);
     const bool asSeries = checked ? series::SeriesNeeded(targetPath, LengthOf(*checked), patchPaths.size(), seriesOptions)
-                                  : series::SeriesNeeded(targetPath, patchPaths.size(), seriesOptions);
+                                  : series::SeriesNeeded(files, targetPath, patchPaths.size(), seriesOptions);
     if (!asSeries)
-        return Dispatch(targetPath, patchPaths.front(), targetPath, options, passes, progressPanel, language, checked,
-                        figures);
+        return Dispatch(files, targetPath, patchPaths.front(), targetPath, options, passes, progressPanel, language,
+                        checked, figures);
     if (figures)
-        figures->firstPatch = DescriptionOf(patchPaths.front(), language);
-    return ApplyAsSeries(targetPath, patchPaths, options, passes, progressPanel, language, checked);
+        figures->firstPatch = DescriptionOf(files, patchPaths.front(), language);
+    return ApplyAsSeries(files, targetPath, patchPaths, options, passes, progressPanel, language, checked);
 }
 
 } // namespace
@@ -256,49 +259,50 @@ std::string MessageOf(const ApplyOutcome& outcome, Language language)
     return series::MessageOf(error, language);
 }
 
-ApplyOutcome ApplyPatches(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                          const ApplyOptions& options, ProgressPanel& progressPanel, Language language)
+ApplyOutcome ApplyPatches(fileio::FileSystem& files, const std::string& targetPath,
+                          const std::vector<std::string>& patchPaths, const ApplyOptions& options,
+                          ProgressPanel& progressPanel, Language language)
 {
-    return Run(targetPath, patchPaths, options, Passes::CheckAndApply, progressPanel, language);
+    return Run(files, targetPath, patchPaths, options, Passes::CheckAndApply, progressPanel, language);
 }
 
-ApplyOutcome CheckPatches(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                          const ApplyOptions& options, ProgressPanel& progressPanel, Language language,
-                          CheckFigures* figures)
+ApplyOutcome CheckPatches(fileio::FileSystem& files, const std::string& targetPath,
+                          const std::vector<std::string>& patchPaths, const ApplyOptions& options,
+                          ProgressPanel& progressPanel, Language language, CheckFigures* figures)
 {
     ApplyOptions checked = options;
     checked.makeBackup = false;
     checked.outputPath.clear();
-    fileio::File target = OpenToCheck(targetPath);
+    fileio::File target = OpenToCheck(files, targetPath);
     if (figures) {
         *figures = {};
         if (target.IsOpen())
             figures->target = TargetFiguresOf(target, targetPath, progressPanel);
     }
     ApplyOutcome outcome =
-        Run(targetPath, patchPaths, checked, Passes::CheckOnly, progressPanel, language, &target, figures);
-    outcome.headerUnseen = HeaderUnseen(targetPath, LengthOf(target), patchPaths, options.header, outcome.format);
+        Run(files, targetPath, patchPaths, checked, Passes::CheckOnly, progressPanel, language, &target, figures);
+    outcome.headerUnseen = HeaderUnseen(files, targetPath, LengthOf(target), patchPaths, options.header, outcome.format);
     return outcome;
 }
 
-ApplyOutcome ApplyPatch(const std::string& targetPath, const std::string& patchPath, const ApplyOptions& options,
-                        ProgressPanel& progressPanel, Language language)
+ApplyOutcome ApplyPatch(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                        const ApplyOptions& options, ProgressPanel& progressPanel, Language language)
 {
-    RemoveSeriesLeftovers(targetPath);
-    return Dispatch(targetPath, patchPath, targetPath, options, Passes::CheckAndApply, progressPanel, language);
+    RemoveSeriesLeftovers(files, targetPath);
+    return Dispatch(files, targetPath, patchPath, targetPath, options, Passes::CheckAndApply, progressPanel, language);
 }
 
-ApplyOutcome ApplyPatchInto(const std::string& sourcePath, const std::string& patchPath,
+ApplyOutcome ApplyPatchInto(fileio::FileSystem& files, const std::string& sourcePath, const std::string& patchPath,
                             const std::string& outputPath, const ApplyOptions& options, ProgressPanel& progressPanel,
                             Language language)
 {
-    return Dispatch(sourcePath, patchPath, outputPath, options, Passes::CheckAndApply, progressPanel, language);
+    return Dispatch(files, sourcePath, patchPath, outputPath, options, Passes::CheckAndApply, progressPanel, language);
 }
 
-ApplyOutcome CheckPatch(const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
-                        Language language)
+ApplyOutcome CheckPatch(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                        ProgressPanel& progressPanel, Language language)
 {
-    RemoveSeriesLeftovers(targetPath);
-    fileio::File target = OpenToCheck(targetPath);
-    return Dispatch(targetPath, patchPath, targetPath, {}, Passes::CheckOnly, progressPanel, language, &target);
+    RemoveSeriesLeftovers(files, targetPath);
+    fileio::File target = OpenToCheck(files, targetPath);
+    return Dispatch(files, targetPath, patchPath, targetPath, {}, Passes::CheckOnly, progressPanel, language, &target);
 }

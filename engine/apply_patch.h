@@ -8,6 +8,7 @@
 // then renamed into place, keeping the replaced file's permission bits.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/apply_result.h"
 #include "engine/check_figures.h"
 #include "engine/texts/language.h"
@@ -70,32 +71,33 @@ std::string MessageOf(const ApplyOutcome& outcome, Language language);
 // as it is straight into it; several, a header choice, a new file for the result, or a file with
 // a copier header through a working copy (series::ApplySeries). language chooses the panel's
 // texts; every exit leaves the panel empty and every handle closed.
-ApplyOutcome ApplyPatches(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                          const ApplyOptions& options, ProgressPanel& progressPanel, Language language);
+ApplyOutcome ApplyPatches(fileio::FileSystem& files, const std::string& targetPath,
+                          const std::vector<std::string>& patchPaths, const ApplyOptions& options,
+                          ProgressPanel& progressPanel, Language language);
 
 // Every decision ApplyPatches makes with these options, the copier header's included, writing
 // nothing to the file or to a new one: the outcome ApplyPatches would end with. Several patches,
 // or one the file's header may be hiding from, go through working copies beside the file, removed
 // again. options.makeBackup and options.outputPath are not looked at. figures, when given, get
 // what the check read of the file and of the first patch, whether it passed or not.
-ApplyOutcome CheckPatches(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                          const ApplyOptions& options, ProgressPanel& progressPanel, Language language,
-                          CheckFigures* figures = nullptr);
+ApplyOutcome CheckPatches(fileio::FileSystem& files, const std::string& targetPath,
+                          const std::vector<std::string>& patchPaths, const ApplyOptions& options,
+                          ProgressPanel& progressPanel, Language language, CheckFigures* figures = nullptr);
 
 // Applies the patch at patchPath to the file at targetPath, in place (the header choice aside).
-ApplyOutcome ApplyPatch(const std::string& targetPath, const std::string& patchPath, const ApplyOptions& options,
-                        ProgressPanel& progressPanel, Language language);
+ApplyOutcome ApplyPatch(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                        const ApplyOptions& options, ProgressPanel& progressPanel, Language language);
 
 // Applies the patch at patchPath to the file at sourcePath and puts the result at outputPath,
 // which may be sourcePath itself; the source is left as it was otherwise. What stood at
 // outputPath stays until the result replaces it, and stays when the call fails. With
 // options.makeBackup the source is copied to outputPath + ".bak". A patch written in place (IPS)
 // needs outputPath to be sourcePath (else TargetOpening).
-ApplyOutcome ApplyPatchInto(const std::string& sourcePath, const std::string& patchPath,
+ApplyOutcome ApplyPatchInto(fileio::FileSystem& files, const std::string& sourcePath, const std::string& patchPath,
                             const std::string& outputPath, const ApplyOptions& options, ProgressPanel& progressPanel,
                             Language language);
 
 // Every check ApplyPatch makes, the opening of the target for writing included, writing nothing:
 // success when ApplyPatch would go on to write; reversed when a UPS patch would apply in reverse.
-ApplyOutcome CheckPatch(const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
-                        Language language);
+ApplyOutcome CheckPatch(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                        ProgressPanel& progressPanel, Language language);

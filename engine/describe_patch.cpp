@@ -3,12 +3,12 @@
 #include "engine/patch_rooms.h"
 #include "engine/run/patch_opening.h"
 
-ApplyResult DescribePatch(const std::string& patchPath, PatchDescription& description,
+ApplyResult DescribePatch(fileio::FileSystem& files, const std::string& patchPath, PatchDescription& description,
                           const std::function<void(const ips::Record&)>& eachRecord, Language language)
 {
     description = PatchDescription{};
     OpenPatch patch;
-    if (ApplyResult failed = OpenPatchAlone(patchPath, patch))
+    if (ApplyResult failed = OpenPatchAlone(files, patchPath, patch))
         return failed;
     description.read = true;
     description.format = FormatOf(patch);

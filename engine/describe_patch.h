@@ -2,6 +2,7 @@
 // the patch's first bytes; what is no patch of any format is read as IPS (engine/ips/describe_ips.h).
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/apply_result.h"
 #include "engine/checksummed/checksummed_apply.h"
 #include "engine/ips/describe_ips.h"
@@ -25,6 +26,6 @@ struct PatchDescription {
 // Reads the whole patch at patchPath into description, its own CRC-32 checked for BPS and UPS.
 // eachRecord is handed every record of a sound IPS patch, as DescribeIPS does. Returns nothing on
 // success, else the failure applying the patch would meet in it.
-ApplyResult DescribePatch(const std::string& patchPath, PatchDescription& description,
+ApplyResult DescribePatch(fileio::FileSystem& files, const std::string& patchPath, PatchDescription& description,
                           const std::function<void(const ips::Record&)>& eachRecord = {},
                           Language language = Language::English);

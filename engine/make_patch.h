@@ -2,6 +2,7 @@
 // patch's name.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/texts/language.h"
 #include "engine/make_result.h"
 #include "engine/texts/notices.h"
@@ -24,6 +25,6 @@ PatchFormat MadeFormat(const std::string& patchPath, std::optional<PatchFormat> 
 
 // The maker of the format MadeFormat chooses (patch_rooms.h), with the options that format takes;
 // what else there is to tell goes to notices when given.
-MakeResult MakePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                     ProgressPanel& progressPanel, Language language, const MakePatchOptions& options = {},
-                     Notices* notices = nullptr);
+MakeResult MakePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                     const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                     const MakePatchOptions& options = {}, Notices* notices = nullptr);

@@ -2,9 +2,9 @@
 
 #include "engine/io/file_routines.h"
 
-std::optional<PatchFormat> PatchFormatOfFile(const std::string& path)
+std::optional<PatchFormat> PatchFormatOfFile(fileio::FileSystem& files, const std::string& path)
 {
-    fileio::File file = fileio::File::Open(path, fileio::Access::Read);
+    fileio::File file = fileio::File::Open(files, path, fileio::Access::Read);
     if (!file.IsOpen())
         return std::nullopt;
     unsigned char first[kPatchMagicSize] = {};

@@ -4,6 +4,7 @@
 // does not compile.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/apply_result.h"
 #include "engine/checksummed/checksummed_apply.h"
 #include "engine/describe_patch.h"
@@ -20,6 +21,7 @@
 
 // One call of a maker, as the front door hands it on.
 struct MakeCall {
+    fileio::FileSystem& files;
     const std::string& currentPath;
     const std::string& originalPath;
     const std::string& patchPath;

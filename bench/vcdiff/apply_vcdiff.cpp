@@ -24,15 +24,15 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string target = argv[1];
-    fileio::File patch = fileio::File::Open(argv[2], fileio::Access::Read);
-    fileio::File file = fileio::File::Open(target, fileio::Access::ReadWrite);
+    fileio::File patch = fileio::File::Open(fileio::PlatformFileSystem(), argv[2], fileio::Access::Read);
+    fileio::File file = fileio::File::Open(fileio::PlatformFileSystem(), target, fileio::Access::ReadWrite);
     if (!patch.IsOpen() || !file.IsOpen())
         return 1;
     const std::int64_t patchLength = patch.SeekEnd();
     const std::int64_t fileLength = file.SeekEnd();
     SilentPanel panel;
     Notices notices;
-    const ChecksummedRun run{patch, patchLength, file, fileLength, target, target, false, false, panel, notices};
+    const ChecksummedRun run{fileio::PlatformFileSystem(), patch, patchLength, file, fileLength, target, target, false, false, panel, notices};
     RunVerdict verdict;
     const ApplyResult result = vcdiff::Apply(run, false, verdict);
     if (result)

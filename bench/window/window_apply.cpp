@@ -116,11 +116,13 @@ int main(int argc, char** argv)
     panel.show();
     const double window = MedianMs(runs, original, target, [&] {
         platform::StatusPanelProgress progress(&panel);
-        return !ApplyIPS(target.toStdString(), patch.toStdString(), false, progress, Language::English);
+        return !ApplyIPS(fileio::PlatformFileSystem(), target.toStdString(), patch.toStdString(), false, progress,
+                         Language::English);
     });
     const double silent = MedianMs(runs, original, target, [&] {
         SilentPanel progress;
-        return !ApplyIPS(target.toStdString(), patch.toStdString(), false, progress, Language::English);
+        return !ApplyIPS(fileio::PlatformFileSystem(), target.toStdString(), patch.toStdString(), false, progress,
+                         Language::English);
     });
     const double cli = MedianMs(runs, original, target, [&] { return RunCli(TORVEX2_CLI, target, patch); });
     if (window < 0 || silent < 0 || cli < 0) {

@@ -19,7 +19,7 @@ inline constexpr PatchRoom kRoom{
         return Describe(call.patch, call.patchLength, call.language, description.lines);
     },
     .make = [](const MakeCall& call) {
-        return MakeApsGba(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+        return MakeApsGba(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                           call.notices);
     },
 };

@@ -35,11 +35,11 @@ void WriteNumber(PatchOutput& output, std::uint32_t value, std::int64_t size)
     output.Write({bytes.data(), static_cast<std::size_t>(size)});
 }
 
-MakeResult CreatePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                       ProgressPanel& panel, Language language, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, Language language, Notices& notices)
 {
     auto started =
-        StartWithSources(currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
+        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
     if (const auto* failure = std::get_if<MakeError>(&started))
         return *failure;
     auto& [current, original, currentLength, originalLength] = std::get<MeasuredSources>(started);
@@ -47,7 +47,7 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
         return MakeFailure::TooLargeForFormat;
     std::vector<unsigned char> before(kBlockSize), after(kBlockSize);
 
-    PatchOutput output(patchPath);
+    PatchOutput output(files, patchPath);
     if (const auto failure = output.StartFailure())
         return *failure;
     output.Write({reinterpret_cast<const unsigned char*>(aps_gba::kMagic.data()), aps_gba::kMagic.size()});
@@ -79,10 +79,10 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
 
 } // namespace
 
-MakeResult MakeApsGba(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                      ProgressPanel& progressPanel, Language language, Notices* notices)
+MakeResult MakeApsGba(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                      const std::string& patchPath, ProgressPanel& progressPanel, Language language, Notices* notices)
 {
     return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return CreatePatch(currentPath, originalPath, patchPath, progressPanel, language, told);
+        return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, told);
     });
 }

@@ -35,12 +35,12 @@ bool ReadChunk(fileio::File& file, std::int64_t length, std::int64_t offset, uns
 }
 
 // The description field: the file's bytes padded with spaces.
-MakeResult ReadDescription(const std::string& path, std::string& description)
+MakeResult ReadDescription(fileio::FileSystem& files, const std::string& path, std::string& description)
 {
     description.assign(kDescriptionSize, ' ');
     if (path.empty())
         return std::nullopt;
-    fileio::File file = fileio::File::Open(path, fileio::Access::Read);
+    fileio::File file = fileio::File::Open(files, path, fileio::Access::Read);
     const std::optional<std::int64_t> length = file.IsOpen() ? file.Length() : std::nullopt;
     if (!length)
         return FileFailure(MakeFailure::MetadataReading, file.Cause());
@@ -105,16 +105,17 @@ MakeResult WriteRecords(fileio::File& current, std::int64_t currentLength, filei
     return std::nullopt;
 }
 
-MakeResult CreatePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                       ProgressPanel& panel, Language language, const std::string& descriptionPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, Language language,
+                       const std::string& descriptionPath, Notices& notices)
 {
     auto started =
-        StartWithSources(currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
+        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
     if (const auto* failure = std::get_if<MakeError>(&started))
         return *failure;
     auto& [current, original, currentLength, originalLength] = std::get<MeasuredSources>(started);
     std::string description;
-    if (const MakeResult failed = ReadDescription(descriptionPath, description))
+    if (const MakeResult failed = ReadDescription(files, descriptionPath, description))
         return failed;
     if (currentLength > UINT32_MAX)
         return MakeFailure::TooLargeForFormat;
@@ -123,7 +124,7 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
             HeaderFor(original, originalLength, description, static_cast<std::uint32_t>(currentLength), header))
         return failed;
 
-    PatchOutput output(patchPath);
+    PatchOutput output(files, patchPath);
     if (const auto failure = output.StartFailure())
         return *failure;
     output.Write({reinterpret_cast<const unsigned char*>(header.data()), header.size()});
@@ -136,11 +137,11 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
 
 } // namespace
 
-MakeResult MakeApsN64(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                      ProgressPanel& progressPanel, Language language, const std::string& descriptionPath,
-                      Notices* notices)
+MakeResult MakeApsN64(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                      const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                      const std::string& descriptionPath, Notices* notices)
 {
     return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return CreatePatch(currentPath, originalPath, patchPath, progressPanel, language, descriptionPath, told);
+        return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, descriptionPath, told);
     });
 }

@@ -1,6 +1,7 @@
 // Making an N64 APS patch from a changed file and its original.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/texts/language.h"
 #include "engine/make_result.h"
 #include "engine/texts/notices.h"
@@ -19,6 +20,6 @@
 // cannot be expressed (TooLargeForFormat). Returns nothing on success, else the failure
 // (MessageOf gives its text); what else there is to tell goes to notices when given. Every exit
 // leaves the panel empty and every handle closed.
-MakeResult MakeApsN64(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                      ProgressPanel& progressPanel, Language language, const std::string& descriptionPath = "",
-                      Notices* notices = nullptr);
+MakeResult MakeApsN64(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                      const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                      const std::string& descriptionPath = "", Notices* notices = nullptr);

@@ -19,7 +19,7 @@ inline constexpr PatchRoom kRoom{
         return Describe(call.patch, call.patchLength, description.checksummed);
     },
     .make = [](const MakeCall& call) {
-        return MakeBPS(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+        return MakeBPS(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                        call.options.metadataPath, call.notices);
     },
 };

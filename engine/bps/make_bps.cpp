@@ -35,9 +35,10 @@ struct OpenedFile {
     std::uint64_t size = 0;
 };
 
-std::variant<OpenedFile, MakeError> OpenSized(const std::string& path, MakeFailure opening, MakeFailure reading)
+std::variant<OpenedFile, MakeError> OpenSized(fileio::FileSystem& files, const std::string& path, MakeFailure opening,
+                                              MakeFailure reading)
 {
-    OpenedFile opened{fileio::File::Open(path, fileio::Access::Read)};
+    OpenedFile opened{fileio::File::Open(files, path, fileio::Access::Read)};
     if (!opened.file.IsOpen())
         return FileFailure(opening, opened.file.Cause());
     const std::optional<std::int64_t> length = opened.file.Length();
@@ -136,20 +137,22 @@ MakeResult PatchFromPagedFiles(OpenedFile& original, OpenedFile& current, PatchO
     return output.Commit(notices);
 }
 
-MakeResult CreatePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                       ProgressPanel& panel, Language language, const std::string& metadataPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, Language language,
+                       const std::string& metadataPath, Notices& notices)
 {
-    if (const auto failed = StartMaking(currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language))
+    if (const auto failed = StartMaking(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource,
+                                        panel, language))
         return *failed;
-    auto original = OpenSized(originalPath, MakeFailure::OriginalOpening, MakeFailure::OriginalReading);
+    auto original = OpenSized(files, originalPath, MakeFailure::OriginalOpening, MakeFailure::OriginalReading);
     if (const auto* failure = std::get_if<MakeError>(&original))
         return *failure;
-    auto current = OpenSized(currentPath, MakeFailure::CurrentOpening, MakeFailure::CurrentReading);
+    auto current = OpenSized(files, currentPath, MakeFailure::CurrentOpening, MakeFailure::CurrentReading);
     if (const auto* failure = std::get_if<MakeError>(&current))
         return *failure;
     Contents metadata;
     if (!metadataPath.empty()) {
-        auto opened = OpenSized(metadataPath, MakeFailure::MetadataReading, MakeFailure::MetadataReading);
+        auto opened = OpenSized(files, metadataPath, MakeFailure::MetadataReading, MakeFailure::MetadataReading);
         if (const auto* failure = std::get_if<MakeError>(&opened))
             return *failure;
         auto read = ReadAll(std::get<OpenedFile>(opened), MakeFailure::MetadataReading);
@@ -157,7 +160,7 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
             return *failure;
         metadata = std::move(std::get<Contents>(read));
     }
-    PatchOutput output(patchPath);
+    PatchOutput output(files, patchPath);
     if (const auto failure = output.StartFailure())
         return *failure;
     OpenedFile& source = std::get<OpenedFile>(original);
@@ -169,11 +172,11 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
 
 } // namespace
 
-MakeResult MakeBPS(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const std::string& metadataPath,
-                   Notices* notices)
+MakeResult MakeBPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const std::string& metadataPath, Notices* notices)
 {
     return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return CreatePatch(currentPath, originalPath, patchPath, progressPanel, language, metadataPath, told);
+        return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, metadataPath, told);
     });
 }

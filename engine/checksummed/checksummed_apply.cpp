@@ -56,20 +56,20 @@ ApplyResult BuildAndReplace(const ChecksummedRun& run, std::uint64_t resultSize,
     // file holds the source's bytes, changed: it is no more open than the source (a series'
     // working copy is owner-only), and never runs as the source's owner.
     std::optional<fileio::ReplacingFile> placed;
-    const std::string resolved = fileio::ResolvedPath(run.outputPath);
-    if (resolved == fileio::ResolvedPath(run.sourcePath))
-        placed.emplace(resolved, run.source);
-    else if (fileio::CurrentFileSystem().KindOf(resolved) == fileio::EntryKind::Missing)
-        placed.emplace(run.outputPath, run.source);
+    const std::string resolved = fileio::ResolvedPath(run.files, run.outputPath);
+    if (resolved == fileio::ResolvedPath(run.files, run.sourcePath))
+        placed.emplace(run.files, resolved, run.source);
+    else if (run.files.KindOf(resolved) == fileio::EntryKind::Missing)
+        placed.emplace(run.files, run.outputPath, run.source);
     else
-        placed.emplace(run.outputPath);
+        placed.emplace(run.files, run.outputPath);
     fileio::ReplacingFile& result = *placed;
     if (!result.IsOpen())
         return FileFailure(ApplyFailure::TargetOpening, result.Cause());
     // A patch of a few bytes can ask for a result of 2^62 bytes: refused before the first is
     // written, not once the disk is full hours later. The file it replaces frees its room only
     // after the result is whole.
-    if (!fileio::RoomBeside(run.outputPath, resultSize))
+    if (!fileio::RoomBeside(run.files, run.outputPath, resultSize))
         return FileFailure(ApplyFailure::TargetWriting, fileio::SystemCause::NoSpace);
     ResultOutput output(result.Contents(), static_cast<std::int64_t>(resultSize), run.panel);
     ApplyResult built = build(output);
@@ -92,7 +92,7 @@ ApplyResult BuildAndReplace(const ChecksummedRun& run, std::uint64_t resultSize,
         if (!result.Contents().Sync())
             return FileFailure(ApplyFailure::TargetWriting, result.Contents().Cause());
         const std::optional<fileio::FileId> patchId[] = {run.patch.Id()};
-        backup.emplace(run.outputPath, run.source, patchId, run.panel);
+        backup.emplace(run.files, run.outputPath, run.source, patchId, run.panel);
     }
     // From the new backup's rename to the result's, a signal would leave the file unpatched
     // with its older backup set aside.

@@ -35,6 +35,7 @@ inline constexpr std::size_t kMetadataShown = 64 << 10;
 
 // One run of a BPS or UPS patch, with its files open.
 struct ChecksummedRun {
+    fileio::FileSystem& files;
     fileio::File& patch;
     std::int64_t patchLength;
     fileio::File& source; // the file the patch is applied to

@@ -9,17 +9,17 @@
 
 namespace ebp {
 
-ApplyResult ApplyEBP(const std::string& targetPath, const std::string& patchPath, bool makeBackup,
-                     ProgressPanel& progressPanel, Language language, Notices* notices)
+ApplyResult ApplyEBP(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                     bool makeBackup, ProgressPanel& progressPanel, Language language, Notices* notices)
 {
-    return ips::ApplyInPlace({kLayout, RecordsEnd}, targetPath, patchPath, makeBackup, ips::Passes::CheckAndApply,
-                             progressPanel, language, notices);
+    return ips::ApplyInPlace(files, {kLayout, RecordsEnd}, targetPath, patchPath, makeBackup,
+                             ips::Passes::CheckAndApply, progressPanel, language, notices);
 }
 
-ApplyResult CheckEBP(const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
-                     Language language, Notices* notices)
+ApplyResult CheckEBP(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                     ProgressPanel& progressPanel, Language language, Notices* notices)
 {
-    return ips::ApplyInPlace({kLayout, RecordsEnd}, targetPath, patchPath, false, ips::Passes::CheckOnly,
+    return ips::ApplyInPlace(files, {kLayout, RecordsEnd}, targetPath, patchPath, false, ips::Passes::CheckOnly,
                              progressPanel, language, notices);
 }
 

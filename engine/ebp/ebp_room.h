@@ -17,7 +17,7 @@ inline constexpr PatchRoom kRoom{
         return Describe(call.patch, call.patchLength, call.language, description.lines, call.eachRecord);
     },
     .make = [](const MakeCall& call) {
-        return MakeEBP(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+        return MakeEBP(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                        call.options.metadataPath, MakeOptions{.compact = call.options.compact}, call.notices);
     },
     .claims = Claims,

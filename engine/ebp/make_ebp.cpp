@@ -11,9 +11,9 @@ namespace ebp {
 namespace {
 
 // The metadata file's object in the form the patch carries.
-std::variant<std::string, MakeError> CompactMetadataOf(const std::string& metadataPath)
+std::variant<std::string, MakeError> CompactMetadataOf(fileio::FileSystem& files, const std::string& metadataPath)
 {
-    fileio::File file = fileio::File::Open(metadataPath, fileio::Access::Read);
+    fileio::File file = fileio::File::Open(files, metadataPath, fileio::Access::Read);
     if (!file.IsOpen())
         return FileFailure(MakeFailure::MetadataReading, file.Cause());
     const std::optional<std::int64_t> length = file.Length();
@@ -32,20 +32,20 @@ std::variant<std::string, MakeError> CompactMetadataOf(const std::string& metada
 
 } // namespace
 
-MakeResult MakeEBP(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const std::string& metadataPath,
-                   const MakeOptions& options, Notices* notices)
+MakeResult MakeEBP(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const std::string& metadataPath, const MakeOptions& options, Notices* notices)
 {
     std::string metadata;
     if (!metadataPath.empty()) {
-        auto read = CompactMetadataOf(metadataPath);
+        auto read = CompactMetadataOf(files, metadataPath);
         if (const auto* failure = std::get_if<MakeError>(&read)) {
             progressPanel.SetText("");
             return *failure;
         }
         metadata = std::move(std::get<std::string>(read));
     }
-    return ips::MakeInLayout({kLayout, metadata}, currentPath, originalPath, patchPath, progressPanel, language,
+    return ips::MakeInLayout(files, {kLayout, metadata}, currentPath, originalPath, patchPath, progressPanel, language,
                              options, notices);
 }
 

@@ -1,6 +1,7 @@
 // Making an EBP patch: IPS records from a changed file and its original, and metadata after them.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/ips/make_ips.h"
 #include "engine/texts/language.h"
 #include "engine/make_result.h"
@@ -16,8 +17,8 @@ namespace ebp {
 // kMetadataLimit bytes) follows the records and their length, written compact; with "", none
 // does, and the patch is an IPS patch as MakeIPS writes it. A metadata file that cannot be read
 // or is not one JSON object is refused before anything is written.
-MakeResult MakeEBP(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const std::string& metadataPath = "",
-                   const MakeOptions& options = {}, Notices* notices = nullptr);
+MakeResult MakeEBP(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const std::string& metadataPath = "", const MakeOptions& options = {}, Notices* notices = nullptr);
 
 } // namespace ebp

@@ -56,12 +56,13 @@ private:
     std::unique_ptr<Digest> sha1_;
 };
 
-HashResult Hash(const std::string& path, Sums sums, FileHashes& hashes, ProgressPanel& progressPanel)
+HashResult Hash(fileio::FileSystem& files, const std::string& path, Sums sums, FileHashes& hashes,
+                ProgressPanel& progressPanel)
 {
     fileio::File file = [&] {
-        if (!fileio::FileExists(path))
+        if (!fileio::FileExists(files, path))
             return fileio::File();
-        return fileio::File::Open(path, fileio::Access::Read);
+        return fileio::File::Open(files, path, fileio::Access::Read);
     }();
     if (!file.IsOpen())
         return HashFailure::Opening;
@@ -106,9 +107,10 @@ HashResult Hash(const std::string& path, Sums sums, FileHashes& hashes, Progress
 
 } // namespace
 
-HashResult HashFile(const std::string& path, Sums sums, FileHashes& hashes, ProgressPanel& progressPanel)
+HashResult HashFile(fileio::FileSystem& files, const std::string& path, Sums sums, FileHashes& hashes,
+                    ProgressPanel& progressPanel)
 {
-    const HashResult result = Hash(path, sums, hashes, progressPanel);
+    const HashResult result = Hash(files, path, sums, hashes, progressPanel);
     progressPanel.SetText("");
     return result;
 }

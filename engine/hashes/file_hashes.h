@@ -3,6 +3,7 @@
 // read once, in pieces, whatever its size.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/run/progress_panel.h"
 #include "engine/texts/text.h"
 
@@ -41,6 +42,7 @@ using HashResult = std::optional<HashFailure>; // nothing on success
 
 // Reads the file at path into hashes, showing the bytes read and the size as progress; every exit
 // leaves the panel empty. Nothing on success, else what failed.
-HashResult HashFile(const std::string& path, Sums sums, FileHashes& hashes, ProgressPanel& progressPanel);
+HashResult HashFile(fileio::FileSystem& files, const std::string& path, Sums sums, FileHashes& hashes,
+                    ProgressPanel& progressPanel);
 
 } // namespace hashes

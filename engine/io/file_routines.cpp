@@ -4,77 +4,70 @@
 
 namespace fileio {
 
-bool FileExists(const std::string& path)
+bool FileExists(FileSystem& files, const std::string& path)
 {
-    return CurrentFileSystem().KindOf(path) == EntryKind::Regular;
+    return files.KindOf(path) == EntryKind::Regular;
 }
 
-bool FileExists(const std::string& path, SystemCause& cause)
+bool FileExists(FileSystem& files, const std::string& path, SystemCause& cause)
 {
-    return CurrentFileSystem().KindOf(path, cause) == EntryKind::Regular;
+    return files.KindOf(path, cause) == EntryKind::Regular;
 }
 
-bool IsRegularEntry(const std::string& path)
+bool IsRegularEntry(FileSystem& files, const std::string& path)
 {
-    return CurrentFileSystem().EntryKindOf(path) == EntryKind::Regular;
+    return files.EntryKindOf(path) == EntryKind::Regular;
 }
 
-bool MayWrite(const std::string& path)
+bool MayWrite(FileSystem& files, const std::string& path)
 {
-    return CurrentFileSystem().MayWrite(path);
+    return files.MayWrite(path);
 }
 
-bool MayWrite(const std::string& path, SystemCause& cause)
+bool MayWrite(FileSystem& files, const std::string& path, SystemCause& cause)
 {
-    return CurrentFileSystem().MayWrite(path, cause);
+    return files.MayWrite(path, cause);
 }
 
-bool MayCreateBeside(const std::string& path, SystemCause& cause)
+bool MayCreateBeside(FileSystem& files, const std::string& path, SystemCause& cause)
 {
-    FileSystem& files = CurrentFileSystem();
     return files.MayCreateIn(std::string(FolderPart(files.ResolvedPath(path))), cause);
 }
 
-bool RoomBeside(const std::string& path, std::uint64_t size)
+bool RoomBeside(FileSystem& files, const std::string& path, std::uint64_t size)
 {
-    FileSystem& files = CurrentFileSystem();
     const std::optional<std::uint64_t> free = files.FreeSpaceIn(std::string(FolderPart(files.ResolvedPath(path))));
     return !free || size <= *free;
 }
 
-std::string ResolvedPath(const std::string& path)
+std::string ResolvedPath(FileSystem& files, const std::string& path)
 {
-    return CurrentFileSystem().ResolvedPath(path);
+    return files.ResolvedPath(path);
 }
 
-bool RemoveFile(const std::string& path)
+bool RemoveFile(FileSystem& files, const std::string& path)
 {
-    return CurrentFileSystem().Remove(path);
+    return files.Remove(path);
 }
 
-bool RenameOver(const std::string& from, const std::string& to)
+bool RenameOver(FileSystem& files, const std::string& from, const std::string& to)
 {
-    return CurrentFileSystem().RenameOver(from, to);
+    return files.RenameOver(from, to);
 }
 
-bool SyncFolderOf(const std::string& path)
+bool SyncFolderOf(FileSystem& files, const std::string& path)
 {
-    return CurrentFileSystem().SyncFolderOf(path);
+    return files.SyncFolderOf(path);
 }
 
-std::optional<FileId> IdOf(const std::string& path)
+std::optional<FileId> IdOf(FileSystem& files, const std::string& path)
 {
-    return CurrentFileSystem().IdOf(path);
+    return files.IdOf(path);
 }
 
-std::optional<Permissions> PermissionsOf(const std::string& path)
+std::optional<Permissions> PermissionsOf(FileSystem& files, const std::string& path)
 {
-    return CurrentFileSystem().PermissionsOf(path);
-}
-
-File File::Open(const std::string& path, Access access, Links links)
-{
-    return Open(CurrentFileSystem(), path, access, links);
+    return files.PermissionsOf(path);
 }
 
 File File::Open(FileSystem& files, const std::string& path, Access access, Links links)
@@ -84,11 +77,6 @@ File File::Open(FileSystem& files, const std::string& path, Access access, Links
     return file;
 }
 
-File File::CreateNew(const std::string& path, CreateFailure& failure, NewFileReach reach)
-{
-    return CreateNew(CurrentFileSystem(), path, failure, reach);
-}
-
 File File::CreateNew(FileSystem& files, const std::string& path, CreateFailure& failure, NewFileReach reach)
 {
     File file;
@@ -96,10 +84,10 @@ File File::CreateNew(FileSystem& files, const std::string& path, CreateFailure& 
     return file;
 }
 
-File File::CreatePrivate(const std::string& path, CreateFailure& failure)
+File File::CreatePrivate(FileSystem& files, const std::string& path, CreateFailure& failure)
 {
     File file;
-    file.file_ = CurrentFileSystem().CreatePrivate(path, failure, file.cause_);
+    file.file_ = files.CreatePrivate(path, failure, file.cause_);
     return file;
 }
 

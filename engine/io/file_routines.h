@@ -1,5 +1,5 @@
 // The file operations the engine runs on: a small RAII handle and free functions, each going to
-// the current FileSystem (see file_system.h, which also says what sharing means and
+// the FileSystem it is given (see file_system.h, which also says what sharing means and
 // how paths are spelled).
 #pragma once
 
@@ -14,41 +14,41 @@
 namespace fileio {
 
 // True only for an existing regular file (links followed); a folder or a missing path is false.
-bool FileExists(const std::string& path);
+bool FileExists(FileSystem& files, const std::string& path);
 // The same, with the cause when the path could not be looked at (a name too long, a folder on
 // the way this process may not search).
-bool FileExists(const std::string& path, SystemCause& cause);
+bool FileExists(FileSystem& files, const std::string& path, SystemCause& cause);
 // True only for a regular file standing at path itself; a link, even to a regular file, is false.
-bool IsRegularEntry(const std::string& path);
+bool IsRegularEntry(FileSystem& files, const std::string& path);
 
 // Whether this process may open the file at path for writing, without opening it.
-bool MayWrite(const std::string& path);
-bool MayWrite(const std::string& path, SystemCause& cause);
+bool MayWrite(FileSystem& files, const std::string& path);
+bool MayWrite(FileSystem& files, const std::string& path, SystemCause& cause);
 // Whether new files may be made beside the file path names, links followed: where a run keeps
 // its journal or the copy that replaces the file.
-bool MayCreateBeside(const std::string& path, SystemCause& cause);
+bool MayCreateBeside(FileSystem& files, const std::string& path, SystemCause& cause);
 
 // Whether size more bytes fit beside the file path names (links followed), as far as the system
 // tells: a file system that would not say is taken to have room.
-bool RoomBeside(const std::string& path, std::uint64_t size);
+bool RoomBeside(FileSystem& files, const std::string& path, std::uint64_t size);
 
 // path with every link in it followed, when it names something; otherwise path as it is.
-std::string ResolvedPath(const std::string& path);
+std::string ResolvedPath(FileSystem& files, const std::string& path);
 
 // Removes the name; true when it is gone.
-bool RemoveFile(const std::string& path);
+bool RemoveFile(FileSystem& files, const std::string& path);
 
 // Gives from's file the name to, replacing what stands there; true when it did.
-bool RenameOver(const std::string& from, const std::string& to);
+bool RenameOver(FileSystem& files, const std::string& from, const std::string& to);
 
 // Flushes to the disk the folder entry that names path, as after a rename.
-bool SyncFolderOf(const std::string& path);
+bool SyncFolderOf(FileSystem& files, const std::string& path);
 
 // The identity of the file a path names, links followed; nothing when it cannot be looked up.
-std::optional<FileId> IdOf(const std::string& path);
+std::optional<FileId> IdOf(FileSystem& files, const std::string& path);
 
 // The permissions of the file a path names, links followed; nothing when there is none.
-std::optional<Permissions> PermissionsOf(const std::string& path);
+std::optional<Permissions> PermissionsOf(FileSystem& files, const std::string& path);
 
 class File {
 public:
@@ -57,16 +57,13 @@ public:
     // else unshared; !IsOpen() on failure. Anything else found at path (a pipe or a device
     // swapped in after a check) is refused without waiting on it, and so is a link when links
     // says so.
-    static File Open(const std::string& path, Access access, Links links = Links::Follow);
     static File Open(FileSystem& files, const std::string& path, Access access, Links links = Links::Follow);
     // Creates path, which must not exist yet, empty, for reading and writing, unshared, as open
     // as reach says; !IsOpen() on failure, with failure telling why.
-    static File CreateNew(const std::string& path, CreateFailure& failure,
-                          NewFileReach reach = NewFileReach::OwnerOnly);
     static File CreateNew(FileSystem& files, const std::string& path, CreateFailure& failure,
                           NewFileReach reach = NewFileReach::OwnerOnly);
     // As CreateNew, closed from its birth to everyone but this process's user.
-    static File CreatePrivate(const std::string& path, CreateFailure& failure);
+    static File CreatePrivate(FileSystem& files, const std::string& path, CreateFailure& failure);
 
     File(File&& other) noexcept = default;
     File& operator=(File&& other) noexcept = default;

@@ -1,7 +1,7 @@
 // The file system as the engine sees it: what it asks of a path and of an open file, and nothing
-// of how a platform answers. One implementation per platform is built in (POSIX or Windows) and
-// is the process-wide default; a test can put another in its place for a while (see
-// ScopedFileSystem), one that fails on purpose, say, and wraps the real one.
+// of how a platform answers. One implementation per platform is built in (POSIX or Windows); each
+// program hands it to the engine, whose every call takes the one it is given, so that a test can
+// hand another: one that fails on purpose, say, and wraps the real one.
 //
 // Paths are std::string: UTF-8 on Windows, which spells them in UTF-16; elsewhere the bytes the
 // system holds, which need not be UTF-8. A folder and a name are parted by '/' (and on Windows by
@@ -231,24 +231,8 @@ public:
                                                     SystemCause& cause) = 0;
 };
 
-// The one every call of the engine goes to: the platform's own unless a ScopedFileSystem has put
-// another in its place.
-FileSystem& CurrentFileSystem();
-
-// The platform's own implementation, for a wrapper to call through to.
+// The platform's own implementation: what a program hands the engine, and a wrapper calls
+// through to.
 FileSystem& PlatformFileSystem();
-
-// Makes replacement the current file system for its lifetime; the one before comes back after.
-// Not for use while another thread works on files.
-class ScopedFileSystem {
-public:
-    explicit ScopedFileSystem(FileSystem& replacement);
-    ~ScopedFileSystem();
-    ScopedFileSystem(const ScopedFileSystem&) = delete;
-    ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
-
-private:
-    FileSystem* previous_;
-};
 
 } // namespace fileio

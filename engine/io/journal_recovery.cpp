@@ -140,12 +140,12 @@ bool Restore(File& journal, File& file)
     return file.SyncData();
 }
 
-bool Discard(File& journal, const std::string& path, bool& flushed)
+bool Discard(FileSystem& files, File& journal, const std::string& path, bool& flushed)
 {
     journal.Close();
-    if (!RemoveFile(path))
+    if (!files.Remove(path))
         return false;
-    flushed = SyncFolderOf(path);
+    flushed = files.SyncFolderOf(path);
     return true;
 }
 
@@ -158,9 +158,9 @@ constexpr std::string_view kSidePrefix = ".torvex2-";
 
 // Whether the file at path starts as a journal naming id does. Only its head is read: any file
 // can look so, and what then finds it judges it whole.
-bool NamesFile(const std::string& path, const FileId& id)
+bool NamesFile(FileSystem& files, const std::string& path, const FileId& id)
 {
-    File file = File::Open(path, Access::Read, Links::Refuse);
+    File file = File::Open(files, path, Access::Read, Links::Refuse);
     if (!file.IsOpen())
         return false;
     journal::Reader reader(file);
@@ -175,21 +175,21 @@ std::string UndoJournalPath(const std::string& path)
     return std::string(FolderPart(path)) + SideStem(path, kTail.size()) + std::string(kTail);
 }
 
-std::optional<std::string> WaitingJournal(const std::string& path, File& file)
+std::optional<std::string> WaitingJournal(FileSystem& files, const std::string& path, File& file)
 {
     std::string named = UndoJournalPath(path);
-    if (CurrentFileSystem().EntryKindOf(named) != EntryKind::Missing)
+    if (files.EntryKindOf(named) != EntryKind::Missing)
         return named;
     const std::optional<FileId> id = file.Id();
     const std::string folder(FolderPart(path));
-    const auto names = CurrentFileSystem().NamesIn(folder);
+    const auto names = files.NamesIn(folder);
     if (!id || !names)
         return std::nullopt;
     for (const std::string& name : *names) {
         if (!name.starts_with(kSidePrefix) || !name.ends_with(kTail))
             continue;
         std::string candidate = folder + name;
-        if (IsRegularEntry(candidate) && NamesFile(candidate, *id))
+        if (IsRegularEntry(files, candidate) && NamesFile(files, candidate, *id))
             return candidate;
     }
     return std::nullopt;
@@ -199,13 +199,13 @@ namespace {
 
 enum class Verdict { Torn, Ours, NotOurs, Unreadable };
 
-Verdict Judge(const std::string& journalPath, File& file, File& journal)
+Verdict Judge(FileSystem& files, const std::string& journalPath, File& file, File& journal)
 {
-    const EntryKind kind = CurrentFileSystem().EntryKindOf(journalPath);
+    const EntryKind kind = files.EntryKindOf(journalPath);
     // Not ours to open or remove: a link or anything else someone put there.
     if (kind != EntryKind::Regular)
         return kind == EntryKind::Unreadable ? Verdict::Unreadable : Verdict::NotOurs;
-    journal = File::Open(journalPath, Access::Read, Links::Refuse);
+    journal = File::Open(files, journalPath, Access::Read, Links::Refuse);
     if (!journal.IsOpen())
         return Verdict::Unreadable;
     if (!journal.IsPrivateFileOf(file))
@@ -218,10 +218,10 @@ Verdict Judge(const std::string& journalPath, File& file, File& journal)
 
 } // namespace
 
-Recovery JudgeJournal(const std::string& journalPath, File& file)
+Recovery JudgeJournal(FileSystem& files, const std::string& journalPath, File& file)
 {
     File journal;
-    switch (Judge(journalPath, file, journal)) {
+    switch (Judge(files, journalPath, file, journal)) {
     case Verdict::Torn: return Recovery::NothingToUndo;
     case Verdict::Ours: return Recovery::Waiting;
     case Verdict::NotOurs: return Recovery::Untrusted;
@@ -230,15 +230,15 @@ Recovery JudgeJournal(const std::string& journalPath, File& file)
     return Recovery::Failed;
 }
 
-Recovery UndoInterrupted(const std::string& journalPath, File& file)
+Recovery UndoInterrupted(FileSystem& files, const std::string& journalPath, File& file)
 {
     File journal;
     bool flushed = false;
-    switch (Judge(journalPath, file, journal)) {
+    switch (Judge(files, journalPath, file, journal)) {
     case Verdict::Torn:
-        return journal::Discard(journal, journalPath, flushed) ? Recovery::NothingToUndo : Recovery::Failed;
+        return journal::Discard(files, journal, journalPath, flushed) ? Recovery::NothingToUndo : Recovery::Failed;
     case Verdict::Ours:
-        if (!journal::Restore(journal, file) || !journal::Discard(journal, journalPath, flushed))
+        if (!journal::Restore(journal, file) || !journal::Discard(files, journal, journalPath, flushed))
             return Recovery::Failed;
         return Recovery::Undone;
     case Verdict::NotOurs: return Recovery::Untrusted;

@@ -14,6 +14,6 @@ bool Restore(File& journal, File& file);
 
 // Closes the journal and removes its name, the removal made lasting when flushed says so. False
 // when the name stays.
-bool Discard(File& journal, const std::string& path, bool& flushed);
+bool Discard(FileSystem& files, File& journal, const std::string& path, bool& flushed);
 
 } // namespace fileio::journal

@@ -50,10 +50,6 @@ void ReplacingFile::RemoveLeftoversFor(FileSystem& files, const std::string& des
 
 // Links are followed, as by every other opening of a path: a link named as the destination stays
 // a link (replacing it would remove a name no run of ours made, /dev/stdout for one).
-ReplacingFile::ReplacingFile(const std::string& destination) : ReplacingFile(CurrentFileSystem(), destination)
-{
-}
-
 ReplacingFile::ReplacingFile(FileSystem& files, const std::string& destination)
     : files_(files), destination_(files.ResolvedPath(destination))
 {
@@ -66,8 +62,8 @@ ReplacingFile::ReplacingFile(FileSystem& files, const std::string& destination)
     Open(replaced, source, false);
 }
 
-ReplacingFile::ReplacingFile(const std::string& destination, const File& model)
-    : files_(CurrentFileSystem()), destination_(destination), nameOnly_(true)
+ReplacingFile::ReplacingFile(FileSystem& files, const std::string& destination, const File& model)
+    : files_(files), destination_(destination), nameOnly_(true)
 {
     const std::optional<Permissions> permissions = model.GetPermissions();
     if (!permissions)

@@ -23,14 +23,12 @@ public:
     //
     // Runs of the same kind that were killed leave their temporary files behind; those for the
     // same destination that are older than this one and held by no one are removed first.
-    explicit ReplacingFile(const std::string& destination);
-    // The same, in files rather than the current file system.
     ReplacingFile(FileSystem& files, const std::string& destination);
     // A copy of model, to take the place of the name destination itself: a link there is
     // replaced, never followed, since the name is the caller's own (a backup's, say), and
     // whatever it leads to is someone else's. The copy takes after model as above, but never
     // carries its setuid or setgid bits: an old program must not stay runnable under them.
-    ReplacingFile(const std::string& destination, const File& model);
+    ReplacingFile(FileSystem& files, const std::string& destination, const File& model);
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     // Removes the temporary file unless Commit() has put it in place.

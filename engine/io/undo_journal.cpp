@@ -165,10 +165,10 @@ void GiveToOwnerOf(File& journal, File& file)
 
 } // namespace
 
-UndoJournal::UndoJournal(const std::string& path, File& file, const std::vector<ByteRange>& ranges,
+UndoJournal::UndoJournal(FileSystem& files, const std::string& path, File& file, const std::vector<ByteRange>& ranges,
                          const std::vector<ByteRange>& reserved, std::int64_t lowestLength, std::int64_t highestLength,
                          const CopyStep& step)
-    : path_(UndoJournalPath(path)), file_(file)
+    : files_(files), path_(UndoJournalPath(path)), file_(file)
 {
     const std::optional<std::int64_t> oldLength = file.Length();
     const std::optional<FileId> id = file.Id();
@@ -178,18 +178,19 @@ UndoJournal::UndoJournal(const std::string& path, File& file, const std::vector<
         return;
     }
     CreateFailure failure = CreateFailure::Other;
-    journal_ = File::CreatePrivate(path_, failure);
+    journal_ = File::CreatePrivate(files_, path_, failure);
     if (!journal_.IsOpen()) {
         cause_ = journal_.Cause();
         return;
     }
     GiveToOwnerOf(journal_, file);
     const journal::Header header{*id, {*oldLength, lowestLength, highestLength}, 0};
-    if (!WriteJournal(journal_, file, header, EntriesOf(ranges, *holes), step) || !journal_.Sync() || !SyncFolderOf(path_)) {
+    if (!WriteJournal(journal_, file, header, EntriesOf(ranges, *holes), step) || !journal_.Sync()
+        || !files_.SyncFolderOf(path_)) {
         // The journal's own failure, a full disk say, unless only reading the file failed.
         cause_ = journal_.Cause() != SystemCause::Unnamed ? journal_.Cause() : file.Cause();
         journal_.Close();
-        RemoveFile(path_);
+        files_.Remove(path_);
     }
 }
 
@@ -202,13 +203,13 @@ UndoJournal::~UndoJournal()
 UndoJournal::Outcome UndoJournal::Commit()
 {
     bool flushed = false;
-    if (journal::Discard(journal_, path_, flushed))
+    if (journal::Discard(files_, journal_, path_, flushed))
         return flushed ? Outcome::Committed : Outcome::Unflushed;
     // The journal stays, so the next run would undo the writing anyway: better now, while the
     // failure can still be told.
-    File journal = File::Open(path_, Access::Read, Links::Refuse);
+    File journal = File::Open(files_, path_, Access::Read, Links::Refuse);
     if (journal.IsOpen() && journal::Restore(journal, file_))
-        journal::Discard(journal, path_, flushed);
+        journal::Discard(files_, journal, path_, flushed);
     return Outcome::Undone;
 }
 
@@ -219,7 +220,7 @@ bool UndoJournal::Undo()
         journal_.Close();
         return false;
     }
-    return journal::Discard(journal_, path_, flushed);
+    return journal::Discard(files_, journal_, path_, flushed);
 }
 
 } // namespace fileio

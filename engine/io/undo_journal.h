@@ -27,7 +27,7 @@ std::string UndoJournalPath(const std::string& path);
 // The journal waiting for file, which stands at path (links resolved): the one at its name, else
 // one in its folder that names file's identity, as a run through another hard link leaves.
 // Nothing when none stands there.
-std::optional<std::string> WaitingJournal(const std::string& path, File& file);
+std::optional<std::string> WaitingJournal(FileSystem& files, const std::string& path, File& file);
 
 enum class Recovery {
     NothingToUndo, // no journal, or one cut short before the file was touched
@@ -38,11 +38,11 @@ enum class Recovery {
 };
 
 // Tells what the journal at journalPath is to file (at path), without changing either.
-Recovery JudgeJournal(const std::string& journalPath, File& file);
+Recovery JudgeJournal(FileSystem& files, const std::string& journalPath, File& file);
 
 // Puts file (open for writing) back as the journal at journalPath says, and removes the journal;
 // one cut short is removed only.
-Recovery UndoInterrupted(const std::string& journalPath, File& file);
+Recovery UndoInterrupted(FileSystem& files, const std::string& journalPath, File& file);
 
 class UndoJournal {
 public:
@@ -51,7 +51,7 @@ public:
     // at, and flushes it and its folder entry. !IsOpen() on failure, with no journal left; a
     // journal already there makes it fail too. step, when given, is told how many old bytes are
     // kept, and may stop the writing, which then fails.
-    UndoJournal(const std::string& path, File& file, const std::vector<ByteRange>& ranges,
+    UndoJournal(FileSystem& files, const std::string& path, File& file, const std::vector<ByteRange>& ranges,
                 const std::vector<ByteRange>& reserved, std::int64_t lowestLength, std::int64_t highestLength,
                 const CopyStep& step = {});
     UndoJournal(const UndoJournal&) = delete;
@@ -79,6 +79,7 @@ public:
     bool Undo();
 
 private:
+    FileSystem& files_;
     std::string path_;
     File& file_;
     File journal_;

@@ -137,6 +137,7 @@ bool ReserveRoom(fileio::File& target, const std::vector<fileio::ByteRange>& str
 ApplyResult Apply(const ips::InPlaceFormat& format, const InPlaceRun& run, ips::Passes passes)
 {
     const ips::Layout& layout = format.layout;
+    fileio::FileSystem& files = run.files;
     const std::string& targetPath = run.targetPath;
     fileio::File& patch = run.patch;
     const std::int64_t patchLength = run.patchLength;
@@ -145,16 +146,16 @@ ApplyResult Apply(const ips::InPlaceFormat& format, const InPlaceRun& run, ips::
     // Read as well as written: records are applied through a window read from the target. A
     // check only reads it, and refuses a target that the apply could not open for writing.
     const bool applying = passes == ips::Passes::CheckAndApply;
-    if (!applying && !fileio::MayWrite(targetPath, targetCause))
+    if (!applying && !fileio::MayWrite(files, targetPath, targetCause))
         return FileFailure(ApplyFailure::TargetOpening, targetCause);
-    const std::string journaledPath = fileio::ResolvedPath(targetPath);
+    const std::string journaledPath = fileio::ResolvedPath(files, targetPath);
     fileio::File opened;
     if (!run.openTarget)
-        opened = fileio::File::Open(targetPath, applying ? fileio::Access::ReadWrite : fileio::Access::Read);
+        opened = fileio::File::Open(files, targetPath, applying ? fileio::Access::ReadWrite : fileio::Access::Read);
     fileio::File& target = run.openTarget ? *run.openTarget : opened;
     if (!target.IsOpen())
         return FileFailure(ApplyFailure::TargetOpening, target.Cause());
-    if (ApplyResult failed = SettleInterruptedRun(journaledPath, target,
+    if (ApplyResult failed = SettleInterruptedRun(files, journaledPath, target,
                                                   applying ? JournalUse::Undo : JournalUse::LookOnly, notices))
         return failed;
     const std::int64_t targetLength = target.SeekEnd();
@@ -181,7 +182,7 @@ ApplyResult Apply(const ips::InPlaceFormat& format, const InPlaceRun& run, ips::
     if (!applying) {
         // The apply keeps its undo journal beside the target: a folder that takes no new file
         // would fail it there, once the whole patch had been read.
-        if (!fileio::MayCreateBeside(targetPath, targetCause))
+        if (!fileio::MayCreateBeside(files, targetPath, targetCause))
             return FileFailure(ApplyFailure::TargetWriting, targetCause);
         return std::nullopt;
     }
@@ -191,7 +192,7 @@ ApplyResult Apply(const ips::InPlaceFormat& format, const InPlaceRun& run, ips::
     std::optional<BackupCopy> backup;
     if (run.makeBackup) {
         const std::optional<fileio::FileId> patchId[] = {patch.Id()};
-        if (ApplyResult failed = backup.emplace(targetPath, target, patchId, run.panel).Failure())
+        if (ApplyResult failed = backup.emplace(files, targetPath, target, patchId, run.panel).Failure())
             return failed;
     }
     const bool cut = ending.truncation && *ending.truncation < patchedLength;
@@ -204,7 +205,7 @@ ApplyResult Apply(const ips::InPlaceFormat& format, const InPlaceRun& run, ips::
     const fileio::EndingSignalsHeld held;
     // Undoes every change to the target when this returns before its Commit(), giving back the
     // room its reservation took in holes.
-    fileio::UndoJournal journal(journaledPath, target, ranges, reserved, std::min(targetLength, finalLength),
+    fileio::UndoJournal journal(files, journaledPath, target, ranges, reserved, std::min(targetLength, finalLength),
                                 std::max(targetLength, patchedLength), CopyProgress(run.panel));
     if (!journal.IsOpen())
         return run.panel.Cancelled() ? ApplyError{ApplyFailure::Cancelled}
@@ -245,17 +246,19 @@ ApplyResult ips::ApplyInPlace(const InPlaceFormat& format, const InPlaceRun& run
     return Apply(format, run, checkOnly ? Passes::CheckOnly : Passes::CheckAndApply);
 }
 
-ApplyResult ips::ApplyInPlace(const InPlaceFormat& format, const std::string& targetPath, const std::string& patchPath,
-                              bool makeBackup, Passes passes, ProgressPanel& progressPanel, Language language,
-                              Notices* notices)
+ApplyResult ips::ApplyInPlace(fileio::FileSystem& files, const InPlaceFormat& format, const std::string& targetPath,
+                              const std::string& patchPath, bool makeBackup, Passes passes,
+                              ProgressPanel& progressPanel, Language language, Notices* notices)
 {
     progressPanel.SetText(kCheckingText.In(language));
     progressPanel.ProcessMessages();
     Notices told;
     OpenPatch patch;
-    ApplyResult result = OpenPatchFor(targetPath, patchPath, patch);
+    ApplyResult result = OpenPatchFor(files, targetPath, patchPath, patch);
     if (!result)
-        result = Apply(format, {patch.file, patch.length, targetPath, makeBackup, progressPanel, notices ? *notices : told},
+        result = Apply(format,
+                       {files, patch.file, patch.length, targetPath, makeBackup, progressPanel,
+                        notices ? *notices : told},
                        passes);
     progressPanel.SetText("");
     return result;

@@ -34,8 +34,8 @@ ApplyResult ApplyInPlace(const InPlaceFormat& format, const InPlaceRun& run, boo
 
 // ApplyIPS (engine/ips/apply_ips.h) for any IPS-like format, with all its promises; with
 // Passes::CheckOnly, CheckIPS.
-ApplyResult ApplyInPlace(const InPlaceFormat& format, const std::string& targetPath, const std::string& patchPath,
-                         bool makeBackup, Passes passes, ProgressPanel& progressPanel, Language language,
-                         Notices* notices);
+ApplyResult ApplyInPlace(fileio::FileSystem& files, const InPlaceFormat& format, const std::string& targetPath,
+                         const std::string& patchPath, bool makeBackup, Passes passes, ProgressPanel& progressPanel,
+                         Language language, Notices* notices);
 
 } // namespace ips

@@ -2,17 +2,17 @@
 
 #include "engine/ips/apply_in_place.h"
 
-ApplyResult ApplyIPS(const std::string& targetPath, const std::string& patchPath, bool makeBackup,
-                     ProgressPanel& progressPanel, Language language, Notices* notices)
+ApplyResult ApplyIPS(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                     bool makeBackup, ProgressPanel& progressPanel, Language language, Notices* notices)
 {
-    return ips::ApplyInPlace({ips::kLayout}, targetPath, patchPath, makeBackup, ips::Passes::CheckAndApply,
+    return ips::ApplyInPlace(files, {ips::kLayout}, targetPath, patchPath, makeBackup, ips::Passes::CheckAndApply,
                              progressPanel, language, notices);
 }
 
-ApplyResult CheckIPS(const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
-                     Language language, Notices* notices)
+ApplyResult CheckIPS(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                     ProgressPanel& progressPanel, Language language, Notices* notices)
 {
-    return ips::ApplyInPlace({ips::kLayout}, targetPath, patchPath, false, ips::Passes::CheckOnly, progressPanel,
+    return ips::ApplyInPlace(files, {ips::kLayout}, targetPath, patchPath, false, ips::Passes::CheckOnly, progressPanel,
                              language, notices);
 }
 

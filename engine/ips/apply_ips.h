@@ -1,6 +1,7 @@
 // Applying an IPS patch to a file in place.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/apply_result.h"
 #include "engine/texts/language.h"
 #include "engine/texts/notices.h"
@@ -21,14 +22,14 @@
 // disk. A patch that ends in "EOF" and a 3-byte length cuts a target that the records leave
 // longer down to that length. A journal that a stopped call left is undone first. What the
 // caller should be told besides the outcome goes into notices, when given.
-ApplyResult ApplyIPS(const std::string& targetPath, const std::string& patchPath, bool makeBackup,
-                     ProgressPanel& progressPanel, Language language, Notices* notices = nullptr);
+ApplyResult ApplyIPS(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                     bool makeBackup, ProgressPanel& progressPanel, Language language, Notices* notices = nullptr);
 
 // The checks of ApplyIPS alone, writing nothing: nothing when ApplyIPS would go on to write the
 // patch into the target, else its failure. The target is only read, shared with other readers,
 // and refused as ApplyIPS would refuse it when this process may not write it.
-ApplyResult CheckIPS(const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
-                     Language language, Notices* notices = nullptr);
+ApplyResult CheckIPS(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                     ProgressPanel& progressPanel, Language language, Notices* notices = nullptr);
 
 namespace ips {
 

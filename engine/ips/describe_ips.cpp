@@ -64,12 +64,12 @@ ApplyResult DescribeRecords(const Layout& layout, PatchReader& reader, std::int6
 
 } // namespace ips
 
-ApplyResult DescribeIPS(const std::string& patchPath, PatchSummary& summary,
+ApplyResult DescribeIPS(fileio::FileSystem& files, const std::string& patchPath, PatchSummary& summary,
                         const std::function<void(const ips::Record&)>& eachRecord)
 {
     summary = PatchSummary{};
     OpenPatch patch;
-    if (ApplyResult failed = OpenPatchAlone(patchPath, patch))
+    if (ApplyResult failed = OpenPatchAlone(files, patchPath, patch))
         return failed;
     return ips::Describe(patch.file, patch.length, summary, eachRecord);
 }

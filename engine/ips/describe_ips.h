@@ -28,7 +28,7 @@ struct PatchSummary {
 // Reads the whole patch at patchPath as ApplyIPS does, short of the checks against a target,
 // into summary; then, when eachRecord is given and the patch is sound, hands it every record in
 // file order. Returns nothing on success, else ApplyIPS's failure for the patch.
-ApplyResult DescribeIPS(const std::string& patchPath, PatchSummary& summary,
+ApplyResult DescribeIPS(fileio::FileSystem& files, const std::string& patchPath, PatchSummary& summary,
                         const std::function<void(const ips::Record&)>& eachRecord = {});
 
 namespace ips {

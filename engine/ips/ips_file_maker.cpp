@@ -16,9 +16,9 @@ constexpr int kWideOffsetSize = 4;
 
 } // namespace
 
-IPSFileMaker::IPSFileMaker(const std::string& patchPath, const ips::Layout& layout)
+IPSFileMaker::IPSFileMaker(fileio::FileSystem& files, const std::string& patchPath, const ips::Layout& layout)
     : layout_(layout),
-      patchFile_(patchPath),
+      patchFile_(files, patchPath),
       output_(patchFile_.Contents(), kOutputBufferSize),
       recordBuffer_(new (std::nothrow) std::uint8_t[kCapacity])
 {

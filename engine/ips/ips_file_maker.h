@@ -32,7 +32,7 @@
 class IPSFileMaker {
 public:
     // layout gives the header, the offsets' width and the offset no record starts at.
-    explicit IPSFileMaker(const std::string& patchPath, const ips::Layout& layout = ips::kLayout);
+    IPSFileMaker(fileio::FileSystem& files, const std::string& patchPath, const ips::Layout& layout = ips::kLayout);
     IPSFileMaker(const IPSFileMaker&) = delete;
     IPSFileMaker& operator=(const IPSFileMaker&) = delete;
 

@@ -19,7 +19,7 @@ inline constexpr PatchRoom kRoom{
         return Describe(call.patch, call.patchLength, description.ips, call.eachRecord);
     },
     .make = [](const MakeCall& call) {
-        return MakeIPS(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+        return MakeIPS(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                        MakeOptions{.compact = call.options.compact}, call.notices);
     },
 };

@@ -200,24 +200,26 @@ Comparison Compare(const ips::MakeLayout& made, fileio::File& current, fileio::F
 }
 
 template <typename Writer>
-Writer MakeWriter(const std::string& patchPath, const ips::Layout& layout)
+Writer MakeWriter(fileio::FileSystem& files, const std::string& patchPath, const ips::Layout& layout)
 {
     if constexpr (std::is_same_v<Writer, IPSFileMaker>)
-        return Writer(patchPath, layout);
+        return Writer(files, patchPath, layout);
     else
-        return Writer(patchPath);
+        return Writer(files, patchPath);
 }
 
 // MakeIPS without emptying the panel, which its one exit does. Both sources are opened before
 // the writer starts, so a source that cannot be opened costs no patch file at all; every file
 // opened here is closed, and an unfinished patch removed, when this returns.
 template <typename Writer>
-MakeResult CreatePatch(const ips::MakeLayout& made, const std::string& currentPath, const std::string& originalPath,
-                       const std::string& patchPath, ProgressPanel& panel, Language language, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const ips::MakeLayout& made, const std::string& currentPath,
+                       const std::string& originalPath, const std::string& patchPath, ProgressPanel& panel,
+                       Language language, Notices& notices)
 {
-    if (const auto failed = StartMaking(currentPath, originalPath, patchPath, MakeFailure::PatchIsSource, panel, language))
+    if (const auto failed = StartMaking(files, currentPath, originalPath, patchPath, MakeFailure::PatchIsSource, panel,
+                                        language))
         return *failed;
-    auto opened = OpenBothSources(currentPath, originalPath);
+    auto opened = OpenBothSources(files, currentPath, originalPath);
     if (const auto* failure = std::get_if<MakeError>(&opened))
         return *failure;
     auto& [current, original] = std::get<OpenSources>(opened);
@@ -230,7 +232,7 @@ MakeResult CreatePatch(const ips::MakeLayout& made, const std::string& currentPa
     if (const auto currentLength = current.Length();
         currentLength && !ips::LengthFits(*currentLength, *originalLength, made.layout))
         return MakeFailure::LengthCannotBeStored;
-    Writer writer = MakeWriter<Writer>(patchPath, made.layout);
+    Writer writer = MakeWriter<Writer>(files, patchPath, made.layout);
     if (writer.StartFailure())
         return MakeError(*writer.StartFailure(), CauseOf(writer.Cause()));
 
@@ -251,22 +253,25 @@ MakeResult CreatePatch(const ips::MakeLayout& made, const std::string& currentPa
 
 } // namespace
 
-MakeResult ips::MakeInLayout(const MakeLayout& made, const std::string& currentPath, const std::string& originalPath,
-                            const std::string& patchPath, ProgressPanel& progressPanel, Language language,
-                            const MakeOptions& options, Notices* notices)
+MakeResult ips::MakeInLayout(fileio::FileSystem& files, const MakeLayout& made, const std::string& currentPath,
+                             const std::string& originalPath, const std::string& patchPath,
+                             ProgressPanel& progressPanel, Language language, const MakeOptions& options,
+                             Notices* notices)
 {
     Notices told;
     Notices& kept = notices ? *notices : told;
     const MakeResult result = options.compact
-        ? CreatePatch<CompactIPSFileMaker>(made, currentPath, originalPath, patchPath, progressPanel, language, kept)
-        : CreatePatch<IPSFileMaker>(made, currentPath, originalPath, patchPath, progressPanel, language, kept);
+        ? CreatePatch<CompactIPSFileMaker>(files, made, currentPath, originalPath, patchPath, progressPanel, language,
+                                           kept)
+        : CreatePatch<IPSFileMaker>(files, made, currentPath, originalPath, patchPath, progressPanel, language, kept);
     progressPanel.SetText("");
     return result;
 }
 
-MakeResult MakeIPS(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const MakeOptions& options, Notices* notices)
+MakeResult MakeIPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const MakeOptions& options, Notices* notices)
 {
-    return ips::MakeInLayout({ips::kLayout}, currentPath, originalPath, patchPath, progressPanel, language, options,
-                             notices);
+    return ips::MakeInLayout(files, {ips::kLayout}, currentPath, originalPath, patchPath, progressPanel, language,
+                             options, notices);
 }

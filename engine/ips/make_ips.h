@@ -1,6 +1,7 @@
 // Making an IPS patch from a changed file and its original.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/ips/ips_format.h"
 #include "engine/texts/language.h"
 #include "engine/make_result.h"
@@ -26,9 +27,9 @@ struct MakeOptions {
     bool compact = false;
 };
 
-MakeResult MakeIPS(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const MakeOptions& options = {},
-                   Notices* notices = nullptr);
+MakeResult MakeIPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const MakeOptions& options = {}, Notices* notices = nullptr);
 
 namespace ips {
 
@@ -43,8 +44,8 @@ struct MakeLayout {
 
 // MakeIPS for any IPS-like layout, with all its promises; options.compact only with kLayout,
 // the one layout the compact maker writes.
-MakeResult MakeInLayout(const MakeLayout& made, const std::string& currentPath, const std::string& originalPath,
-                        const std::string& patchPath, ProgressPanel& progressPanel, Language language,
-                        const MakeOptions& options = {}, Notices* notices = nullptr);
+MakeResult MakeInLayout(fileio::FileSystem& files, const MakeLayout& made, const std::string& currentPath,
+                        const std::string& originalPath, const std::string& patchPath, ProgressPanel& progressPanel,
+                        Language language, const MakeOptions& options = {}, Notices* notices = nullptr);
 
 } // namespace ips

@@ -5,18 +5,18 @@
 
 namespace ips32 {
 
-ApplyResult ApplyIPS32(const std::string& targetPath, const std::string& patchPath, bool makeBackup,
-                       ProgressPanel& progressPanel, Language language, Notices* notices)
+ApplyResult ApplyIPS32(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                       bool makeBackup, ProgressPanel& progressPanel, Language language, Notices* notices)
 {
-    return ips::ApplyInPlace({kLayout}, targetPath, patchPath, makeBackup, ips::Passes::CheckAndApply, progressPanel,
-                             language, notices);
+    return ips::ApplyInPlace(files, {kLayout}, targetPath, patchPath, makeBackup, ips::Passes::CheckAndApply,
+                             progressPanel, language, notices);
 }
 
-ApplyResult CheckIPS32(const std::string& targetPath, const std::string& patchPath, ProgressPanel& progressPanel,
-                       Language language, Notices* notices)
+ApplyResult CheckIPS32(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                       ProgressPanel& progressPanel, Language language, Notices* notices)
 {
-    return ips::ApplyInPlace({kLayout}, targetPath, patchPath, false, ips::Passes::CheckOnly, progressPanel, language,
-                             notices);
+    return ips::ApplyInPlace(files, {kLayout}, targetPath, patchPath, false, ips::Passes::CheckOnly, progressPanel,
+                             language, notices);
 }
 
 ApplyResult Apply(const InPlaceRun& run, bool checkOnly)

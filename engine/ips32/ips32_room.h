@@ -19,7 +19,7 @@ inline constexpr PatchRoom kRoom{
         return Describe(call.patch, call.patchLength, call.language, description.lines, call.eachRecord);
     },
     .make = [](const MakeCall& call) {
-        return MakeIPS32(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+        return MakeIPS32(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                          call.notices);
     },
 };

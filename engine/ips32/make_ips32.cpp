@@ -5,11 +5,11 @@
 
 namespace ips32 {
 
-MakeResult MakeIPS32(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                     ProgressPanel& progressPanel, Language language, Notices* notices)
+MakeResult MakeIPS32(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                     const std::string& patchPath, ProgressPanel& progressPanel, Language language, Notices* notices)
 {
-    return ips::MakeInLayout({kLayout, {}, MakeFailure::BeyondIPS32OffsetLimit}, currentPath, originalPath, patchPath,
-                             progressPanel, language, {}, notices);
+    return ips::MakeInLayout(files, {kLayout, {}, MakeFailure::BeyondIPS32OffsetLimit}, currentPath, originalPath,
+                             patchPath, progressPanel, language, {}, notices);
 }
 
 } // namespace ips32

@@ -6,8 +6,8 @@ constexpr std::int64_t kOutputBufferSize = 1 << 20;
 
 } // namespace
 
-PatchOutput::PatchOutput(const std::string& patchPath)
-    : file_(patchPath), output_(file_.Contents(), kOutputBufferSize)
+PatchOutput::PatchOutput(fileio::FileSystem& files, const std::string& patchPath)
+    : file_(files, patchPath), output_(file_.Contents(), kOutputBufferSize)
 {
 }
 

@@ -14,7 +14,7 @@
 
 class PatchOutput final : public PatchSink {
 public:
-    explicit PatchOutput(const std::string& patchPath);
+    PatchOutput(fileio::FileSystem& files, const std::string& patchPath);
     PatchOutput(const PatchOutput&) = delete;
     PatchOutput& operator=(const PatchOutput&) = delete;
 

@@ -3,12 +3,12 @@
 #include "engine/io/file_routines.h"
 #include "engine/texts/make_texts.h"
 
-MakeResult MissingSource(const std::string& currentPath, const std::string& originalPath)
+MakeResult MissingSource(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath)
 {
     fileio::SystemCause currentCause{};
     fileio::SystemCause originalCause{};
-    const bool currentExists = fileio::FileExists(currentPath, currentCause);
-    const bool originalExists = fileio::FileExists(originalPath, originalCause);
+    const bool currentExists = fileio::FileExists(files, currentPath, currentCause);
+    const bool originalExists = fileio::FileExists(files, originalPath, originalCause);
     if (!currentExists && !originalExists)
         return MakeFailure::NeitherExists;
     if (!currentExists)
@@ -18,19 +18,20 @@ MakeResult MissingSource(const std::string& currentPath, const std::string& orig
     return std::nullopt;
 }
 
-bool NamesASource(const std::string& patchPath, const std::string& currentPath, const std::string& originalPath)
+bool NamesASource(fileio::FileSystem& files, const std::string& patchPath, const std::string& currentPath,
+                  const std::string& originalPath)
 {
-    const auto patch = fileio::IdOf(patchPath);
-    return patch && (patch == fileio::IdOf(currentPath) || patch == fileio::IdOf(originalPath));
+    const auto patch = fileio::IdOf(files, patchPath);
+    return patch && (patch == fileio::IdOf(files, currentPath) || patch == fileio::IdOf(files, originalPath));
 }
 
-MakeResult StartMaking(const std::string& currentPath, const std::string& originalPath,
+MakeResult StartMaking(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
                                        const std::string& patchPath, MakeFailure patchIsSource,
                                        ProgressPanel& panel, Language language)
 {
-    if (const auto missing = MissingSource(currentPath, originalPath))
+    if (const auto missing = MissingSource(files, currentPath, originalPath))
         return *missing;
-    if (NamesASource(patchPath, currentPath, originalPath))
+    if (NamesASource(files, patchPath, currentPath, originalPath))
         return patchIsSource;
     panel.SetText(kPreparingText.In(language));
     panel.ProcessMessages();
@@ -39,25 +40,26 @@ MakeResult StartMaking(const std::string& currentPath, const std::string& origin
     return std::nullopt;
 }
 
-std::variant<OpenSources, MakeError> OpenBothSources(const std::string& currentPath, const std::string& originalPath)
+std::variant<OpenSources, MakeError> OpenBothSources(fileio::FileSystem& files, const std::string& currentPath,
+                                                     const std::string& originalPath)
 {
-    OpenSources sources{fileio::File::Open(currentPath, fileio::Access::Read), {}};
+    OpenSources sources{fileio::File::Open(files, currentPath, fileio::Access::Read), {}};
     if (!sources.current.IsOpen())
         return FileFailure(MakeFailure::CurrentOpening, sources.current.Cause());
-    sources.original = fileio::File::Open(originalPath, fileio::Access::Read);
+    sources.original = fileio::File::Open(files, originalPath, fileio::Access::Read);
     if (!sources.original.IsOpen())
         return FileFailure(MakeFailure::OriginalOpening, sources.original.Cause());
     return sources;
 }
 
-std::variant<MeasuredSources, MakeError> StartWithSources(const std::string& currentPath,
+std::variant<MeasuredSources, MakeError> StartWithSources(fileio::FileSystem& files, const std::string& currentPath,
                                                           const std::string& originalPath,
                                                           const std::string& patchPath, MakeFailure patchIsSource,
                                                           ProgressPanel& panel, Language language)
 {
-    if (const auto failed = StartMaking(currentPath, originalPath, patchPath, patchIsSource, panel, language))
+    if (const auto failed = StartMaking(files, currentPath, originalPath, patchPath, patchIsSource, panel, language))
         return *failed;
-    auto opened = OpenBothSources(currentPath, originalPath);
+    auto opened = OpenBothSources(files, currentPath, originalPath);
     if (const auto* failure = std::get_if<MakeError>(&opened))
         return *failure;
     auto& [current, original] = std::get<OpenSources>(opened);

@@ -12,15 +12,16 @@
 #include <variant>
 
 // Which of the current and the original file is missing, if any.
-MakeResult MissingSource(const std::string& currentPath, const std::string& originalPath);
+MakeResult MissingSource(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath);
 
 // The finished patch replaces whatever stands at the patch path, so a patch path that reaches a
 // source file by any spelling or link would destroy it.
-bool NamesASource(const std::string& patchPath, const std::string& currentPath, const std::string& originalPath);
+bool NamesASource(fileio::FileSystem& files, const std::string& patchPath, const std::string& currentPath,
+                  const std::string& originalPath);
 
 // What every maker does first: both files there, the patch path none of them (else
 // patchIsSource, each format naming its patch its own way), then "Preparing..." on the panel.
-MakeResult StartMaking(const std::string& currentPath, const std::string& originalPath,
+MakeResult StartMaking(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
                                        const std::string& patchPath, MakeFailure patchIsSource,
                                        ProgressPanel& panel, Language language);
 
@@ -29,7 +30,8 @@ struct OpenSources {
     fileio::File current;
     fileio::File original;
 };
-std::variant<OpenSources, MakeError> OpenBothSources(const std::string& currentPath, const std::string& originalPath);
+std::variant<OpenSources, MakeError> OpenBothSources(fileio::FileSystem& files, const std::string& currentPath,
+                                                     const std::string& originalPath);
 
 // Both files open, with their lengths: what a maker that reads them in step starts from.
 struct MeasuredSources {
@@ -39,7 +41,7 @@ struct MeasuredSources {
     std::int64_t originalLength = 0;
 };
 // StartMaking, then both files opened and measured.
-std::variant<MeasuredSources, MakeError> StartWithSources(const std::string& currentPath,
+std::variant<MeasuredSources, MakeError> StartWithSources(fileio::FileSystem& files, const std::string& currentPath,
                                                           const std::string& originalPath,
                                                           const std::string& patchPath, MakeFailure patchIsSource,
                                                           ProgressPanel& panel, Language language);

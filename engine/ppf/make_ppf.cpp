@@ -38,11 +38,11 @@ bool ReadChunk(fileio::File& file, std::int64_t length, std::int64_t offset, uns
 }
 
 // The first 50 bytes of the file at path, or fewer when it is shorter.
-std::variant<std::string, MakeError> DescriptionFrom(const std::string& path)
+std::variant<std::string, MakeError> DescriptionFrom(fileio::FileSystem& files, const std::string& path)
 {
     if (path.empty())
         return std::string();
-    fileio::File file = fileio::File::Open(path, fileio::Access::Read);
+    fileio::File file = fileio::File::Open(files, path, fileio::Access::Read);
     if (!file.IsOpen())
         return FileFailure(MakeFailure::MetadataReading, file.Cause());
     std::string description(static_cast<std::size_t>(kDescriptionSize), '\0');
@@ -95,17 +95,18 @@ void AddChunk(RecordWriter& writer, std::uint64_t offset, const unsigned char* c
     }
 }
 
-MakeResult CreatePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                       ProgressPanel& panel, Language language, const std::string& descriptionPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, Language language,
+                       const std::string& descriptionPath, Notices& notices)
 {
     auto started =
-        StartWithSources(currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
+        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
     if (const auto* failure = std::get_if<MakeError>(&started))
         return *failure;
     auto& [current, original, currentLength, originalLength] = std::get<MeasuredSources>(started);
     if (currentLength < originalLength)
         return MakeFailure::CurrentShorter;
-    auto description = DescriptionFrom(descriptionPath);
+    auto description = DescriptionFrom(files, descriptionPath);
     if (const auto* failure = std::get_if<MakeError>(&description))
         return *failure;
     std::unique_ptr<unsigned char[]> currentChunk(new (std::nothrow) unsigned char[kChunkSize]);
@@ -113,7 +114,7 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
     if (!currentChunk || !originalChunk)
         return MakeFailure::NotEnoughMemory;
 
-    PatchOutput output(patchPath);
+    PatchOutput output(files, patchPath);
     if (const auto failure = output.StartFailure())
         return *failure;
     if (const auto failure = WriteHeader(output, original, originalLength, NamesGiImage(originalPath),
@@ -140,12 +141,12 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
 
 } // namespace
 
-MakeResult MakePPF(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const std::string& descriptionPath,
-                   Notices* notices)
+MakeResult MakePPF(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const std::string& descriptionPath, Notices* notices)
 {
     return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return CreatePatch(currentPath, originalPath, patchPath, progressPanel, language, descriptionPath, told);
+        return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, descriptionPath, told);
     });
 }
 

@@ -20,7 +20,7 @@ inline constexpr PatchRoom kRoom{
         return Describe(call.patch, call.patchLength, call.language, description.lines);
     },
     .make = [](const MakeCall& call) {
-        return MakePPF(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+        return MakePPF(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                        call.options.metadataPath, call.notices);
     },
 };

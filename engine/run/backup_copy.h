@@ -26,7 +26,7 @@ public:
     // never a file a link there leads to; a backup path that names the target itself or one of
     // patches is refused: the copy would take that file's name. The copy reports to panel and
     // fails as cancelled when the user stops it.
-    BackupCopy(const std::string& targetPath, const fileio::File& target,
+    BackupCopy(fileio::FileSystem& files, const std::string& targetPath, const fileio::File& target,
                std::span<const std::optional<fileio::FileId>> patches, ProgressPanel& panel);
 
     const ApplyResult& Failure() const { return failure_; }
@@ -45,6 +45,7 @@ public:
     ~BackupCopy();
 
 private:
+    fileio::FileSystem& files_;
     std::string backupPath_;
     std::string olderPath_;
     bool olderAside_ = false;

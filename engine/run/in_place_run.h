@@ -10,6 +10,7 @@
 #include <string>
 
 struct InPlaceRun {
+    fileio::FileSystem& files;
     fileio::File& patch;
     std::int64_t patchLength;
     const std::string& targetPath;

@@ -14,13 +14,15 @@ ApplyError Untrusted(const std::string& journalPath)
 
 } // namespace
 
-ApplyResult SettleInterruptedRun(const std::string& path, fileio::File& file, JournalUse use, Notices& notices)
+ApplyResult SettleInterruptedRun(fileio::FileSystem& files, const std::string& path, fileio::File& file, JournalUse use,
+                                 Notices& notices)
 {
-    const std::optional<std::string> journalPath = fileio::WaitingJournal(path, file);
+    const std::optional<std::string> journalPath = fileio::WaitingJournal(files, path, file);
     if (!journalPath)
         return std::nullopt;
     const fileio::Recovery recovery =
-        use == JournalUse::LookOnly ? fileio::JudgeJournal(*journalPath, file) : fileio::UndoInterrupted(*journalPath, file);
+        use == JournalUse::LookOnly ? fileio::JudgeJournal(files, *journalPath,
+                                                           file) : fileio::UndoInterrupted(files, *journalPath, file);
     switch (recovery) {
     case fileio::Recovery::NothingToUndo: return std::nullopt;
     case fileio::Recovery::Undone: notices.push_back(Notice::InterruptedPatchUndone); return std::nullopt;
@@ -31,17 +33,17 @@ ApplyResult SettleInterruptedRun(const std::string& path, fileio::File& file, Jo
     return ApplyError{use == JournalUse::LookOnly ? ApplyFailure::TargetOpening : ApplyFailure::TargetWriting};
 }
 
-ApplyResult SettleInterruptedRun(const std::string& path, JournalUse use, Notices& notices)
+ApplyResult SettleInterruptedRun(fileio::FileSystem& files, const std::string& path, JournalUse use, Notices& notices)
 {
-    const std::string resolved = fileio::ResolvedPath(path);
-    fileio::File looked = fileio::File::Open(path, fileio::Access::Read);
-    if (!looked.IsOpen() || !fileio::WaitingJournal(resolved, looked))
+    const std::string resolved = fileio::ResolvedPath(files, path);
+    fileio::File looked = fileio::File::Open(files, path, fileio::Access::Read);
+    if (!looked.IsOpen() || !fileio::WaitingJournal(files, resolved, looked))
         return std::nullopt;
     if (use == JournalUse::LookOnly)
-        return SettleInterruptedRun(resolved, looked, use, notices);
+        return SettleInterruptedRun(files, resolved, looked, use, notices);
     looked.Close();
-    fileio::File file = fileio::File::Open(path, fileio::Access::ReadWrite);
+    fileio::File file = fileio::File::Open(files, path, fileio::Access::ReadWrite);
     if (!file.IsOpen())
         return FileFailure(ApplyFailure::TargetWriting, file.Cause());
-    return SettleInterruptedRun(resolved, file, use, notices);
+    return SettleInterruptedRun(files, resolved, file, use, notices);
 }

@@ -13,8 +13,9 @@ enum class JournalUse { Undo, LookOnly };
 
 // file is the one at path (links resolved), open for writing unless use is LookOnly. Nothing
 // when no journal waits or the one there is undone (told in notices); else the failure to tell.
-ApplyResult SettleInterruptedRun(const std::string& path, fileio::File& file, JournalUse use, Notices& notices);
+ApplyResult SettleInterruptedRun(fileio::FileSystem& files, const std::string& path, fileio::File& file, JournalUse use,
+                                 Notices& notices);
 
 // The same for a run that holds the file only for reading, or not yet: the file is opened for
 // writing just while a journal is undone.
-ApplyResult SettleInterruptedRun(const std::string& path, JournalUse use, Notices& notices);
+ApplyResult SettleInterruptedRun(fileio::FileSystem& files, const std::string& path, JournalUse use, Notices& notices);

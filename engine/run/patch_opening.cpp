@@ -1,27 +1,28 @@
 #include "engine/run/patch_opening.h"
 
-ApplyError MissingTarget(const std::string& targetPath, fileio::SystemCause cause)
+ApplyError MissingTarget(fileio::FileSystem& files, const std::string& targetPath, fileio::SystemCause cause)
 {
-    if (fileio::CurrentFileSystem().KindOf(targetPath) == fileio::EntryKind::Other)
+    if (files.KindOf(targetPath) == fileio::EntryKind::Other)
         return ApplyError{ApplyFailure::TargetNotRegular};
     return FileFailure(ApplyFailure::TargetMissing, cause);
 }
 
 namespace {
 
-ApplyResult Open(const std::string* targetPath, const std::string& patchPath, OpenPatch& patch)
+ApplyResult Open(fileio::FileSystem& files, const std::string* targetPath, const std::string& patchPath,
+                 OpenPatch& patch)
 {
     fileio::SystemCause targetCause{};
     fileio::SystemCause patchCause{};
-    const bool targetExists = !targetPath || fileio::FileExists(*targetPath, targetCause);
-    const bool patchExists = fileio::FileExists(patchPath, patchCause);
+    const bool targetExists = !targetPath || fileio::FileExists(files, *targetPath, targetCause);
+    const bool patchExists = fileio::FileExists(files, patchPath, patchCause);
     if (!targetExists && !patchExists)
         return ApplyError{ApplyFailure::BothMissing};
     if (!targetExists)
-        return MissingTarget(*targetPath, targetCause);
+        return MissingTarget(files, *targetPath, targetCause);
     if (!patchExists)
         return FileFailure(ApplyFailure::PatchMissing, patchCause);
-    patch.file = fileio::File::Open(patchPath, fileio::Access::Read);
+    patch.file = fileio::File::Open(files, patchPath, fileio::Access::Read);
     patch.length = patch.file.IsOpen() ? patch.file.SeekEnd() : -1;
     if (patch.length < 0)
         return FileFailure(ApplyFailure::PatchOpening, patch.file.Cause());
@@ -35,12 +36,13 @@ ApplyResult Open(const std::string* targetPath, const std::string& patchPath, Op
 
 } // namespace
 
-ApplyResult OpenPatchFor(const std::string& targetPath, const std::string& patchPath, OpenPatch& patch)
+ApplyResult OpenPatchFor(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                         OpenPatch& patch)
 {
-    return Open(&targetPath, patchPath, patch);
+    return Open(files, &targetPath, patchPath, patch);
 }
 
-ApplyResult OpenPatchAlone(const std::string& patchPath, OpenPatch& patch)
+ApplyResult OpenPatchAlone(fileio::FileSystem& files, const std::string& patchPath, OpenPatch& patch)
 {
-    return Open(nullptr, patchPath, patch);
+    return Open(files, nullptr, patchPath, patch);
 }

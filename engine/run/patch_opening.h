@@ -24,11 +24,12 @@ struct OpenPatch {
 // Looks for the file to patch and the patch, then opens the patch for reading, shared with other
 // readers, and reads its first bytes: the failure, in the words IPS users have always seen, when
 // one is missing or the patch cannot be opened.
-ApplyResult OpenPatchFor(const std::string& targetPath, const std::string& patchPath, OpenPatch& patch);
+ApplyResult OpenPatchFor(fileio::FileSystem& files, const std::string& targetPath, const std::string& patchPath,
+                         OpenPatch& patch);
 
 // Why no file to patch was found at targetPath, given the cause its lookup gave: it is missing,
 // or something other than a regular file stands there.
-ApplyError MissingTarget(const std::string& targetPath, fileio::SystemCause cause);
+ApplyError MissingTarget(fileio::FileSystem& files, const std::string& targetPath, fileio::SystemCause cause);
 
 // The same for a patch read without a file to apply it to.
-ApplyResult OpenPatchAlone(const std::string& patchPath, OpenPatch& patch);
+ApplyResult OpenPatchAlone(fileio::FileSystem& files, const std::string& patchPath, OpenPatch& patch);

@@ -22,11 +22,11 @@ constexpr std::int64_t kChunkSize = 1 << 20;
 constexpr std::size_t kLongestRecord = 1 << 20;
 constexpr std::int64_t kLongestMetadata = 64 << 10;
 
-std::variant<Fields, MakeError> ReadMetadata(const std::string& path)
+std::variant<Fields, MakeError> ReadMetadata(fileio::FileSystem& files, const std::string& path)
 {
     if (path.empty())
         return Fields{};
-    fileio::File file = fileio::File::Open(path, fileio::Access::Read);
+    fileio::File file = fileio::File::Open(files, path, fileio::Access::Read);
     if (!file.IsOpen())
         return FileFailure(MakeFailure::MetadataReading, file.Cause());
     const std::optional<std::int64_t> length = file.Length();
@@ -176,18 +176,19 @@ MakeResult WritePatch(const Source& current, const Source& original, const std::
     return std::nullopt;
 }
 
-MakeResult CreatePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                       ProgressPanel& panel, Language language, const std::string& metadataPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, Language language,
+                       const std::string& metadataPath, Notices& notices)
 {
     auto started =
-        StartWithSources(currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
+        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
     if (const auto* failure = std::get_if<MakeError>(&started))
         return *failure;
     auto& [current, original, currentLength, originalLength] = std::get<MeasuredSources>(started);
-    auto fields = ReadMetadata(metadataPath);
+    auto fields = ReadMetadata(files, metadataPath);
     if (const auto* failure = std::get_if<MakeError>(&fields))
         return *failure;
-    PatchOutput output(patchPath);
+    PatchOutput output(files, patchPath);
     if (const auto failure = output.StartFailure())
         return *failure;
     const Source currentSource{current, currentLength, MakeFailure::CurrentReading};
@@ -203,10 +204,12 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
 } // namespace
 } // namespace rup
 
-MakeResult MakeRUP(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const std::string& metadataPath, Notices* notices)
+MakeResult MakeRUP(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const std::string& metadataPath, Notices* notices)
 {
     return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return rup::CreatePatch(currentPath, originalPath, patchPath, progressPanel, language, metadataPath, told);
+        return rup::CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, metadataPath,
+                                told);
     });
 }

@@ -1,6 +1,7 @@
 // Making a NINJA 2.0 patch of one file from a changed file and its original.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/texts/language.h"
 #include "engine/make_result.h"
 #include "engine/texts/notices.h"
@@ -17,6 +18,6 @@
 // the patch), so memory stays the same whatever their size. Returns nothing on success, else the
 // failure (MessageOf gives its text); what else there is to tell goes to notices when given.
 // Every exit leaves the panel empty and every handle closed.
-MakeResult MakeRUP(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, const std::string& metadataPath = "",
-                   Notices* notices = nullptr);
+MakeResult MakeRUP(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   const std::string& metadataPath = "", Notices* notices = nullptr);

@@ -19,7 +19,7 @@ inline constexpr PatchRoom kRoom{
         return Describe(call.patch, call.patchLength, call.language, description.lines);
     },
     .make = [](const MakeCall& call) {
-        return MakeRUP(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+        return MakeRUP(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
                        call.options.metadataPath, call.notices);
     },
 };

@@ -91,17 +91,18 @@ bool CopyBack(fileio::File& target, HeaderChoice header, fileio::File& patched, 
 }
 
 // The checks that need only the paths: every file there, the file to patch first.
-SeriesResult CheckPresence(const std::string& targetPath, const std::vector<std::string>& patchPaths)
+SeriesResult CheckPresence(fileio::FileSystem& files, const std::string& targetPath,
+                           const std::vector<std::string>& patchPaths)
 {
     const std::size_t count = patchPaths.size();
     fileio::SystemCause cause{};
-    const bool targetExists = fileio::FileExists(targetPath, cause);
-    if (!targetExists && !fileio::FileExists(patchPaths.front()))
+    const bool targetExists = fileio::FileExists(files, targetPath, cause);
+    if (!targetExists && !fileio::FileExists(files, patchPaths.front()))
         return OfFile(ApplyFailure::BothMissing, count);
     if (!targetExists)
-        return SeriesError{0, count, MissingTarget(targetPath, cause)};
+        return SeriesError{0, count, MissingTarget(files, targetPath, cause)};
     for (std::size_t i = 0; i < count; ++i)
-        if (!fileio::FileExists(patchPaths[i], cause))
+        if (!fileio::FileExists(files, patchPaths[i], cause))
             return SeriesError{i + 1, count, FileFailure(ApplyFailure::PatchMissing, cause)};
     return std::nullopt;
 }
@@ -111,31 +112,33 @@ SeriesResult CheckPresence(const std::string& targetPath, const std::vector<std:
 // place.
 class WorkingCopies {
 public:
-    explicit WorkingCopies(const std::string& targetPath) : targetPath_(targetPath) {}
+    WorkingCopies(fileio::FileSystem& files, const std::string& targetPath) : files_(files), targetPath_(targetPath) {}
 
     // A new path for the next copy; empty when none could be found.
     const std::string& Next()
     {
         if (copies_.size() > 1)
             copies_.pop_front();
-        return copies_.emplace_back(targetPath_).Path();
+        return copies_.emplace_back(files_, targetPath_).Path();
     }
     const std::string& Current() const { return copies_.back().Path(); }
     // Gives up the copy Next() made, which a patch left unwritten: the one before is current again.
     void Drop() { copies_.pop_back(); }
 
 private:
+    fileio::FileSystem& files_;
     std::string targetPath_;
     std::list<ScratchPath> copies_;
 };
 
 // The first working copy: the file as the patches are to see it. On failure, why: the copy's
 // cause, a full disk say, unless only reading the file failed.
-std::optional<fileio::SystemCause> MakeFirstCopy(fileio::File& target, std::int64_t length, HeaderChoice header,
-                                                 const std::string& path, const fileio::CopyStep& step)
+std::optional<fileio::SystemCause> MakeFirstCopy(fileio::FileSystem& files, fileio::File& target, std::int64_t length,
+                                                 HeaderChoice header, const std::string& path,
+                                                 const fileio::CopyStep& step)
 {
     fileio::CreateFailure failure = fileio::CreateFailure::Other;
-    fileio::File copy = fileio::File::CreateNew(path, failure);
+    fileio::File copy = fileio::File::CreateNew(files, path, failure);
     if (copy.IsOpen() && CopyForPatches(target, length, header, copy, step) && copy.Close())
         return std::nullopt;
     return copy.Cause() != fileio::SystemCause::Unnamed ? copy.Cause() : target.Cause();
@@ -143,8 +146,9 @@ std::optional<fileio::SystemCause> MakeFirstCopy(fileio::File& target, std::int6
 
 // Every patch in turn into the working copies; the first failure. What the patches found goes
 // into done.
-SeriesResult ApplyAll(const std::vector<std::string>& patchPaths, const SeriesOptions& options, WorkingCopies& copies,
-                      SeriesDone& done, ProgressPanel& progressPanel, Language language)
+SeriesResult ApplyAll(fileio::FileSystem& files, const std::vector<std::string>& patchPaths,
+                      const SeriesOptions& options, WorkingCopies& copies, SeriesDone& done,
+                      ProgressPanel& progressPanel, Language language)
 {
     std::size_t alreadyIn = 0;
     done.reversed = false;
@@ -152,7 +156,7 @@ SeriesResult ApplyAll(const std::vector<std::string>& patchPaths, const SeriesOp
     for (std::size_t i = 0; i < count; ++i) {
         if (progressPanel.Cancelled())
             return OfFile(ApplyFailure::Cancelled, count);
-        const std::optional<PatchFormat> format = PatchFormatOfFile(patchPaths[i]);
+        const std::optional<PatchFormat> format = PatchFormatOfFile(files, patchPaths[i]);
         const bool inPlace = format != PatchFormat::Bps && format != PatchFormat::Ups;
         const std::string source = copies.Current();
         const std::string& output = inPlace ? copies.Current() : copies.Next();
@@ -161,7 +165,7 @@ SeriesResult ApplyAll(const std::vector<std::string>& patchPaths, const SeriesOp
         const ApplyOptions stepOptions{
             .ignoreChecksums = options.ignoreChecksums, .reverse = options.reverse, .extend = options.extend};
         const ApplyOutcome outcome =
-            ApplyPatchInto(source, patchPaths[i], output, stepOptions, progressPanel, language);
+            ApplyPatchInto(files, source, patchPaths[i], output, stepOptions, progressPanel, language);
         if (outcome.failure)
             return SeriesError{i + 1, count, *outcome.failure};
         if (outcome.alreadyPatched && !inPlace)
@@ -181,8 +185,9 @@ const std::string& DestinationOf(const std::string& targetPath, const SeriesOpti
 
 // Puts the whole result in the file's place, with the backup first when asked; what it found to
 // tell goes into notices.
-SeriesResult PutInPlace(const std::string& targetPath, fileio::File& target, const std::vector<std::string>& patchPaths,
-                        bool makeBackup, fileio::ReplacingFile& result, Notices& notices, ProgressPanel& panel)
+SeriesResult PutInPlace(fileio::FileSystem& files, const std::string& targetPath, fileio::File& target,
+                        const std::vector<std::string>& patchPaths, bool makeBackup, fileio::ReplacingFile& result,
+                        Notices& notices, ProgressPanel& panel)
 {
     const std::size_t count = patchPaths.size();
     // The result on the disk first: a backup must not take the place of the one there for a
@@ -193,8 +198,8 @@ SeriesResult PutInPlace(const std::string& targetPath, fileio::File& target, con
             return OfFile(ApplyFailure::TargetWriting, result.Contents().Cause(), count);
         std::vector<std::optional<fileio::FileId>> patchIds;
         for (const std::string& patch : patchPaths)
-            patchIds.push_back(fileio::IdOf(patch));
-        backup.emplace(targetPath, target, patchIds, panel);
+            patchIds.push_back(fileio::IdOf(files, patch));
+        backup.emplace(files, targetPath, target, patchIds, panel);
     }
     // From the new backup's rename to the result's, a signal would leave the file unpatched
     // with its older backup set aside.
@@ -219,18 +224,19 @@ SeriesResult PutInPlace(const std::string& targetPath, fileio::File& target, con
 
 // One run with the header choice made. The working copies stand beside the destination, which
 // one rename then gives the result.
-SeriesResult ApplyWith(const std::string& targetPath, fileio::File& target, std::int64_t length,
-                       const std::vector<std::string>& patchPaths, const SeriesOptions& options, SeriesDone& done,
-                       ProgressPanel& progressPanel, Language language)
+SeriesResult ApplyWith(fileio::FileSystem& files, const std::string& targetPath, fileio::File& target,
+                       std::int64_t length, const std::vector<std::string>& patchPaths, const SeriesOptions& options,
+                       SeriesDone& done, ProgressPanel& progressPanel, Language language)
 {
     const std::size_t count = patchPaths.size();
     const std::string& destination = DestinationOf(targetPath, options);
-    WorkingCopies copies(destination);
+    WorkingCopies copies(files, destination);
     if (copies.Next().empty())
         return OfFile(ApplyFailure::TargetWriting, count);
-    if (const auto failed = MakeFirstCopy(target, length, options.header, copies.Current(), CopyProgress(progressPanel)))
+    if (const auto failed = MakeFirstCopy(files, target, length, options.header, copies.Current(),
+                                          CopyProgress(progressPanel)))
         return CopyFailed(progressPanel, *failed, count);
-    if (SeriesResult failed = ApplyAll(patchPaths, options, copies, done, progressPanel, language))
+    if (SeriesResult failed = ApplyAll(files, patchPaths, options, copies, done, progressPanel, language))
         return failed;
     // Nothing to put in place: the file stays as it is, and no backup is made of it.
     if (done.alreadyPatched || options.checkOnly)
@@ -238,7 +244,7 @@ SeriesResult ApplyWith(const std::string& targetPath, fileio::File& target, std:
     if (progressPanel.Cancelled())
         return OfFile(ApplyFailure::Cancelled, count);
 
-    fileio::File patched = fileio::File::Open(copies.Current(), fileio::Access::Read);
+    fileio::File patched = fileio::File::Open(files, copies.Current(), fileio::Access::Read);
     const std::optional<std::int64_t> patchedLength = patched.IsOpen() ? patched.Length() : std::nullopt;
     if (!patchedLength)
         return OfFile(ApplyFailure::TargetWriting, patched.Cause(), count);
@@ -249,9 +255,9 @@ SeriesResult ApplyWith(const std::string& targetPath, fileio::File& target, std:
     // setuid and setgid bits dropped; a new file otherwise.
     std::optional<fileio::ReplacingFile> placed;
     if (options.outputPath.empty())
-        placed.emplace(fileio::ResolvedPath(targetPath), target);
+        placed.emplace(files, fileio::ResolvedPath(files, targetPath), target);
     else
-        placed.emplace(destination);
+        placed.emplace(files, destination);
     fileio::ReplacingFile& result = *placed;
     if (!result.IsOpen())
         return OfFile(ApplyFailure::TargetWriting, result.Cause(), count);
@@ -262,7 +268,7 @@ SeriesResult ApplyWith(const std::string& targetPath, fileio::File& target, std:
         const fileio::SystemCause written = result.Contents().Cause();
         return CopyFailed(progressPanel, written != fileio::SystemCause::Unnamed ? written : patched.Cause(), count);
     }
-    return PutInPlace(targetPath, target, patchPaths, options.makeBackup && options.outputPath.empty(), result,
+    return PutInPlace(files, targetPath, target, patchPaths, options.makeBackup && options.outputPath.empty(), result,
                       done.notices, progressPanel);
 }
 
@@ -282,28 +288,28 @@ SeriesResult AsNewFileWriting(SeriesResult result)
     return result;
 }
 
-SeriesResult Apply(const std::string& targetPath, const std::vector<std::string>& patchPaths,
+SeriesResult Apply(fileio::FileSystem& files, const std::string& targetPath, const std::vector<std::string>& patchPaths,
                    const SeriesOptions& options, SeriesDone& done, ProgressPanel& progressPanel, Language language,
                    fileio::File* checkedTarget)
 {
     const std::size_t count = patchPaths.size();
     if (count == 0)
         return std::nullopt;
-    if (SeriesResult failed = CheckPresence(targetPath, patchPaths))
+    if (SeriesResult failed = CheckPresence(files, targetPath, patchPaths))
         return failed;
     const bool intoNewFile = !options.outputPath.empty();
     if (intoNewFile) {
-        if (ApplyResult refused = RefusedOutput(options.outputPath, targetPath, patchPaths))
+        if (ApplyResult refused = RefusedOutput(files, options.outputPath, targetPath, patchPaths))
             return SeriesError{0, count, *refused};
     }
     // A file the patches could not be written into in place is refused, as when they are, though
     // the copy would replace it. Held from here until the copy is about to take its place, shared
     // with readers only: no other run changes it meanwhile.
-    if (fileio::SystemCause refusal{}; !intoNewFile && !fileio::MayWrite(targetPath, refusal))
+    if (fileio::SystemCause refusal{}; !intoNewFile && !fileio::MayWrite(files, targetPath, refusal))
         return OfFile(ApplyFailure::TargetOpening, refusal, count);
     fileio::File opened;
     if (!checkedTarget)
-        opened = fileio::File::Open(targetPath, fileio::Access::Read);
+        opened = fileio::File::Open(files, targetPath, fileio::Access::Read);
     fileio::File& target = checkedTarget ? *checkedTarget : opened;
     if (!target.IsOpen())
         return OfFile(ApplyFailure::TargetOpening, target.Cause(), count);
@@ -319,8 +325,9 @@ SeriesResult Apply(const std::string& targetPath, const std::vector<std::string>
     if (options.header == HeaderChoice::Add && headered)
         return SeriesError{0, count, HeaderFailure::HeaderPresent};
 
-    ScratchPath::RemoveLeftoversFor(DestinationOf(targetPath, options));
-    SeriesResult result = ApplyWith(targetPath, target, *length, patchPaths, options, done, progressPanel, language);
+    ScratchPath::RemoveLeftoversFor(files, DestinationOf(targetPath, options));
+    SeriesResult result = ApplyWith(files, targetPath, target, *length, patchPaths, options, done, progressPanel,
+                                    language);
     done.headerKept = !result && options.header == HeaderChoice::Strip;
     // A BPS or UPS patch that is not for the whole file may be for the file without its header:
     // then it goes there, and the header stays. Otherwise the first answer stands, unless the
@@ -328,7 +335,8 @@ SeriesResult Apply(const std::string& targetPath, const std::vector<std::string>
     if (IsWrongFile(result) && headered && options.header == HeaderChoice::AsItIs) {
         SeriesOptions stripped = options;
         stripped.header = HeaderChoice::Strip;
-        SeriesResult second = ApplyWith(targetPath, target, *length, patchPaths, stripped, done, progressPanel, language);
+        SeriesResult second = ApplyWith(files, targetPath, target, *length, patchPaths, stripped, done, progressPanel,
+                                        language);
         done.headerKept = !second;
         if (!second || second->patchNumber > result->patchNumber)
             result = second;
@@ -338,26 +346,27 @@ SeriesResult Apply(const std::string& targetPath, const std::vector<std::string>
 
 } // namespace
 
-SeriesResult ApplySeries(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                         const SeriesOptions& options, SeriesDone& done, ProgressPanel& progressPanel,
-                         Language language, fileio::File* checkedTarget)
+SeriesResult ApplySeries(fileio::FileSystem& files, const std::string& targetPath,
+                         const std::vector<std::string>& patchPaths, const SeriesOptions& options, SeriesDone& done,
+                         ProgressPanel& progressPanel, Language language, fileio::File* checkedTarget)
 {
     done = {};
     progressPanel.SetText(kCheckingText.In(language));
     progressPanel.ProcessMessages();
-    const SeriesResult result = Apply(targetPath, patchPaths, options, done, progressPanel, language, checkedTarget);
+    const SeriesResult result = Apply(files, targetPath, patchPaths, options, done, progressPanel, language, checkedTarget);
     progressPanel.SetText("");
     return result;
 }
 
-bool SeriesNeeded(const std::string& targetPath, std::size_t patchCount, const SeriesOptions& options)
+bool SeriesNeeded(fileio::FileSystem& files, const std::string& targetPath, std::size_t patchCount,
+                  const SeriesOptions& options)
 {
     if (SeriesNeeded(targetPath, std::nullopt, patchCount, options))
         return true;
     // Most files cannot have a header by their name alone: they are not opened twice.
     if (!HasCopierHeaderName(targetPath))
         return false;
-    const fileio::File target = fileio::File::Open(targetPath, fileio::Access::Read);
+    const fileio::File target = fileio::File::Open(files, targetPath, fileio::Access::Read);
     return SeriesNeeded(targetPath, target.IsOpen() ? target.Length() : std::nullopt, patchCount, options);
 }
 

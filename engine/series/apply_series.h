@@ -5,6 +5,7 @@
 // that fails, whichever it is, leaves the file as it was, byte for byte.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/apply_result.h"
 #include "engine/io/file_routines.h"
 #include "engine/texts/language.h"
@@ -81,14 +82,15 @@ struct SeriesDone {
 //
 // checkedTarget, for a check only (options.checkOnly), is the file at targetPath as the caller
 // opened it for reading, or tried to: the run reads it instead of opening it again.
-SeriesResult ApplySeries(const std::string& targetPath, const std::vector<std::string>& patchPaths,
-                         const SeriesOptions& options, SeriesDone& done, ProgressPanel& progressPanel,
-                         Language language, fileio::File* checkedTarget = nullptr);
+SeriesResult ApplySeries(fileio::FileSystem& files, const std::string& targetPath,
+                         const std::vector<std::string>& patchPaths, const SeriesOptions& options, SeriesDone& done,
+                         ProgressPanel& progressPanel, Language language, fileio::File* checkedTarget = nullptr);
 
 // Whether the patches need ApplySeries: more than one patch, a header choice other than the file
 // as it is, a new file for the result, or a copier header that the one patch might be meant to
 // miss.
-bool SeriesNeeded(const std::string& targetPath, std::size_t patchCount, const SeriesOptions& options);
+bool SeriesNeeded(fileio::FileSystem& files, const std::string& targetPath, std::size_t patchCount,
+                  const SeriesOptions& options);
 
 // The same for a file whose length is known: nothing when it could not be read.
 bool SeriesNeeded(const std::string& targetPath, std::optional<std::int64_t> targetLength, std::size_t patchCount,

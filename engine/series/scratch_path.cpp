@@ -48,9 +48,8 @@ bool IsBesideScratchNameFor(const std::string& name, const std::string& stem)
 // changed before now that no run holds open, which a run that reads or writes one does. A link
 // is neither followed nor removed. A journal of a working copy is never undone: the copy it
 // belongs to is dropped anyway.
-void RemoveLeftovers(const std::string& destination)
+void RemoveLeftovers(fileio::FileSystem& files, const std::string& destination)
 {
-    fileio::FileSystem& files = fileio::CurrentFileSystem();
     const fileio::FileTime now = files.Now();
     const std::string folder(fileio::FolderPart(destination));
     const std::string stem = StemFor(destination);
@@ -60,23 +59,23 @@ void RemoveLeftovers(const std::string& destination)
     for (const std::string& name : *names) {
         const std::string path = folder + name;
         const bool ours = IsScratchNameFor(name, stem) || IsBesideScratchNameFor(name, stem);
-        if (!ours || !fileio::IsRegularEntry(path))
+        if (!ours || !fileio::IsRegularEntry(files, path))
             continue;
-        fileio::File leftover = fileio::File::Open(path, fileio::Access::ReadWrite, fileio::Links::Refuse);
-        if (leftover.IsOpen() && leftover.ChangedBefore(now) && leftover.Id() == fileio::IdOf(path))
-            fileio::RemoveFile(path);
+        fileio::File leftover = fileio::File::Open(files, path, fileio::Access::ReadWrite, fileio::Links::Refuse);
+        if (leftover.IsOpen() && leftover.ChangedBefore(now) && leftover.Id() == fileio::IdOf(files, path))
+            fileio::RemoveFile(files, path);
     }
 }
 
 } // namespace
 
-ScratchPath::ScratchPath(const std::string& destination)
+ScratchPath::ScratchPath(fileio::FileSystem& files, const std::string& destination) : files_(files)
 {
-    const std::string resolved = fileio::ResolvedPath(destination);
+    const std::string resolved = fileio::ResolvedPath(files, destination);
     const std::string stem = std::string(fileio::FolderPart(resolved)) + StemFor(resolved);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string candidate = stem + fileio::RandomTail(kTailLetters, kTailLength) + "~";
-        if (fileio::CurrentFileSystem().EntryKindOf(candidate) == fileio::EntryKind::Missing) {
+        if (files.EntryKindOf(candidate) == fileio::EntryKind::Missing) {
             path_ = std::move(candidate);
             // Noted before the copy is made: a Ctrl+C while it is written removes it, as it does
             // the temporary file of a replacement.
@@ -86,11 +85,11 @@ ScratchPath::ScratchPath(const std::string& destination)
     }
 }
 
-void ScratchPath::RemoveLeftoversFor(const std::string& destination)
+void ScratchPath::RemoveLeftoversFor(fileio::FileSystem& files, const std::string& destination)
 {
-    const std::string resolved = fileio::ResolvedPath(destination);
-    RemoveLeftovers(resolved);
-    fileio::ReplacingFile::RemoveLeftoversFor(fileio::CurrentFileSystem(), resolved);
+    const std::string resolved = fileio::ResolvedPath(files, destination);
+    RemoveLeftovers(files, resolved);
+    fileio::ReplacingFile::RemoveLeftoversFor(files, resolved);
 }
 
 ScratchPath::~ScratchPath()
@@ -98,10 +97,10 @@ ScratchPath::~ScratchPath()
     if (path_.empty())
         return;
     fileio::ForgetTemporaryFile(path_.c_str());
-    fileio::RemoveFile(path_);
+    fileio::RemoveFile(files_, path_);
     // The journal an IPS patch that failed in the copy and could not undo itself left.
-    if (const std::string journal = fileio::UndoJournalPath(path_); fileio::IsRegularEntry(journal))
-        fileio::RemoveFile(journal);
+    if (const std::string journal = fileio::UndoJournalPath(path_); fileio::IsRegularEntry(files_, journal))
+        fileio::RemoveFile(files_, journal);
 }
 
 } // namespace series

@@ -31,11 +31,11 @@ bool ReadChunk(fileio::File& file, std::int64_t length, std::int64_t offset, uns
     return true;
 }
 
-MakeResult CreatePatch(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                       ProgressPanel& panel, Language language, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, Language language, Notices& notices)
 {
     auto started =
-        StartWithSources(currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
+        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
     if (const auto* failure = std::get_if<MakeError>(&started))
         return *failure;
     auto& [current, original, currentLength, originalLength] = std::get<MeasuredSources>(started);
@@ -44,7 +44,7 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
     if (!currentChunk || !originalChunk)
         return MakeFailure::NotEnoughMemory;
 
-    PatchOutput output(patchPath);
+    PatchOutput output(files, patchPath);
     if (const auto failure = output.StartFailure())
         return *failure;
     ups::HunkWriter writer(output);
@@ -74,10 +74,10 @@ MakeResult CreatePatch(const std::string& currentPath, const std::string& origin
 
 } // namespace
 
-MakeResult MakeUPS(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, Notices* notices)
+MakeResult MakeUPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language, Notices* notices)
 {
     return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return CreatePatch(currentPath, originalPath, patchPath, progressPanel, language, told);
+        return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, told);
     });
 }

@@ -1,6 +1,7 @@
 // Making a UPS patch from a changed file and its original.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/texts/language.h"
 #include "engine/make_result.h"
 #include "engine/texts/notices.h"
@@ -15,5 +16,6 @@
 // Returns nothing on success, else the failure (MessageOf gives its text); what else there is to tell goes to
 // notices when given. Every exit leaves the
 // panel empty and every handle closed.
-MakeResult MakeUPS(const std::string& currentPath, const std::string& originalPath, const std::string& patchPath,
-                   ProgressPanel& progressPanel, Language language, Notices* notices = nullptr);
+MakeResult MakeUPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                   const std::string& patchPath, ProgressPanel& progressPanel, Language language,
+                   Notices* notices = nullptr);

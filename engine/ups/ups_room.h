@@ -19,7 +19,7 @@ inline constexpr PatchRoom kRoom{
         return Describe(call.patch, call.patchLength, description.checksummed);
     },
     .make = [](const MakeCall& call) {
-        return MakeUPS(call.currentPath, call.originalPath, call.patchPath, call.panel, call.language, call.notices);
+        return MakeUPS(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language, call.notices);
     },
 };
 

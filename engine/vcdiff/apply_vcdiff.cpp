@@ -88,7 +88,7 @@ ApplyResult Check(const ChecksummedRun& run, const FileHeader& header, const Pat
         DiscardingSink sink;
         return WindowRun(run, header, summary, sink).Run();
     }
-    fileio::ReplacingFile aside(run.outputPath);
+    fileio::ReplacingFile aside(run.files, run.outputPath);
     if (!aside.IsOpen())
         return FileFailure(ApplyFailure::TargetOpening, aside.Cause());
     ResultOutput output(aside.Contents(), static_cast<std::int64_t>(summary.resultSize), run.panel);

@@ -26,10 +26,8 @@ const std::string kIpsPatch = std::string("PATCH\0\0\0\0\1Z", 11) + "EOF";
 
 class ApplyChoicesTest : public testing::Test {
 protected:
-    // The engine reads the disk, the window its file layer: the file is in both.
     std::string Put(const std::string& name, const std::string& bytes)
     {
-        testsupport::WriteFile(dir.Path(name), bytes);
         files.AddFile(dir.Path(name), bytes);
         return dir.Path(name);
     }
@@ -98,7 +96,7 @@ TEST_F(ApplyChoicesTest, AKeptHeaderIsAskedAboutBeforeAPatchWithoutChecksumsGoes
         window.BitBtn1Click();
         EXPECT_EQ(view.questions, c.answer ? std::vector<std::string>{std::string(app::kHeaderQuestionText.In(Language::English))}
                                            : std::vector<std::string>{}) << c.name;
-        EXPECT_EQ(testsupport::ReadFile(game), c.after.empty() ? kHeader + kImage : c.after) << c.name;
+        EXPECT_EQ(files.Contents(game), c.after.empty() ? kHeader + kImage : c.after) << c.name;
         EXPECT_EQ(view.messages.size(), c.after.empty() ? 0u : 1u) << c.name;
     }
 }
@@ -138,7 +136,7 @@ TEST_F(ApplyChoicesTest, AFileThePatchAlreadyMadeIsTurnedBackOnlyWhenTheUserSays
         ASSERT_EQ(view.questions.size(), 1u);
         EXPECT_EQ(view.questions[0], app::kTurnBackQuestionText.In(Language::English));
         EXPECT_EQ(view.messages.back(), (answer == Answer::Yes ? kTurnedBackText : kAlreadyPatchedText).In(Language::English));
-        EXPECT_EQ(testsupport::ReadFile(game), answer == Answer::Yes ? "abc" : "abd");
+        EXPECT_EQ(files.Contents(game), answer == Answer::Yes ? "abc" : "abd");
     }
     // A patch that cannot turn back gives nothing to ask.
     Fields(Put("game.bin", "abd"), Put("fix.bps", testsupport::BpsPatch("abc", "abd").targetRead("abd").bytes()));
@@ -166,8 +164,8 @@ TEST_F(ApplyChoicesTest, ANewFileIsAskedForBesideTheFileAndCancelRunsNothing)
     EXPECT_EQ(view.messages.back(), std::string(app::kApplyTexts.done.In(Language::English)) + "\n"
                                         + std::string(app::kResultWrittenToText.In(Language::English))
                                         + dir.Path("out.bin"));
-    EXPECT_EQ(testsupport::ReadFile(dir.Path("out.bin")), "Zbc");
-    EXPECT_EQ(testsupport::ReadFile(game), "abc");
+    EXPECT_EQ(files.Contents(dir.Path("out.bin")), "Zbc");
+    EXPECT_EQ(files.Contents(game), "abc");
 
     // The place chosen held for that run alone.
     window.MenuItemClick(MenuItem::Newfile1);
@@ -184,7 +182,7 @@ TEST_F(ApplyChoicesTest, IgnoredChecksumsLetAPatchForAnotherFileInAndTheDoneText
     Fields(game, Put("fix.ups", testsupport::UpsPatch::Between("xyz", "xyq").bytes()));
     window.BitBtn1Click();
     EXPECT_EQ(view.messages.back(), kChecksumsIgnoredText.In(Language::English));
-    EXPECT_EQ(testsupport::ReadFile(game), std::string("ab") + static_cast<char>('c' ^ 'z' ^ 'q'));
+    EXPECT_EQ(files.Contents(game), std::string("ab") + static_cast<char>('c' ^ 'z' ^ 'q'));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/command_flow.h"
 #include "tests/app/fake_command_view.h"
 #include "app/window_texts.h"
+#include "tests/support/memory_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ using app::PathField;
 
 // What the engine of a test command was given.
 struct EngineCall {
+    const fileio::FileSystem* files;
     std::vector<std::string> paths;
     app::CommandOptions options;
     Language language;
@@ -35,11 +37,12 @@ struct TestCommand {
                       std::vector<PathField> fields = {PathField::FileToPatch, PathField::PatchToApply})
     {
         return {texts, std::move(fields),
-                [this](const std::vector<std::string>& paths, const app::CommandOptions& options, ProgressPanel& panel,
-                       Language language, app::EngineNotes& told) {
+                [this](fileio::FileSystem& files, const std::vector<std::string>& paths,
+                       const app::CommandOptions& options, ProgressPanel& panel, Language language,
+                       app::EngineNotes& told) {
                     told.notices = notices;
                     told.doneLines = doneLines;
-                    calls.push_back({paths, options, language});
+                    calls.push_back({&files, paths, options, language});
                     panel.SetText("Checking for error(s)...");
                     if (during)
                         during();
@@ -68,8 +71,9 @@ protected:
     }
 
     FakeCommandView view;
+    testsupport::MemoryFileSystem files;
     app::ReadyTextPicker readyTexts;
-    app::CommandFlow flow{view, readyTexts};
+    app::CommandFlow flow{view, files, readyTexts};
     TestCommand command;
 };
 
@@ -78,6 +82,7 @@ TEST_F(CommandFlowTest, AFailureShowsTheEnginesMessageUnchangedAndRecordsNothing
     command.failure = "Target file and IPS file not found";
     flow.Run(command.Make());
     ASSERT_EQ(command.calls.size(), 1u);
+    EXPECT_EQ(command.calls[0].files, &files);
     EXPECT_EQ(command.calls[0].paths, (std::vector<std::string>{"/games/hero.bin", "/patches/fix.ips"}));
     EXPECT_EQ(command.calls[0].language, Language::English);
     ASSERT_EQ(view.shown.size(), 3u);

@@ -318,8 +318,8 @@ TEST_F(MainWindowTest, AFailedApplyShowsTheEngineMessageAndASuccessfulOneRecords
     EXPECT_TRUE(view.lists[0].empty());
     EXPECT_TRUE(ReadyTextOf(Language::English));
 
-    testsupport::WriteFile(dir.Path("game.bin"), "abc");
-    testsupport::WriteFile(dir.Path("fix.ips"), std::string("PATCH\0\0\1\0\1Z", 11) + "EOF");
+    files.AddFile(dir.Path("game.bin"), "abc");
+    files.AddFile(dir.Path("fix.ips"), std::string("PATCH\0\0\1\0\1Z", 11) + "EOF");
     view.texts[0] = dir.Path("game.bin");
     view.texts[1] = dir.Path("fix.ips");
     window.Thai1Click();
@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, AFailedApplyShowsTheEngineMessageAndASuccessfulOneRecords
     EXPECT_EQ(view.messages.back(), app::kApplyTexts.done.In(Language::Thai));
     EXPECT_EQ(view.lists[0], app::RecentList{dir.Path("game.bin")});
     EXPECT_EQ(view.lists[1], app::RecentList{dir.Path("fix.ips")});
-    EXPECT_EQ(testsupport::ReadFile(dir.Path("game.bin")), "aZc");
+    EXPECT_EQ(files.Contents(dir.Path("game.bin")), "aZc");
     EXPECT_TRUE(ReadyTextOf(Language::Thai));
 }
 
@@ -345,13 +345,13 @@ TEST_F(MainWindowTest, ARunStoppedByEscOrItsButtonLeavesTheFilesAndTheListsAlone
         {app::Page::MakeIps, Language::Thai, false},
     };
     window.FormCreate();
-    testsupport::WriteFile(dir.Path("game.bin"), std::string(64, 'a'));
-    testsupport::WriteFile(dir.Path("changed.bin"), std::string(64, 'b'));
-    testsupport::WriteFile(dir.Path("drop.bin"), "x");
+    files.AddFile(dir.Path("game.bin"), std::string(64, 'a'));
+    files.AddFile(dir.Path("changed.bin"), std::string(64, 'b'));
+    files.AddFile(dir.Path("drop.bin"), "x");
     testsupport::Patch patch;
     for (std::uint32_t offset = 0; offset < 32; ++offset)
         patch.record(offset, "Z");
-    testsupport::WriteFile(dir.Path("fix.ips"), patch.eof().bytes());
+    files.AddFile(dir.Path("fix.ips"), patch.eof().bytes());
     // A new patch's name: one that stands there would be asked about first.
     view.texts = {dir.Path("game.bin"), dir.Path("fix.ips"), dir.Path("changed.bin"), dir.Path("game.bin"),
                   dir.Path("new.ips")};
@@ -385,19 +385,20 @@ TEST_F(MainWindowTest, ARunStoppedByEscOrItsButtonLeavesTheFilesAndTheListsAlone
         EXPECT_EQ(view.captions[button], app::CaptionOf(button, c.language));
         EXPECT_EQ(view.messages.back(), applying ? "Cancelled: the file was left as it was"
                                                  : "ยกเลิกแล้ว ไม่ได้เขียนตัวแพตช์ และแฟ้มที่มีชื่อเดียวกับตัวแพตช์ยังคงเป็นเหมือนเดิม");
-        EXPECT_EQ(testsupport::ReadFile(dir.Path("game.bin")), std::string(64, 'a'));
-        EXPECT_EQ(testsupport::ReadFile(dir.Path("fix.ips")), patch.bytes());
+        EXPECT_EQ(files.Contents(dir.Path("game.bin")), std::string(64, 'a'));
+        EXPECT_EQ(files.Contents(dir.Path("fix.ips")), patch.bytes());
         for (const auto& list : view.lists)
             EXPECT_TRUE(list.empty());
     }
-    EXPECT_EQ(testsupport::NamesIn(dir), (std::vector<std::string>{"changed.bin", "drop.bin", "fix.ips", "game.bin"}));
+    EXPECT_EQ(files.NamesIn(testsupport::Utf8(dir.Root())),
+              (std::vector<std::string>{"changed.bin", "drop.bin", "fix.ips", "game.bin"}));
 }
 
 // The file of the page shown: the one to patch, or the original a patch's users compare theirs with.
 TEST_F(MainWindowTest, ChecksumsShowTheFileOfThePageShownAsInfoPrintsThemAndAFailureAsAnError)
 {
     window.FormCreate();
-    testsupport::WriteFile(dir.Path("game.bin"), "abc");
+    files.AddFile(dir.Path("game.bin"), "abc");
     const std::string abc = "Size: 3 bytes\nCRC32: 352441C2\nMD5: 900150983cd24fb0d6963f7d28e17f72\n"
                             "SHA-1: a9993e364706816aba3e25717850c26c9cd0d89d\nCopier header: none";
     for (const auto& [page, field] : {std::pair{app::Page::UseIps, PathField::FileToPatch},

@@ -25,8 +25,8 @@ const std::string kPatched = "0123AB6789";
 std::string EngineMessage(Language language, bool make)
 {
     testsupport::RecordingPanel panel;
-    return make ? testsupport::ShownMessage(MakeIPS("", "", "", panel, language), language)
-                : testsupport::ShownMessage(ApplyIPS("", "", false, panel, language), language);
+    return make ? testsupport::ShownMessage(MakeIPS(testsupport::Files(), "", "", "", panel, language), language)
+                : testsupport::ShownMessage(ApplyIPS(testsupport::Files(), "", "", false, panel, language), language);
 }
 
 class PatchCommandsTest : public testing::Test {
@@ -46,7 +46,7 @@ protected:
     testsupport::TempDir dir;
     FakeCommandView view;
     app::ReadyTextPicker readyTexts;
-    app::CommandFlow flow{view, readyTexts};
+    app::CommandFlow flow{view, testsupport::Files(), readyTexts};
 };
 
 TEST_F(PatchCommandsTest, ApplyWithEmptyFieldsShowsTheEnginesMessageAndRecordsNothing)
@@ -151,9 +151,8 @@ TEST_F(PatchCommandsTest, CreatePatchWritesTheCompactLayoutWhenAsked)
         flow.Run(app::CreatePatchCommand());
         testsupport::RecordingPanel panel;
         const std::string expected = dir.Path("expected.ips");
-        ASSERT_EQ(MakeIPS(dir.Path("current.bin"), dir.Path("original.bin"), expected, panel, Language::English,
-                          MakeOptions{.compact = compact}),
-                  std::nullopt);
+        ASSERT_EQ(MakeIPS(testsupport::Files(), dir.Path("current.bin"), dir.Path("original.bin"), expected, panel,
+                          Language::English, MakeOptions{.compact = compact}), std::nullopt);
         EXPECT_EQ(ReadFile(made), ReadFile(expected)) << (compact ? "compact" : "plain");
     }
     EXPECT_NE(ReadFile(dir.Path("compact.ips")), ReadFile(dir.Path("plain.ips")));

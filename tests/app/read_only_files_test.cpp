@@ -49,12 +49,13 @@ TEST(ReadOnlyFiles, AFileMarkedReadOnlyIsNotReplaced)
     } cases[] = {
         {"the patch to write", patch,
          [&] {
-             const MakeResult result = MakeIPS(current, original, patch, panel, Language::English);
+             const MakeResult result = MakeIPS(testsupport::Files(), current, original, patch, panel,
+                                               Language::English);
              return result && *result == MakeError(MakeFailure::PatchWriting, FailureCause::ReadOnly);
          }},
         {"the backup", target + ".bak",
          [&] {
-             const ApplyResult result = ApplyIPS(target, patch, true, panel, Language::English);
+             const ApplyResult result = ApplyIPS(testsupport::Files(), target, patch, true, panel, Language::English);
              return result && result->failure == ApplyFailure::BackupCreating &&
                     result->cause == FailureCause::ReadOnly && ReadFile(target) == "ABCD";
          }},

@@ -27,7 +27,6 @@ class SeveralPatchesTest : public testing::Test {
 protected:
     std::string Put(const std::string& name, const std::string& bytes)
     {
-        testsupport::WriteFile(dir.Path(name), bytes);
         files.AddFile(dir.Path(name), bytes);
         return dir.Path(name);
     }
@@ -55,7 +54,7 @@ TEST_F(SeveralPatchesTest, PatchesChosenTogetherShowInOrderGoInAsOneAndAreRecord
 
     Field(PathField::FileToPatch) = game;
     window.BitBtn1Click();
-    EXPECT_EQ(testsupport::ReadFile(game), "XbY");
+    EXPECT_EQ(files.Contents(game), "XbY");
     EXPECT_EQ(view.lists[app::Index(PathField::PatchToApply)], app::RecentList{"2 patches: b.ips, a.ips"});
 
     window.Thai1Click();
@@ -72,7 +71,7 @@ TEST_F(SeveralPatchesTest, PatchesChosenTogetherShowInOrderGoInAsOneAndAreRecord
     later.texts[app::Index(PathField::FileToPatch)] = Put("game.bin", "abc");
     later.texts[app::Index(PathField::PatchToApply)] = later.lists[app::Index(PathField::PatchToApply)].front();
     again.BitBtn1Click();
-    EXPECT_EQ(testsupport::ReadFile(game), "XbY");
+    EXPECT_EQ(files.Contents(game), "XbY");
 }
 
 TEST_F(SeveralPatchesTest, APatchThatFailsLeavesTheFileAsItWasAndIsNamedByItsPlace)
@@ -82,7 +81,7 @@ TEST_F(SeveralPatchesTest, APatchThatFailsLeavesTheFileAsItWasAndIsNamedByItsPla
     window.SpeedButton2Click();
     Field(PathField::FileToPatch) = game;
     window.BitBtn1Click();
-    EXPECT_EQ(testsupport::ReadFile(game), "abc");
+    EXPECT_EQ(files.Contents(game), "abc");
     EXPECT_EQ(view.messages.back().rfind("Patch 2 of 2: ", 0), 0u) << view.messages.back();
     EXPECT_TRUE(view.lists[app::Index(PathField::PatchToApply)].empty());
 }

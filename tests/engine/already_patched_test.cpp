@@ -46,11 +46,13 @@ TEST(AlreadyPatched, TheResultIsLeftAsItIsUnlessItIsToBeTurnedBack)
         const std::vector<std::string> patches(c.copies, folder.Path("fix.patch"));
         testsupport::RecordingPanel panel;
 
-        const ApplyOutcome checked = CheckPatch(target, patches.front(), panel, Language::English);
+        const ApplyOutcome checked = CheckPatch(testsupport::Files(), target, patches.front(), panel,
+                                                Language::English);
         EXPECT_FALSE(checked.Failed());
         EXPECT_TRUE(checked.alreadyPatched);
         const ApplyOutcome outcome =
-            ApplyPatches(target, patches, {.makeBackup = true, .reverse = c.reverse}, panel, Language::English);
+            ApplyPatches(testsupport::Files(), target, patches, {.makeBackup = true, .reverse = c.reverse}, panel,
+                         Language::English);
         EXPECT_EQ(MessageOf(outcome, Language::English), "");
         EXPECT_EQ(outcome.alreadyPatched, c.alreadyPatched);
         EXPECT_EQ(outcome.reversed, c.reversed);

@@ -87,9 +87,9 @@ TEST(Cancel, AStoppedMakeLeavesTheOldPatch)
         const std::vector<std::string> names = testsupport::NamesIn(folder);
         StopAtEveryPause(
             [&](StoppingPanel& panel) {
-                const MakeResult result = MakePatch(folder.Path("current.bin"), folder.Path("original.bin"),
-                                                    folder.Path("old.patch"), panel, Language::English,
-                                                    {.format = row.format});
+                const MakeResult result = MakePatch(testsupport::Files(), folder.Path("current.bin"),
+                                                    folder.Path("original.bin"), folder.Path("old.patch"), panel,
+                                                    Language::English, {.format = row.format});
                 if (!result)
                     return false;
                 EXPECT_EQ(*result, MakeError(MakeFailure::Cancelled));
@@ -115,9 +115,8 @@ TEST(Cancel, AStoppedApplyLeavesTheFileAsItWas)
             continue;
         const std::string patch = patches.Path(std::string(row.word) + ".patch");
         testsupport::RecordingPanel quiet;
-        ASSERT_EQ(MakePatch(patches.Path("current.bin"), patches.Path("original.bin"), patch, quiet, Language::English,
-                            {.format = row.format}),
-                  std::nullopt)
+        ASSERT_EQ(MakePatch(testsupport::Files(), patches.Path("current.bin"), patches.Path("original.bin"), patch,
+                            quiet, Language::English, {.format = row.format}), std::nullopt)
             << row.name;
         runs.push_back({patch});
     }
@@ -131,7 +130,8 @@ TEST(Cancel, AStoppedApplyLeavesTheFileAsItWas)
         WriteFile(target, files.original);
         StopAtEveryPause(
             [&](StoppingPanel& panel) {
-                const ApplyOutcome outcome = ApplyPatches(target, run, {.makeBackup = true}, panel, Language::English);
+                const ApplyOutcome outcome = ApplyPatches(testsupport::Files(), target, run, {.makeBackup = true},
+                                                          panel, Language::English);
                 if (!outcome.Failed())
                     return false;
                 EXPECT_EQ(MessageOf(outcome, Language::English), "Cancelled: the file was left as it was");

@@ -68,14 +68,14 @@ TEST(PeerPatches, EachTurnsTheOriginalIntoTheCurrentFileAndRefusesAFileOneByteOf
             testsupport::RecordingPanel panel;
 
             WriteFile(target, original);
-            const ApplyOutcome outcome = ApplyPatch(target, patch, {}, panel, Language::English);
+            const ApplyOutcome outcome = ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English);
             EXPECT_EQ(MessageOf(outcome, Language::English), "");
             EXPECT_FALSE(outcome.reversed);
             EXPECT_TRUE(ReadFile(target) == current);
             applied += 1;
 
             WriteFile(target, offByOne);
-            const ApplyOutcome other = ApplyPatch(target, patch, {}, panel, Language::English);
+            const ApplyOutcome other = ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English);
             if (RefusesAnotherFile(outcome.format)) {
                 ASSERT_TRUE(other.failure);
                 EXPECT_TRUE(other.failure->failure == ApplyFailure::WrongFile

@@ -53,20 +53,21 @@ const Case kPhases[] = {
     {"whole-file copy",
      [](const std::string& path, fileio::File& file, ProgressPanel& panel) {
          fileio::CreateFailure failure{};
-         fileio::File copy = fileio::File::CreateNew(path + ".copy", failure);
+         fileio::File copy = fileio::File::CreateNew(testsupport::Files(), path + ".copy", failure);
          const bool copied = file.CopyTo(copy, CopyProgress(panel));
          copy.Close();
-         fileio::RemoveFile(path + ".copy");
+         fileio::RemoveFile(testsupport::Files(), path + ".copy");
          return copied;
      }},
     {"backup",
      [](const std::string& path, fileio::File& file, ProgressPanel& panel) {
-         const BackupCopy backup(path, file, {}, panel);
+         const BackupCopy backup(testsupport::Files(), path, file, {}, panel);
          return !backup.Failure();
      }},
     {"undo journal",
      [](const std::string& path, fileio::File& file, ProgressPanel& panel) {
-         fileio::UndoJournal journal(path, file, {{0, kSize}}, {{0, kSize}}, kSize, kSize, CopyProgress(panel));
+         fileio::UndoJournal journal(testsupport::Files(), path, file, {{0, kSize}}, {{0, kSize}}, kSize, kSize,
+                                     CopyProgress(panel));
          return journal.IsOpen() && journal.Commit() == fileio::UndoJournal::Outcome::Committed;
      }},
     {"CRC-32 of the file",
@@ -88,7 +89,7 @@ TEST(PhaseProgress, EachPhaseReportsUpToTheWholeFile)
         const testsupport::TempDir folder;
         const std::string path = folder.Path("file.bin");
         WriteFile(path, bytes);
-        fileio::File file = fileio::File::Open(path, fileio::Access::ReadWrite);
+        fileio::File file = fileio::File::Open(testsupport::Files(), path, fileio::Access::ReadWrite);
         PhasePanel panel(false);
         ASSERT_TRUE(c.phase(path, file, panel));
         ASSERT_FALSE(panel.reports.empty());
@@ -111,7 +112,7 @@ TEST(PhaseProgress, EachPhaseStopsAtItsFirstReportAndLeavesNothing)
         const std::string path = folder.Path("file.bin");
         WriteFile(path, bytes);
         {
-            fileio::File file = fileio::File::Open(path, fileio::Access::ReadWrite);
+            fileio::File file = fileio::File::Open(testsupport::Files(), path, fileio::Access::ReadWrite);
             PhasePanel panel(true);
             EXPECT_FALSE(c.phase(path, file, panel));
             EXPECT_EQ(panel.reports.size(), 1u) << "went on after it was stopped";

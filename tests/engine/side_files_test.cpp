@@ -80,7 +80,7 @@ TEST(SideFiles, AreOwnerOnlyWhileTheRunLasts)
         for (const std::string& name : c.patches)
             patches.push_back(dir.Path(name));
         SideFileWatch watch(dir);
-        const ApplyOutcome outcome = ApplyPatches(target, patches, {}, watch, Language::English);
+        const ApplyOutcome outcome = ApplyPatches(testsupport::Files(), target, patches, {}, watch, Language::English);
         EXPECT_FALSE(outcome.Failed()) << c.what << ": " << MessageOf(outcome, Language::English);
         EXPECT_FALSE(watch.seen.empty()) << c.what;
         for (const auto& [name, mode] : watch.seen)
@@ -119,7 +119,7 @@ TEST(SideFiles, OneRuleForSetIdBitsAndHardLinksInEveryFormat)
 
         WriteFile(target, "ABCDEFGH");
         ASSERT_EQ(::chmod(target.c_str(), 04750), 0);
-        const ApplyOutcome setId = ApplyPatches(target, patches, {}, panel, Language::English);
+        const ApplyOutcome setId = ApplyPatches(testsupport::Files(), target, patches, {}, panel, Language::English);
         EXPECT_FALSE(setId.Failed()) << c.what << ": " << MessageOf(setId, Language::English);
         EXPECT_EQ(setId.notices, c.newFile ? Notices{Notice::SetIdBitsDropped} : Notices{}) << c.what;
         struct stat status {};
@@ -130,11 +130,11 @@ TEST(SideFiles, OneRuleForSetIdBitsAndHardLinksInEveryFormat)
         WriteFile(target, "ABCDEFGH");
         const std::string otherName = dir.Path("tool-link");
         ASSERT_EQ(::link(target.c_str(), otherName.c_str()), 0);
-        const ApplyOutcome outcome = ApplyPatches(target, patches, {}, panel, Language::English);
+        const ApplyOutcome outcome = ApplyPatches(testsupport::Files(), target, patches, {}, panel, Language::English);
         EXPECT_EQ(MessageOf(outcome, Language::English), c.newFile ? linked : "") << c.what;
         if (patches.size() == 1) {
-            EXPECT_EQ(MessageOf(CheckPatch(target, patches.front(), panel, Language::English), Language::English),
-                      MessageOf(outcome, Language::English))
+            EXPECT_EQ(MessageOf(CheckPatch(testsupport::Files(), target, patches.front(), panel, Language::English),
+                                Language::English), MessageOf(outcome, Language::English))
                 << c.what;
         }
         const Bytes expected = c.newFile ? "ABCDEFGH" : "xBCDEFGH";
@@ -174,8 +174,8 @@ TEST(SideFiles, AKilledSeriesLeftoversGoAtTheNextRunOfAnyKind)
         testsupport::DateFromNow(newer, std::chrono::hours(1));
         testsupport::RecordingPanel panel;
         const ApplyOutcome outcome = c.check
-            ? CheckPatch(target, dir.Path(c.patch), panel, Language::English)
-            : ApplyPatch(target, dir.Path(c.patch), {}, panel, Language::English);
+            ? CheckPatch(testsupport::Files(), target, dir.Path(c.patch), panel, Language::English)
+            : ApplyPatch(testsupport::Files(), target, dir.Path(c.patch), {}, panel, Language::English);
         EXPECT_FALSE(outcome.Failed()) << c.what << ": " << MessageOf(outcome, Language::English);
         for (const std::string& name : left)
             EXPECT_FALSE(testsupport::Exists(dir.Path(name))) << c.what << ": " << name;

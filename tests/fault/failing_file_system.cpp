@@ -327,9 +327,13 @@ private:
 };
 
 FailingFileSystem failing;
-const fileio::ScopedFileSystem installed(failing);
 
 } // namespace
+
+fileio::FileSystem& Files()
+{
+    return failing;
+}
 
 std::size_t OpenFiles()
 {

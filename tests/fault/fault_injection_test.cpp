@@ -52,7 +52,7 @@ const std::string kLanguages[] = {"English", "Thai"};
 // Whether the file can be opened unshared again, as the next run of the program would.
 bool Unlocked(const std::string& path)
 {
-    return fileio::File::Open(path, fileio::Access::ReadWrite).IsOpen();
+    return fileio::File::Open(faultseam::Files(), path, fileio::Access::ReadWrite).IsOpen();
 }
 
 std::set<std::string> NamesIn(const std::filesystem::path& folder)
@@ -207,8 +207,10 @@ private:
     std::map<std::string, std::string> findings_;
 };
 
-using InPlaceApply = ApplyResult (*)(const std::string&, const std::string&, bool, ProgressPanel&, Language, Notices*);
-using InPlaceCheck = ApplyResult (*)(const std::string&, const std::string&, ProgressPanel&, Language, Notices*);
+using InPlaceApply = ApplyResult (*)(fileio::FileSystem&, const std::string&, const std::string&, bool, ProgressPanel&,
+                                     Language, Notices*);
+using InPlaceCheck = ApplyResult (*)(fileio::FileSystem&, const std::string&, const std::string&, ProgressPanel&,
+                                     Language, Notices*);
 
 struct ApplyCase {
     const char* name;
@@ -258,7 +260,7 @@ Run ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int nt
     {
         const Injection injection(kind, nth, then);
         result.message = ShownMessage(
-            c.apply(target, patch, c.makeBackup, panel, LanguageFromName(language), &notices),
+            c.apply(faultseam::Files(), target, patch, c.makeBackup, panel, LanguageFromName(language), &notices),
             LanguageFromName(language));
         journal = injection.Journal();
         result.fired = injection.Fired();
@@ -294,13 +296,13 @@ Run ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int nt
             // The undoing, or the removal of a journal cut short, failed as well: a check only
             // tells of a whole journal, and the next apply undoes it before it patches.
             testsupport::RecordingPanel quiet;
-            const ApplyResult checked = c.check(target, patch, quiet, Language::English, nullptr);
+            const ApplyResult checked = c.check(faultseam::Files(), target, patch, quiet, Language::English, nullptr);
             const bool halfPatched = checked && checked->failure == ApplyFailure::HalfPatched;
             expect(!checked || halfPatched, "the next check passes or tells of the half-patched file");
             expect(halfPatched || testsupport::ReadFile(target) == kTarget,
                    "a journal cut short leaves the target as it was");
             expect(testsupport::Exists(undo), "a check leaves the journal");
-            expect(!c.apply(target, patch, false, quiet, Language::English, nullptr),
+            expect(!c.apply(faultseam::Files(), target, patch, false, quiet, Language::English, nullptr),
                    "the next apply after a failed undoing passes");
             expect(!testsupport::Exists(undo), "the next apply removes the journal");
             expect(testsupport::ReadFile(target) == c.patched, "the next apply patches the file undone");
@@ -320,7 +322,7 @@ Run ApplyOnce(const ApplyCase& c, const std::string& language, Kind kind, int nt
         AgeFiles(leftovers);
         testsupport::WriteFile(target, kTarget);
         testsupport::RecordingPanel quiet;
-        expect(!c.apply(target, patch, c.makeBackup, quiet, LanguageFromName(language), nullptr),
+        expect(!c.apply(faultseam::Files(), target, patch, c.makeBackup, quiet, LanguageFromName(language), nullptr),
                "a run after the failure succeeds");
         expect(std::none_of(leftovers.begin(), leftovers.end(), testsupport::Exists),
                "the next run removes what a failed removal left");
@@ -374,7 +376,8 @@ struct ChecksummedCase {
 ApplyOutcome ApplyChecksummedCase(const ChecksummedCase& c, const std::string& target, const std::string& patch,
                                   ProgressPanel& panel, Language language)
 {
-    return ApplyPatch(target, patch, {.makeBackup = c.makeBackup, .reverse = true}, panel, language);
+    return ApplyPatch(faultseam::Files(), target, patch, {.makeBackup = c.makeBackup, .reverse = true}, panel,
+                      language);
 }
 
 const Bytes kLongSource = testsupport::Pattern(2'500'000);
@@ -574,8 +577,9 @@ Run SeriesApplyOnce(const std::string& language, Kind kind, int nth, int then, F
     series::SeriesDone done;
     {
         const Injection injection(kind, nth, then);
-        const series::SeriesResult failed = series::ApplySeries(target, patches, {.makeBackup = true}, done,
-                                                                panel, LanguageFromName(language));
+        const series::SeriesResult failed = series::ApplySeries(faultseam::Files(), target, patches,
+                                                                {.makeBackup = true}, done, panel,
+                                                                LanguageFromName(language));
         result.message = failed ? series::MessageOf(*failed, LanguageFromName(language)) : "";
         journal = injection.Journal();
         result.fired = injection.Fired();
@@ -637,7 +641,7 @@ Run SeriesApplyOnce(const std::string& language, Kind kind, int nth, int then, F
         AgeFiles(leftovers);
         testsupport::WriteFile(target, kTarget);
         testsupport::RecordingPanel quiet;
-        expect(!series::ApplySeries(target, patches, {.makeBackup = true}, done, quiet,
+        expect(!series::ApplySeries(faultseam::Files(), target, patches, {.makeBackup = true}, done, quiet,
                                     LanguageFromName(language)),
                "a run after the failure succeeds");
         expect(std::none_of(leftovers.begin(), leftovers.end(), testsupport::Exists),
@@ -678,7 +682,7 @@ TEST(Leftovers, OnlyRegularFilesAreOpenedAndNoLinkIsFollowed)
     std::vector<Call> journal;
     {
         const Injection journalOnly(Kind::Open, 0);
-        fileio::ReplacingFile file(folder.Path("out.ips"));
+        fileio::ReplacingFile file(faultseam::Files(), folder.Path("out.ips"));
         ASSERT_TRUE(file.IsOpen());
         journal = journalOnly.Journal();
     }
@@ -730,8 +734,8 @@ MakeFixture MadeWithoutFaults(const char* name, const std::string& patchName)
     testsupport::WriteFile(folder.Path("new.bin"), f.current);
     testsupport::WriteFile(folder.Path("old.bin"), f.original);
     testsupport::RecordingPanel quiet;
-    EXPECT_FALSE(MakePatch(folder.Path("new.bin"), folder.Path("old.bin"), folder.Path(patchName), quiet,
-                           Language::English));
+    EXPECT_FALSE(MakePatch(faultseam::Files(), folder.Path("new.bin"), folder.Path("old.bin"), folder.Path(patchName),
+                           quiet, Language::English));
     f.patch = testsupport::ReadFile(folder.Path(patchName));
     return f;
 }
@@ -798,7 +802,8 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
     {
         const Injection injection(kind, nth, then);
         result.message = ShownMessage(
-            MakePatch(current, original, patch, panel, LanguageFromName(language), options, &notices),
+            MakePatch(faultseam::Files(), current, original, patch, panel, LanguageFromName(language), options,
+                      &notices),
             LanguageFromName(language));
         journal = injection.Journal();
         result.fired = injection.Fired();
@@ -845,7 +850,7 @@ Run MakeOnce(const MakeFixture& f, const std::optional<Bytes>& older, const std:
     if (!leftovers.empty()) {
         AgeFiles(leftovers);
         testsupport::RecordingPanel quiet;
-        expect(!MakePatch(current, original, patch, quiet, LanguageFromName(language), options),
+        expect(!MakePatch(faultseam::Files(), current, original, patch, quiet, LanguageFromName(language), options),
                "a run after the failure succeeds");
         expect(std::none_of(leftovers.begin(), leftovers.end(), testsupport::Exists),
                "the next run removes what a failed removal left");
@@ -924,7 +929,8 @@ TEST(Durability, TheBackupIsOnDiskBeforeTheJournalGoes)
         testsupport::WriteFile(folder.Path("fix.ips"), c.patch);
         testsupport::RecordingPanel panel;
         const Injection journalOnly(Kind::Open, 0);
-        ASSERT_EQ(ShownMessage(c.apply(target, folder.Path("fix.ips"), true, panel, Language::English, nullptr)), "")
+        ASSERT_EQ(ShownMessage(c.apply(faultseam::Files(), target, folder.Path("fix.ips"), true, panel,
+                                       Language::English, nullptr)), "")
             << c.name;
         const auto& journal = journalOnly.Journal();
         const auto journalGoes = std::find_if(journal.begin(), journal.end(), [&](const Call& call) {
@@ -946,7 +952,8 @@ TEST(Durability, ThePatchedTargetIsOnDiskBeforeSuccessIsReported)
         testsupport::WriteFile(folder.Path("fix.ips"), c.patch);
         testsupport::RecordingPanel panel;
         const Injection journalOnly(Kind::Open, 0);
-        ASSERT_EQ(ShownMessage(c.apply(target, folder.Path("fix.ips"), c.makeBackup, panel, Language::English, nullptr)), "")
+        ASSERT_EQ(ShownMessage(c.apply(faultseam::Files(), target, folder.Path("fix.ips"), c.makeBackup, panel,
+                                       Language::English, nullptr)), "")
             << c.name;
         const auto& journal = journalOnly.Journal();
         EXPECT_EQ(MissingForDurability(journal, target, journal.size()), "") << c.name << "\n" << Describe(journal);
@@ -964,7 +971,8 @@ TEST(Holding, TheTargetIsOpenedOnceAndHeldToItsLastWrite)
         testsupport::WriteFile(folder.Path("fix.ips"), c.patch);
         testsupport::RecordingPanel panel;
         const Injection journalOnly(Kind::Open, 0);
-        ASSERT_EQ(ShownMessage(c.apply(target, folder.Path("fix.ips"), c.makeBackup, panel, Language::English, nullptr)), "")
+        ASSERT_EQ(ShownMessage(c.apply(faultseam::Files(), target, folder.Path("fix.ips"), c.makeBackup, panel,
+                                       Language::English, nullptr)), "")
             << c.name;
         const auto& journal = journalOnly.Journal();
         const auto opens = std::count_if(journal.begin(), journal.end(), [&](const Call& call) {
@@ -1007,7 +1015,7 @@ TEST(Holding, ACheckOpensTheFileAndThePatchOnceEach)
         testsupport::RecordingPanel panel;
         CheckFigures figures;
         const Injection journalOnly(Kind::Open, 0);
-        const ApplyOutcome outcome = CheckPatches(target, {patch}, {}, panel, Language::English, &figures);
+        const ApplyOutcome outcome = CheckPatches(faultseam::Files(), target, {patch}, {}, panel, Language::English, &figures);
         ASSERT_FALSE(outcome.Failed()) << c.name << ": " << MessageOf(outcome, Language::English);
         EXPECT_TRUE(figures.target && figures.firstPatch) << c.name;
         const auto& journal = journalOnly.Journal();
@@ -1087,7 +1095,8 @@ TEST(Backup, AFailedApplyLeavesTheBackupThatStoodThere)
             testsupport::RecordingPanel panel;
             const Injection injection(c.kind, nth);
             const std::vector<std::string> patches(static_cast<std::size_t>(c.patchTimes), patch);
-            const bool failed = ApplyPatches(target, patches, {.makeBackup = true}, panel, Language::English).Failed();
+            const bool failed = ApplyPatches(faultseam::Files(), target, patches, {.makeBackup = true}, panel,
+                                             Language::English).Failed();
             return std::make_pair(failed, injection.Journal());
         };
         const std::vector<Call> calls = run(0).second;
@@ -1143,9 +1152,10 @@ TEST(CausesUnderFaults, AFailedCallNamesItsCauseUnderTheMessage)
             testsupport::RecordingPanel panel;
             const Injection injection(c.kind, nth);
             const std::string message =
-                c.make ? ShownMessage(MakeIPS(folder.Path("new.bin"), folder.Path("old.bin"), folder.Path("made.ips"),
-                                              panel, Language::English))
-                       : ShownMessage(ApplyIPS(target, folder.Path("fix.ips"), true, panel, Language::English));
+                c.make ? ShownMessage(MakeIPS(faultseam::Files(), folder.Path("new.bin"), folder.Path("old.bin"),
+                                              folder.Path("made.ips"), panel, Language::English))
+                       : ShownMessage(ApplyIPS(faultseam::Files(), target, folder.Path("fix.ips"), true, panel,
+                                               Language::English));
             return std::make_pair(message, injection.Journal());
         };
         const int nth = NthCallOn(run(0).second, c.kind, c.file);
@@ -1163,9 +1173,8 @@ TEST(Durability, AMadePatchIsOnDiskBeforeSuccessIsReported)
     testsupport::WriteFile(folder.Path("old.bin"), f.original);
     testsupport::RecordingPanel panel;
     const Injection journalOnly(Kind::Open, 0);
-    ASSERT_EQ(ShownMessage(MakeIPS(folder.Path("new.bin"), folder.Path("old.bin"), folder.Path("made.ips"), panel,
-                                   Language::English)),
-              "");
+    ASSERT_EQ(ShownMessage(MakeIPS(faultseam::Files(), folder.Path("new.bin"), folder.Path("old.bin"),
+                                   folder.Path("made.ips"), panel, Language::English)), "");
     const auto& journal = journalOnly.Journal();
     EXPECT_EQ(MissingForDurability(journal, folder.Path("made.ips"), journal.size()), "") << Describe(journal);
 }

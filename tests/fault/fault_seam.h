@@ -7,6 +7,8 @@
 // rival process would; otherwise, and outside an Injection, every call goes straight through.
 #pragma once
 
+#include "engine/io/file_system.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -50,6 +52,10 @@ public:
     bool Fired() const;     // whether the nth call came
     bool ThenFired() const; // whether the then-th call after it came
 };
+
+// The file system a fault test hands the engine: the failing one where that seam is linked, the
+// platform's own under the link seam, which catches its calls below.
+fileio::FileSystem& Files();
 
 // How many files the process holds open now, as the seam can tell.
 std::size_t OpenFiles();

@@ -48,7 +48,7 @@ TEST(ReservationHoles, AFailedApplyGivesBackTheRoomItTookInHoles)
         ApplyResult result;
         {
             const faultseam::Injection injection(c.kind, c.nth);
-            result = ApplyIPS(target, dir.Path("p.ips"), false, panel, Language::English);
+            result = ApplyIPS(faultseam::Files(), target, dir.Path("p.ips"), false, panel, Language::English);
             ASSERT_TRUE(injection.Fired()) << where;
         }
         ASSERT_TRUE(result) << where;

@@ -49,7 +49,7 @@ const Case kCases[] = {
 
 bool Unlocked(const std::string& path)
 {
-    return fileio::File::Open(path, fileio::Access::ReadWrite).IsOpen();
+    return fileio::File::Open(faultseam::Files(), path, fileio::Access::ReadWrite).IsOpen();
 }
 
 bool InLanguage(const std::string& message, Language language)
@@ -101,15 +101,15 @@ Once RunOnce(const Case& c, Language language, Kind kind, int nth, int then, std
     Once once;
     {
         const Injection injection(kind, nth, then);
-        fileio::File patch = fileio::File::Open(patchPath, fileio::Access::Read);
-        fileio::File source = fileio::File::Open(target, fileio::Access::ReadWrite);
+        fileio::File patch = fileio::File::Open(faultseam::Files(), patchPath, fileio::Access::Read);
+        fileio::File source = fileio::File::Open(faultseam::Files(), target, fileio::Access::ReadWrite);
         const std::int64_t patchLength = patch.IsOpen() ? patch.SeekEnd() : -1;
         const std::int64_t sourceLength = source.IsOpen() ? source.SeekEnd() : -1;
         if (patchLength < 0 || sourceLength < 0) {
             result = ApplyError{ApplyFailure::TargetOpening};
         } else {
-            const ChecksummedRun run{patch, patchLength, source, sourceLength, target, target, c.makeBackup,
-                                     false, panel, notices, c.reverseAsked};
+            const ChecksummedRun run{faultseam::Files(), patch, patchLength, source, sourceLength, target, target,
+                                     c.makeBackup, false, panel, notices, c.reverseAsked};
             RunVerdict verdict;
             result = rup::Apply(run, false, verdict);
         }

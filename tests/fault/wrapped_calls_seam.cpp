@@ -80,6 +80,11 @@ int ModeArgument(int flags, va_list arguments)
 
 } // namespace
 
+fileio::FileSystem& Files()
+{
+    return fileio::PlatformFileSystem();
+}
+
 std::size_t OpenFiles()
 {
     const auto entries = std::filesystem::directory_iterator("/proc/self/fd");

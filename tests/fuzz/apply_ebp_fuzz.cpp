@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testsupport::WriteFile(patchPath, patch);
     PatchSummary summary;
     testsupport::RecordingPanel panel;
-    if (!DescribeIPS(patchPath, summary) && !summary.recordAtEofOffset
-        && !ApplyIPS(targetPath, patchPath, false, panel, Language::English)) {
+    if (!DescribeIPS(testsupport::Files(), patchPath, summary) && !summary.recordAtEofOffset
+        && !ApplyIPS(testsupport::Files(), targetPath, patchPath, false, panel, Language::English)) {
         fuzzcheck::Check(outcome.message.empty(), "an IPS patch without a record at EOF applies as EBP");
         fuzzcheck::CheckSame(outcome.patched, testsupport::ReadFile(targetPath), "as EBP it gives IPS's bytes");
     }

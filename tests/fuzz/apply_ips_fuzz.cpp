@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testsupport::RecordingPanel panel;
     const Language language = thai ? Language::Thai : Language::English;
     const std::string message =
-        testsupport::ShownMessage(ApplyIPS(targetPath, patchPath, makeBackup, panel, language), language);
+        testsupport::ShownMessage(ApplyIPS(testsupport::Files(), targetPath, patchPath, makeBackup, panel, language),
+                                  language);
     const referenceips::Outcome expected = referenceips::Apply(target, patch);
 
     if (thai)

@@ -43,13 +43,14 @@ struct Ran {
 
 Ran RunOnce(const std::string& target, const std::string& patchPath, bool checkOnly, bool ignoreChecksums)
 {
-    fileio::File patch = fileio::File::Open(patchPath, fileio::Access::Read);
+    fileio::File patch = fileio::File::Open(testsupport::Files(), patchPath, fileio::Access::Read);
     const std::int64_t patchLength = patch.SeekEnd();
-    fileio::File source = fileio::File::Open(target, checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
+    fileio::File source = fileio::File::Open(testsupport::Files(), target,
+                                             checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
     const std::int64_t sourceLength = source.SeekEnd();
     testsupport::RecordingPanel panel;
     Notices notices;
-    const ChecksummedRun run{patch, patchLength, source, sourceLength, target, target, false,
+    const ChecksummedRun run{testsupport::Files(), patch, patchLength, source, sourceLength, target, target, false,
                              ignoreChecksums, panel, notices};
     Ran ran;
     ran.result = rup::Apply(run, checkOnly, ran.verdict);
@@ -74,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InfoLines lines;
     ApplyResult described;
     {
-        fileio::File opened = fileio::File::Open(patchPath, fileio::Access::Read);
+        fileio::File opened = fileio::File::Open(testsupport::Files(), patchPath, fileio::Access::Read);
         described = rup::Describe(opened, opened.SeekEnd(), Language::Thai, lines);
     }
     const Ran checked = RunOnce(target, patchPath, true, ignoreChecksums);

@@ -81,7 +81,8 @@ int Run(const std::uint8_t* data, std::size_t size, std::string_view magic, Refe
     testsupport::WriteFile(patchPath, patch);
     testsupport::RecordingPanel panel;
     const ApplyOutcome outcome =
-        ApplyPatch(target, patchPath, {.ignoreChecksums = ignoreChecksums}, panel, Language::English);
+        ApplyPatch(testsupport::Files(), target, patchPath, {.ignoreChecksums = ignoreChecksums}, panel,
+                   Language::English);
 
     Check(testsupport::FailureOf(outcome.failure) == testsupport::FailureFor(refusal),
           "the failure is the one the reference reading meets first");

@@ -20,8 +20,10 @@
 
 namespace fuzzinplace {
 
-using Apply = ApplyResult (*)(const std::string&, const std::string&, bool, ProgressPanel&, Language, Notices*);
-using Check = ApplyResult (*)(const std::string&, const std::string&, ProgressPanel&, Language, Notices*);
+using Apply = ApplyResult (*)(fileio::FileSystem&, const std::string&, const std::string&, bool, ProgressPanel&,
+                              Language, Notices*);
+using Check = ApplyResult (*)(fileio::FileSystem&, const std::string&, const std::string&, ProgressPanel&, Language,
+                              Notices*);
 using Describe = ApplyResult (*)(fileio::File&, std::int64_t, Language, InfoLines&);
 
 struct Outcome {
@@ -42,10 +44,12 @@ inline Outcome Run(const std::uint8_t* data, std::size_t size, Apply apply, Chec
 
     const Language language = thai ? Language::Thai : Language::English;
     testsupport::RecordingPanel panel;
-    const std::string checked = testsupport::ShownMessage(check(targetPath, patchPath, panel, language, nullptr), language);
+    const std::string checked = testsupport::ShownMessage(check(testsupport::Files(), targetPath, patchPath, panel,
+                                                                language, nullptr), language);
     Outcome outcome;
     outcome.message =
-        testsupport::ShownMessage(apply(targetPath, patchPath, makeBackup, panel, language, nullptr), language);
+        testsupport::ShownMessage(apply(testsupport::Files(), targetPath, patchPath, makeBackup, panel, language,
+                                        nullptr), language);
     outcome.patched = testsupport::ReadFile(targetPath);
     CheckSame(checked, outcome.message, "the check says what the apply does");
     fuzzcheck::Check(panel.Text().empty(), "the panel is empty at every exit");
@@ -57,7 +61,7 @@ inline Outcome Run(const std::uint8_t* data, std::size_t size, Apply apply, Chec
                          static_cast<std::ptrdiff_t>(expectedFiles),
                      "no other file is left in the folder");
 
-    fileio::File file = fileio::File::Open(patchPath, fileio::Access::Read);
+    fileio::File file = fileio::File::Open(testsupport::Files(), patchPath, fileio::Access::Read);
     InfoLines lines;
     const ApplyResult described = describe(file, file.SeekEnd(), language, lines);
     fuzzcheck::Check(!outcome.message.empty() || !described, "a patch that applies is described");

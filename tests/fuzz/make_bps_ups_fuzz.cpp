@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     testsupport::RecordingPanel panel;
     const std::string bpsPath = folder.Path("made.bps");
-    CheckSame(testsupport::ShownMessage(MakeBPS(currentPath, originalPath, bpsPath, panel, Language::English)), "",
-              "a BPS patch is made");
+    CheckSame(testsupport::ShownMessage(MakeBPS(testsupport::Files(), currentPath, originalPath, bpsPath, panel,
+                                                Language::English)), "", "a BPS patch is made");
     Check(panel.Text().empty(), "the panel is empty after a BPS make");
     const referencebps::Outcome bps = referencebps::Apply(original, testsupport::ReadFile(bpsPath));
     Check(bps.refusal == referencebps::Refusal::None, "the BPS patch applies with its checksums");
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckSame(pagedBps.patched, current, "the BPS patch made in pages gives the current file");
 
     const std::string upsPath = folder.Path("made.ups");
-    CheckSame(testsupport::ShownMessage(MakeUPS(currentPath, originalPath, upsPath, panel, Language::English)), "",
-              "a UPS patch is made");
+    CheckSame(testsupport::ShownMessage(MakeUPS(testsupport::Files(), currentPath, originalPath, upsPath, panel,
+                                                Language::English)), "", "a UPS patch is made");
     Check(panel.Text().empty(), "the panel is empty after a UPS make");
     const std::string ups = testsupport::ReadFile(upsPath);
     const referenceups::Outcome forward = referenceups::Apply(original, ups);

@@ -158,8 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testsupport::WriteFile(originalPath, original);
 
     testsupport::RecordingPanel panel;
-    CheckSame(testsupport::ShownMessage(MakeIPS(currentPath, originalPath, patchPath, panel, Language::English)), "",
-              "a patch is made");
+    CheckSame(testsupport::ShownMessage(MakeIPS(testsupport::Files(), currentPath, originalPath, patchPath, panel,
+                                                Language::English)), "", "a patch is made");
     Check(panel.Text().empty(), "the panel is empty at every exit");
     CheckSame(testsupport::ReadFile(currentPath), current, "the current file is only read");
     CheckSame(testsupport::ReadFile(originalPath), original, "the original file is only read");
@@ -170,12 +170,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string targetPath = folder.Path("target.bin");
     testsupport::WriteFile(targetPath, original);
-    CheckSame(testsupport::ShownMessage(ApplyIPS(targetPath, patchPath, false, panel, Language::English)), "",
-              "the patch made applies");
+    CheckSame(testsupport::ShownMessage(ApplyIPS(testsupport::Files(), targetPath, patchPath, false, panel,
+                                                 Language::English)), "", "the patch made applies");
     CheckSame(testsupport::ReadFile(targetPath), current, "the patch turns the original into the current file");
 
     CheckSame(testsupport::ShownMessage(
-                  MakeIPS(currentPath, originalPath, patchPath, panel, Language::English, MakeOptions{.compact = true})),
+                  MakeIPS(testsupport::Files(), currentPath, originalPath, patchPath, panel, Language::English,
+                          MakeOptions{.compact = true})),
               "", "a compact patch is made");
     Check(panel.Text().empty(), "the panel is empty at every exit of a compact make");
     const std::string compact = testsupport::ReadFile(patchPath);
@@ -183,8 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(compact.size() <= patch.size(), "a compact patch is never larger than the default one");
     CheckBothReadings(compact, current, original);
     testsupport::WriteFile(targetPath, original);
-    CheckSame(testsupport::ShownMessage(ApplyIPS(targetPath, patchPath, false, panel, Language::English)), "",
-              "the compact patch applies");
+    CheckSame(testsupport::ShownMessage(ApplyIPS(testsupport::Files(), targetPath, patchPath, false, panel,
+                                                 Language::English)), "", "the compact patch applies");
     CheckSame(testsupport::ReadFile(targetPath), current, "the compact patch turns the original into the current file");
     return 0;
 }

@@ -196,13 +196,15 @@ std::optional<fileio::Permissions> MemoryFileSystem::PermissionsOf(const std::st
 
 std::optional<std::vector<std::string>> MemoryFileSystem::NamesIn(const std::string& folder)
 {
-    const std::string prefix = folder.empty() ? std::string() : folder + '/';
+    // Parted from its folder as the platform parts names: on Windows by '\\' too.
+    const std::size_t start = folder.empty() ? 0 : folder.size() + 1;
     std::vector<std::string> names;
     for (const auto& [path, entry] : entries_) {
-        if (!path.starts_with(prefix))
+        if (path.size() <= start || !path.starts_with(folder)
+            || (start > 0 && fileio::kSeparators.find(path[folder.size()]) == std::string_view::npos))
             continue;
-        const std::string name = path.substr(prefix.size());
-        if (!name.empty() && name.find('/') == std::string::npos)
+        const std::string name = path.substr(start);
+        if (name.find_first_of(fileio::kSeparators) == std::string::npos)
             names.push_back(name);
     }
     return names;

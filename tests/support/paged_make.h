@@ -31,8 +31,8 @@ inline PagedMade MakePaged(const std::string& original, std::uint64_t originalSi
     private:
         Bytes& bytes_;
     };
-    fileio::File source = fileio::File::Open(original, fileio::Access::Read);
-    fileio::File target = fileio::File::Open(current, fileio::Access::Read);
+    fileio::File source = fileio::File::Open(testsupport::Files(), original, fileio::Access::Read);
+    fileio::File target = fileio::File::Open(testsupport::Files(), current, fileio::Access::Read);
     PagedMade made;
     Sink sink(made.patch);
     bps::ActionEncoder encoder(sink);

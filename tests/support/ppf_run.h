@@ -28,20 +28,21 @@ inline PpfRunOutcome RunPpf(const std::string& target, const std::string& patchP
                             ProgressPanel& panel)
 {
     PpfRunOutcome outcome;
-    fileio::File patch = fileio::File::Open(patchPath, fileio::Access::Read);
+    fileio::File patch = fileio::File::Open(testsupport::Files(), patchPath, fileio::Access::Read);
     const std::int64_t patchLength = patch.IsOpen() ? patch.SeekEnd() : -1;
     if (patchLength < 0) {
         outcome.failure = FileFailure(ApplyFailure::PatchOpening, patch.Cause());
         return outcome;
     }
     fileio::File source =
-        fileio::File::Open(target, options.checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
+        fileio::File::Open(testsupport::Files(), target,
+                           options.checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
     const std::int64_t sourceLength = source.IsOpen() ? source.SeekEnd() : -1;
     if (sourceLength < 0) {
         outcome.failure = FileFailure(ApplyFailure::TargetOpening, source.Cause());
         return outcome;
     }
-    const ChecksummedRun run{patch,   patchLength,         source,
+    const ChecksummedRun run{testsupport::Files(), patch,   patchLength,         source,
                              sourceLength, target,         target,
                              options.makeBackup, options.ignoreChecksums, panel,
                              outcome.notices, options.reverse};

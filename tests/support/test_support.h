@@ -2,6 +2,7 @@
 // tiny IPS patch builder with damage helpers, so a test case fits on one line.
 #pragma once
 
+#include "engine/io/file_system.h"
 #include "engine/texts/apply_texts.h"
 #include "engine/ips/ips_format.h"
 #include "engine/texts/language.h"
@@ -27,6 +28,13 @@
 #include <vector>
 
 namespace testsupport {
+
+// The file system the tests hand the engine: the platform's own, on the disk of their scratch
+// folders.
+inline fileio::FileSystem& Files()
+{
+    return fileio::PlatformFileSystem();
+}
 
 using Bytes = std::string;
 

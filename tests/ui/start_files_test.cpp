@@ -52,7 +52,7 @@ private slots:
             }
             paths.push_back(inFolder(name).toStdString());
         }
-        const app::StartFiles files = StartFilesFromArguments(paths);
+        const app::StartFiles files = StartFilesFromArguments(testsupport::Files(), paths);
         QCOMPARE(QString::fromStdString(files.target), inFolder(target));
         QCOMPARE(QString::fromStdString(files.patch), inFolder(patch));
     }
@@ -64,7 +64,7 @@ private slots:
         TForm1& window = fixture.Open();
         window.PageControl1->setCurrentIndex(1);
         const QString patch = fixture.Path("missing.ips");
-        window.ShowStartFiles(StartFilesFromArguments({patch.toStdString()}));
+        window.ShowStartFiles(StartFilesFromArguments(testsupport::Files(), {patch.toStdString()}));
         QCOMPARE(window.PageControl1->currentIndex(), 0);
         QCOMPARE(window.ComboBox2->currentText(), patch);
         QCOMPARE(window.ComboBox1->currentText(), QString());
@@ -75,7 +75,8 @@ private slots:
         window.BitBtn1->click();
         SilentPanel panel;
         const QString expected = QString::fromStdString(MessageOf(
-            ApplyIPS(fixture.Path("missing.bin").toStdString(), patch.toStdString(), false, panel, Language::English)
+            ApplyIPS(testsupport::Files(), fixture.Path("missing.bin").toStdString(), patch.toStdString(), false, panel,
+                     Language::English)
                 .value(),
             Language::English));
         QCOMPARE(fixture.messages, QStringList{expected});

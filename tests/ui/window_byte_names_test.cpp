@@ -59,7 +59,7 @@ private slots:
         testsupport::WriteFile(target, kTarget);
         testsupport::WriteFile(patch, kPatch);
         TForm1& window = fixture.Open();
-        window.ShowStartFiles(StartFilesFromArguments({target, patch}));
+        window.ShowStartFiles(StartFilesFromArguments(testsupport::Files(), {target, patch}));
         QCOMPARE(PathOfText(window.ComboBox1->currentText()), target);
         window.BitBtn1->click();
         QCOMPARE(fixture.messages, QStringList{"Patching done."});
@@ -94,7 +94,7 @@ private slots:
         testsupport::WriteFile(target, kTarget);
         // The file Qt would open for the name that is not UTF-8 (U+FFFD in its place) is a patch.
         testsupport::WriteFile(folder + "/\xef\xbf\xbd.bin", kPatch);
-        const app::StartFiles files = StartFilesFromArguments({target, patch});
+        const app::StartFiles files = StartFilesFromArguments(testsupport::Files(), {target, patch});
         QCOMPARE(files.target, target);
         QCOMPARE(files.patch, patch);
     }

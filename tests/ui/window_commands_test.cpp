@@ -30,7 +30,8 @@ const QByteArray kPatched = "0123AB6789";
 QString EngineMessage(Language language)
 {
     SilentPanel panel;
-    return QString::fromStdString(MessageOf(ApplyIPS("", "", false, panel, language).value(), language));
+    return QString::fromStdString(MessageOf(ApplyIPS(testsupport::Files(), "", "", false, panel, language).value(),
+                                            language));
 }
 
 // Writes target.bin and a patch for it, opens the window and puts both paths into the apply page.
@@ -131,8 +132,8 @@ private slots:
         QCOMPARE(fixture.messages, (QStringList{EngineMessage(Language::Thai), "กระทำการ IPS เรียบร้อย",
                                                 QString::fromStdString([] {
                                                     SilentPanel panel;
-                                                    return MessageOf(MakeIPS("", "", "", panel, Language::Thai).value(),
-                                                                     Language::Thai);
+                                                    return MessageOf(MakeIPS(testsupport::Files(), "", "", "", panel,
+                                                                             Language::Thai).value(), Language::Thai);
                                                 }())}));
         QCOMPARE(processTexts, (QStringList{"กระทำการ IPS...", "กระทำการ IPS...", "สร้างตัว IPS..."}));
         QVERIFY(ReadyTexts(true).contains(window.StatusPanel(1)->text()));

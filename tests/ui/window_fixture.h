@@ -2,6 +2,7 @@
 // it, and the message boxes and file dialogs answered without showing anything.
 #pragma once
 
+#include "tests/support/test_support.h"
 #include "ui/qt/Unit1.h"
 #include "ui/qt/platform/file_dialog.h"
 #include "ui/qt/platform/message_box.h"
@@ -50,7 +51,7 @@ public:
 
     TForm1& Open()
     {
-        window = std::make_unique<TForm1>(SettingsPath().toStdString());
+        window = std::make_unique<TForm1>(testsupport::Files(), SettingsPath().toStdString());
         return *window;
     }
     // Destroys the window, which writes the settings file.

@@ -10,6 +10,7 @@
 #include "ui/qt/platform/message_box.h"
 #include "ui/qt/start_files.h"
 #include "tests/support/checksummed_patches.h"
+#include "tests/support/test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -221,7 +222,7 @@ int main(int argc, char** argv)
         return 1;
     platform::Application::SetTitle(QStringLiteral("Torvex2"));
     const QTemporaryDir settings;
-    TForm1 window(settings.filePath(QStringLiteral("torvex2.ini")).toStdString());
+    TForm1 window(testsupport::Files(), settings.filePath(QStringLiteral("torvex2.ini")).toStdString());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
@@ -296,8 +297,8 @@ int main(int argc, char** argv)
     const QTemporaryDir started;
     QFile(started.filePath(QStringLiteral("some.ips"))).open(QIODevice::WriteOnly);
     QDir::setCurrent(started.path());
-    TForm1 opened(started.filePath(QStringLiteral("torvex2.ini")).toStdString());
-    opened.ShowStartFiles(StartFilesFromArguments({"some.ips"}));
+    TForm1 opened(testsupport::Files(), started.filePath(QStringLiteral("torvex2.ini")).toStdString());
+    opened.ShowStartFiles(StartFilesFromArguments(testsupport::Files(), {"some.ips"}));
     opened.show();
     if (!QTest::qWaitForWindowExposed(&opened) || opened.ComboBox2->currentText() != QStringLiteral("some.ips")) {
         std::fprintf(stderr, "the patch given at the start did not reach its field\n");

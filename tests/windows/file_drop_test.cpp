@@ -107,7 +107,7 @@ TEST(FileDrop, FilesDroppedAnywhereOnUseIpsGoWhereTheirKindsFit)
     WriteBytes(bps, std::string("BPS1\x80\x80\x80", 7) + std::string(12, '\0'));
     WriteBytes(ips, "PATCHEOF");
 
-    TForm1 form("drop-test-settings.ini");
+    TForm1 form(fileio::PlatformFileSystem(), "drop-test-settings.ini");
     ShowWindow(form.Handle(), SW_SHOW);
     UpdateWindow(form.Handle());
 

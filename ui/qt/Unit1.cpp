@@ -167,13 +167,13 @@ QPushButton* NewCommandButton(QWidget* page, app::Picture picture)
 
 } // namespace
 
-TForm1::TForm1(std::string settingsFileName, QWidget* parent)
+TForm1::TForm1(fileio::FileSystem& files, std::string settingsFileName, QWidget* parent)
     : QMainWindow(parent),
       OpenDialog1(KindOf(app::Dialog::OpenDialog1), {}, DefaultSuffixOf(app::Dialog::OpenDialog1)),
       OpenDialog2(KindOf(app::Dialog::OpenDialog2), {}, DefaultSuffixOf(app::Dialog::OpenDialog2)),
       SaveDialog1(KindOf(app::Dialog::SaveDialog1), {}, DefaultSuffixOf(app::Dialog::SaveDialog1)),
       SaveDialog2(KindOf(app::Dialog::SaveDialog2), {}, DefaultSuffixOf(app::Dialog::SaveDialog2)),
-      files_(fileio::CurrentFileSystem()),
+      files_(files),
       presenter_(*this, files_, std::move(settingsFileName))
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -35,7 +35,7 @@ class TForm1 : public QMainWindow, private app::WindowView {
 
 public:
     // settingsFileName is read by FormCreate, here, and written by FormDestroy, at destruction.
-    explicit TForm1(std::string settingsFileName, QWidget* parent = nullptr);
+    TForm1(fileio::FileSystem& files, std::string settingsFileName, QWidget* parent = nullptr);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;

@@ -39,11 +39,11 @@ int main(int argc, char** argv)
             icon.addFile(QStringLiteral(":/icons/torvex2-%1.png").arg(size));
         QApplication::setWindowIcon(icon);
         fileio::FileSystem& files = fileio::PlatformFileSystem();
-        TForm1 form1(platform::SettingsFilePath(files, platform::ProgramPath(files)));
+        TForm1 form1(files, platform::SettingsFilePath(files, platform::ProgramPath(files)));
         Form1 = &form1;
         // argv itself, which QApplication has left without its own options: its arguments are
         // decoded, and a name that is not UTF-8 would name another file.
-        form1.ShowStartFiles(StartFilesFromArguments(std::vector<std::string>(argv + 1, argv + argc)));
+        form1.ShowStartFiles(StartFilesFromArguments(files, std::vector<std::string>(argv + 1, argv + argc)));
         TForm2 form2;
         Form2 = &form2;
         form1.show();

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-app::StartFiles StartFilesFromArguments(const std::vector<std::string>& arguments)
+app::StartFiles StartFilesFromArguments(fileio::FileSystem& files, const std::vector<std::string>& arguments)
 {
     const QMimeDatabase types;
     return app::StartFilesFromArguments(arguments, [&](const std::string& path) {
@@ -23,6 +23,6 @@ app::StartFiles StartFilesFromArguments(const std::vector<std::string>& argument
                                return type.inherits(QString::fromLatin1(row.mimeType.data(),
                                                                         static_cast<qsizetype>(row.mimeType.size())));
                            })
-            || app::LooksLikePatch(fileio::CurrentFileSystem(), path);
+            || app::LooksLikePatch(files, path);
     });
 }

@@ -10,4 +10,4 @@
 // The application layer's start-file rule, with the desktop's file-type database telling a patch
 // (by its name, and by its first bytes when the name tells nothing and the file exists). The
 // arguments are the bytes the program was given.
-app::StartFiles StartFilesFromArguments(const std::vector<std::string>& arguments);
+app::StartFiles StartFilesFromArguments(fileio::FileSystem& files, const std::vector<std::string>& arguments);

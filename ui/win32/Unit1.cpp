@@ -54,12 +54,12 @@ void SetMenuCaption(HMENU menu, UINT item, bool byPosition, std::wstring caption
 
 } // namespace
 
-TForm1::TForm1(std::string settingsFileName)
+TForm1::TForm1(fileio::FileSystem& files, std::string settingsFileName)
     : OpenDialog1(NewDialog(app::Dialog::OpenDialog1)),
       OpenDialog2(NewDialog(app::Dialog::OpenDialog2)),
       SaveDialog1(NewDialog(app::Dialog::SaveDialog1)),
       SaveDialog2(NewDialog(app::Dialog::SaveDialog2)),
-      presenter_(*this, fileio::CurrentFileSystem(), std::move(settingsFileName))
+      presenter_(*this, files, std::move(settingsFileName))
 {
     RegisterClasses();
     const app::Size client = app::form1::kClient;

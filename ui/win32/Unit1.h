@@ -25,7 +25,7 @@ class TForm1 : private app::WindowView {
 public:
     // settingsFileName is read by FormCreate, when the window is made, and written by
     // FormDestroy, when it is destroyed.
-    explicit TForm1(std::string settingsFileName);
+    TForm1(fileio::FileSystem& files, std::string settingsFileName);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;

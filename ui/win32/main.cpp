@@ -44,9 +44,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int showCommand)
         const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES | ICC_BAR_CLASSES |
                                                                             ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
-        TForm1 form1(SettingsFilePath(fileio::PlatformFileSystem()));
-        form1.ShowStartFiles(app::StartFilesFromArguments(Arguments(), [](const std::string& path) {
-            return app::LooksLikePatch(fileio::CurrentFileSystem(), path);
+        fileio::FileSystem& files = fileio::PlatformFileSystem();
+        TForm1 form1(files, SettingsFilePath(files));
+        form1.ShowStartFiles(app::StartFilesFromArguments(Arguments(), [&files](const std::string& path) {
+            return app::LooksLikePatch(files, path);
         }));
         TForm2 form2;
         Form2 = &form2;

@@ -12,8 +12,8 @@ constexpr std::int64_t kOutputBufferSize = 256 * 1024;
 
 } // namespace
 
-CompactIPSFileMaker::CompactIPSFileMaker(const std::string& patchPath)
-    : patchFile_(patchPath),
+CompactIPSFileMaker::CompactIPSFileMaker(fileio::FileSystem& files, const std::string& patchPath)
+    : patchFile_(files, patchPath),
       output_(patchFile_.Contents(), kOutputBufferSize),
       layout_(*this)
 {

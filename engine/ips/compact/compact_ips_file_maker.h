@@ -23,7 +23,7 @@ namespace ips::compact {
 // run-length records, and data records and run-length records on top of run-length records.
 class CompactIPSFileMaker : private RecordSink {
 public:
-    explicit CompactIPSFileMaker(const std::string& patchPath);
+    CompactIPSFileMaker(fileio::FileSystem& files, const std::string& patchPath);
     CompactIPSFileMaker(const CompactIPSFileMaker&) = delete;
     CompactIPSFileMaker& operator=(const CompactIPSFileMaker&) = delete;
 

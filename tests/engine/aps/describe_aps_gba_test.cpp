@@ -14,7 +14,7 @@ ApplyResult DescribeBytes(const std::string& patchBytes, Language language, Info
 {
     const testsupport::TempDir folder;
     testsupport::WriteFile(folder.Path("patch.aps"), patchBytes);
-    fileio::File patch = fileio::File::Open(folder.Path("patch.aps"), fileio::Access::Read);
+    fileio::File patch = fileio::File::Open(testsupport::Files(), folder.Path("patch.aps"), fileio::Access::Read);
     const std::int64_t length = patch.SeekEnd();
     return aps_gba::Describe(patch, length, language, lines);
 }

@@ -42,9 +42,10 @@ Made Make(Kind kind, const Bytes& original, const Bytes& current, const Bytes* d
     testsupport::RecordingPanel panel;
     const std::string patch = folder.Path("made.aps");
     const MakeResult result = kind == Kind::N64
-        ? MakeApsN64(folder.Path("current.bin"), folder.Path("original.bin"), patch, panel, Language::English,
-                     description ? folder.Path("description.txt") : "")
-        : MakeApsGba(folder.Path("current.bin"), folder.Path("original.bin"), patch, panel, Language::English);
+        ? MakeApsN64(testsupport::Files(), folder.Path("current.bin"), folder.Path("original.bin"), patch, panel,
+                     Language::English, description ? folder.Path("description.txt") : "")
+        : MakeApsGba(testsupport::Files(), folder.Path("current.bin"), folder.Path("original.bin"), patch, panel,
+                     Language::English);
     EXPECT_EQ(panel.Text(), "");
     return {testsupport::ShownMessage(result), testsupport::Exists(patch) ? ReadFile(patch) : Bytes()};
 }

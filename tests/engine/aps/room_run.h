@@ -30,20 +30,22 @@ inline RunOutcome RunRoom(RoomApply apply, const std::string& target, const std:
                           ProgressPanel& panel, RunOptions options = {})
 {
     RunOutcome outcome;
-    fileio::File patch = fileio::File::Open(patchPath, fileio::Access::Read);
+    fileio::File patch = fileio::File::Open(testsupport::Files(), patchPath, fileio::Access::Read);
     const std::int64_t patchLength = patch.IsOpen() ? patch.SeekEnd() : -1;
     if (patchLength < 0) {
         outcome.failure = FileFailure(ApplyFailure::PatchOpening, patch.Cause());
         return outcome;
     }
     fileio::File source =
-        fileio::File::Open(target, options.checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
+        fileio::File::Open(testsupport::Files(), target,
+                           options.checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
     const std::int64_t sourceLength = source.IsOpen() ? source.SeekEnd() : -1;
     if (sourceLength < 0) {
         outcome.failure = FileFailure(ApplyFailure::TargetOpening, source.Cause());
         return outcome;
     }
-    const ChecksummedRun run{.patch = patch,
+    const ChecksummedRun run{.files = testsupport::Files(),
+                             .patch = patch,
                              .patchLength = patchLength,
                              .source = source,
                              .sourceLength = sourceLength,

@@ -99,10 +99,11 @@ TEST(ApplyBps, EachPatchOfTheTableGivesTheReferenceOutcome)
             WriteFile(patch, c.patch);
             testsupport::RecordingPanel panel;
             // Checking builds no result, so it finds no fault in the result's CRC-32.
-            const ApplyOutcome checked = CheckPatch(target, patch, panel, Language::English);
+            const ApplyOutcome checked = CheckPatch(testsupport::Files(), target, patch, panel, Language::English);
             EXPECT_EQ(FailureOf(checked.failure),
                       c.failure == ApplyFailure::ResultChecksumWrong ? std::nullopt : c.failure);
-            const ApplyOutcome outcome = ApplyPatch(target, patch, {.makeBackup = backup}, panel, Language::English);
+            const ApplyOutcome outcome = ApplyPatch(testsupport::Files(), target, patch, {.makeBackup = backup}, panel,
+                                                    Language::English);
             EXPECT_EQ(FailureOf(outcome.failure), c.failure);
             EXPECT_EQ(outcome.format, PatchFormat::Bps);
             EXPECT_EQ(panel.Text(), "");
@@ -133,19 +134,22 @@ TEST(ApplyBps, IgnoringChecksumsAppliesToAHeaderedFileAndKeepsThePatchOwnCheck)
     // The patch is for the ten bytes; the file has two more at its end and another CRC-32.
     WriteFile(target, kSource + "!!");
     WriteFile(patch, BpsPatch(kSource, "789").sourceCopy(7, 3).bytes());
-    EXPECT_EQ(FailureOf(ApplyPatch(target, patch, {}, panel, Language::English).failure), ApplyFailure::WrongFile);
-    EXPECT_EQ(FailureOf(ApplyPatch(target, patch, ignoring, panel, Language::English).failure), std::nullopt);
+    EXPECT_EQ(FailureOf(ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English).failure),
+              ApplyFailure::WrongFile);
+    EXPECT_EQ(FailureOf(ApplyPatch(testsupport::Files(), target, patch, ignoring, panel, Language::English).failure),
+              std::nullopt);
     EXPECT_EQ(ReadFile(target), "789");
 
     WriteFile(target, "0123");
-    EXPECT_EQ(FailureOf(ApplyPatch(target, patch, ignoring, panel, Language::English).failure), ApplyFailure::WrongFile)
+    EXPECT_EQ(FailureOf(ApplyPatch(testsupport::Files(), target, patch, ignoring, panel, Language::English).failure),
+              ApplyFailure::WrongFile)
         << "a file shorter than the source is still refused";
 
     Bytes damaged = BpsPatch(kSource, "789").sourceCopy(7, 3).bytes();
     damaged.back() ^= 0x10;
     WriteFile(target, kSource);
     WriteFile(patch, damaged);
-    EXPECT_EQ(FailureOf(ApplyPatch(target, patch, ignoring, panel, Language::English).failure),
+    EXPECT_EQ(FailureOf(ApplyPatch(testsupport::Files(), target, patch, ignoring, panel, Language::English).failure),
               ApplyFailure::PatchChecksumWrong);
     EXPECT_EQ(ReadFile(target), kSource);
 }
@@ -158,7 +162,7 @@ TEST(ApplyBps, TellsTheWrongFileWithBothFilesSizesAndChecksums)
     WriteFile(target, "123456789!");
     WriteFile(patch, BpsPatch("123456789", "").bytes());
     testsupport::RecordingPanel panel;
-    const ApplyResult failed = ApplyPatch(target, patch, {}, panel, Language::English).failure;
+    const ApplyResult failed = ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English).failure;
     ASSERT_TRUE(failed);
     EXPECT_EQ(MessageOf(*failed, Language::English),
               "This patch is for another file: it expects 9 bytes with CRC32 CBF43926; this file has 10 bytes with "
@@ -180,7 +184,8 @@ TEST(ApplyBps, WritesIntoAnotherOutputLeavingTheSourceAsItWas)
     WriteFile(source, kSource);
     WriteFile(patch, BpsPatch(kSource, "6789").sourceCopy(6, 4).bytes());
     testsupport::RecordingPanel panel;
-    EXPECT_EQ(FailureOf(ApplyPatchInto(source, patch, output, {}, panel, Language::English).failure), std::nullopt);
+    EXPECT_EQ(FailureOf(ApplyPatchInto(testsupport::Files(), source, patch, output, {}, panel,
+                                       Language::English).failure), std::nullopt);
     EXPECT_EQ(ReadFile(source), kSource);
     EXPECT_EQ(ReadFile(output), "6789");
 }
@@ -193,10 +198,11 @@ TEST(ApplyBps, ChecksAFileThatAnotherReads)
     const std::string patch = folder.Path("patch.bps");
     WriteFile(target, kSource);
     WriteFile(patch, BpsPatch(kSource, "6789").sourceCopy(6, 4).bytes());
-    const fileio::File reader = fileio::File::Open(target, fileio::Access::Read);
+    const fileio::File reader = fileio::File::Open(testsupport::Files(), target, fileio::Access::Read);
     ASSERT_TRUE(reader.IsOpen());
     testsupport::RecordingPanel panel;
-    EXPECT_EQ(FailureOf(CheckPatch(target, patch, panel, Language::English).failure), std::nullopt);
+    EXPECT_EQ(FailureOf(CheckPatch(testsupport::Files(), target, patch, panel, Language::English).failure),
+              std::nullopt);
     EXPECT_EQ(ReadFile(target), kSource);
 }
 
@@ -212,7 +218,8 @@ TEST(ApplyBps, InPlaceTheResultKeepsTheFilePermissionBits)
         WriteFile(target, kSource);
         ASSERT_EQ(::chmod(target.c_str(), mode), 0);
         testsupport::RecordingPanel panel;
-        EXPECT_EQ(FailureOf(ApplyPatch(target, patch, {}, panel, Language::English).failure), std::nullopt);
+        EXPECT_EQ(FailureOf(ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English).failure),
+                  std::nullopt);
         EXPECT_EQ(ReadFile(target), "6789");
         struct stat status {};
         ASSERT_EQ(::stat(target.c_str(), &status), 0);

@@ -110,14 +110,15 @@ TEST(MakeBPSPaged, CopiesFromPast4GiBOfASparseOriginal)
     WriteFile(folder.Path("current.bin"), current);
     testsupport::RecordingPanel panel;
     ASSERT_EQ(testsupport::ShownMessage(
-                  MakeBPS(folder.Path("current.bin"), original, folder.Path("patch.bps"), panel, Language::English)),
+                  MakeBPS(testsupport::Files(), folder.Path("current.bin"), original, folder.Path("patch.bps"), panel,
+                          Language::English)),
               "");
     EXPECT_LT(ReadFile(folder.Path("patch.bps")).size(), 100u);
 
     const std::string target = folder.Path("target.bin");
     writeSparse(target);
-    EXPECT_EQ(testsupport::ShownMessage(ApplyPatch(target, folder.Path("patch.bps"), {}, panel, Language::English).failure),
-              "");
+    EXPECT_EQ(testsupport::ShownMessage(ApplyPatch(testsupport::Files(), target, folder.Path("patch.bps"), {}, panel,
+                                                   Language::English).failure), "");
     EXPECT_TRUE(ReadFile(target) == current);
 #endif
 }

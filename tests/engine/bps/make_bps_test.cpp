@@ -30,7 +30,8 @@ protected:
     }
     std::string Make(Language language = Language::English, const std::string& metadataPath = "")
     {
-        return testsupport::ShownMessage(MakeBPS(current, original, patch, panel, language, metadataPath), language);
+        return testsupport::ShownMessage(MakeBPS(testsupport::Files(), current, original, patch, panel, language,
+                                                 metadataPath), language);
     }
 
     TempDir folder;
@@ -137,15 +138,15 @@ TEST_F(MakeBPSTest, RefusalsLeaveTheOldPatch)
          "Patch file creating error\nFile name may not be valid."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(testsupport::ShownMessage(MakeBPS(c.current, c.original, c.patch, panel, Language::English, c.metadata)),
-                  c.message)
+        EXPECT_EQ(testsupport::ShownMessage(MakeBPS(testsupport::Files(), c.current, c.original, c.patch, panel,
+                                                    Language::English, c.metadata)), c.message)
             << c.name;
         EXPECT_EQ(panel.Text(), "") << c.name;
         EXPECT_EQ(ReadFile(patch), "old patch") << c.name;
         EXPECT_EQ(ReadFile(original), "original") << c.name;
     }
-    EXPECT_EQ(testsupport::ShownMessage(MakeBPS(missing, original, patch, panel, Language::Thai), Language::Thai),
-              "ไม่เจอแฟ้มอันที่แก้แล้ว");
+    EXPECT_EQ(testsupport::ShownMessage(MakeBPS(testsupport::Files(), missing, original, patch, panel, Language::Thai),
+                                        Language::Thai), "ไม่เจอแฟ้มอันที่แก้แล้ว");
 }
 
 TEST_F(MakeBPSTest, ShowsProgressOverTheCurrentFile)

@@ -54,7 +54,8 @@ TEST(LargeChecksummedPatches, BpsPast16MiBWithFarAndOverlappingCopies)
     WriteFile(folder.Path("patch.bps"), patch.bytes());
     testsupport::RecordingPanel panel;
     const ApplyOutcome outcome =
-        ApplyPatch(folder.Path("target.bin"), folder.Path("patch.bps"), {}, panel, Language::English);
+        ApplyPatch(testsupport::Files(), folder.Path("target.bin"), folder.Path("patch.bps"), {}, panel,
+                   Language::English);
     EXPECT_EQ(testsupport::ShownMessage(outcome.failure), "");
     EXPECT_TRUE(ReadFile(folder.Path("target.bin")) == target);
     EXPECT_EQ(panel.Text(), "");
@@ -78,11 +79,13 @@ TEST(LargeChecksummedPatches, UpsPast16MiBBothWays)
     WriteFile(folder.Path("patch.ups"), patch);
     testsupport::RecordingPanel panel;
     EXPECT_EQ(testsupport::ShownMessage(
-                  ApplyPatch(folder.Path("file.bin"), folder.Path("patch.ups"), {}, panel, Language::English).failure),
+                  ApplyPatch(testsupport::Files(), folder.Path("file.bin"), folder.Path("patch.ups"), {}, panel,
+                             Language::English).failure),
               "");
     EXPECT_TRUE(ReadFile(folder.Path("file.bin")) == output);
     const ApplyOutcome back =
-        ApplyPatch(folder.Path("file.bin"), folder.Path("patch.ups"), {.reverse = true}, panel, Language::English);
+        ApplyPatch(testsupport::Files(), folder.Path("file.bin"), folder.Path("patch.ups"), {.reverse = true}, panel,
+                   Language::English);
     EXPECT_EQ(testsupport::ShownMessage(back.failure), "");
     EXPECT_TRUE(back.reversed);
     EXPECT_TRUE(ReadFile(folder.Path("file.bin")) == input);
@@ -134,8 +137,10 @@ TEST(LargeChecksummedPatches, AResultLargerThanTheDiskHoldsIsRefusedAtOnce)
         WriteFile(patch, c.patch);
         testsupport::RecordingPanel panel;
         const std::string full = "Target file writing error\nThere is no space left on the disk";
-        EXPECT_EQ(MessageOf(CheckPatch(target, patch, panel, Language::English), Language::English), full) << c.what;
-        EXPECT_EQ(MessageOf(ApplyPatch(target, patch, {}, panel, Language::English), Language::English), full)
+        EXPECT_EQ(MessageOf(CheckPatch(testsupport::Files(), target, patch, panel, Language::English),
+                            Language::English), full) << c.what;
+        EXPECT_EQ(MessageOf(ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English),
+                            Language::English), full)
             << c.what;
         EXPECT_EQ(ReadFile(target), source) << c.what;
         EXPECT_EQ(testsupport::NamesIn(dir), (std::vector<std::string>{"bomb.patch", "file.bin"})) << c.what;
@@ -170,8 +175,8 @@ TEST(LargeChecksummedPatches, BpsOffsetsPast4GiBInASparseFile)
                             .bytes();
     WriteFile(folder.Path("patch.bps"), patch);
     testsupport::RecordingPanel panel;
-    EXPECT_EQ(testsupport::ShownMessage(ApplyPatch(target, folder.Path("patch.bps"), {}, panel, Language::English).failure),
-              "");
+    EXPECT_EQ(testsupport::ShownMessage(ApplyPatch(testsupport::Files(), target, folder.Path("patch.bps"), {}, panel,
+                                                   Language::English).failure), "");
 
     EXPECT_EQ(std::filesystem::file_size(testsupport::PathOf(target)), sourceSize + 12);
     std::ifstream in(testsupport::PathOf(target), std::ios::binary);

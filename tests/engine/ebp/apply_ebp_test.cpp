@@ -43,9 +43,11 @@ Outcome ApplyTo(const Bytes& target, const Bytes& patch)
     WriteFile(targetPath, target);
     WriteFile(patchPath, patch);
     testsupport::RecordingPanel panel;
-    const std::string checked = ShownMessage(ebp::CheckEBP(targetPath, patchPath, panel, Language::English));
+    const std::string checked = ShownMessage(ebp::CheckEBP(testsupport::Files(), targetPath, patchPath, panel,
+                                                           Language::English));
     Outcome outcome;
-    outcome.message = ShownMessage(ebp::ApplyEBP(targetPath, patchPath, false, panel, Language::English));
+    outcome.message = ShownMessage(ebp::ApplyEBP(testsupport::Files(), targetPath, patchPath, false, panel,
+                                                 Language::English));
     EXPECT_EQ(checked, outcome.message) << "a check decides what the apply does";
     EXPECT_EQ(panel.Text(), "");
     outcome.target = ReadFile(targetPath);

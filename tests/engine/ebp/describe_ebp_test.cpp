@@ -18,7 +18,7 @@ std::string Shown(const Bytes& patch, Language language, ApplyResult& result)
     const testsupport::TempDir folder;
     const std::string path = folder.Path("patch.ebp");
     testsupport::WriteFile(path, patch);
-    fileio::File file = fileio::File::Open(path, fileio::Access::Read);
+    fileio::File file = fileio::File::Open(testsupport::Files(), path, fileio::Access::Read);
     InfoLines lines;
     result = ebp::Describe(file, file.SeekEnd(), language, lines);
     std::string shown;

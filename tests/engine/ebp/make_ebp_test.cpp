@@ -21,7 +21,7 @@ const std::string kFixtures = TORVEX2_PEER_PATCHES;
 
 std::string MetadataShown(const std::string& patchPath)
 {
-    fileio::File file = fileio::File::Open(patchPath, fileio::Access::Read);
+    fileio::File file = fileio::File::Open(testsupport::Files(), patchPath, fileio::Access::Read);
     InfoLines lines;
     EXPECT_EQ(ShownMessage(ebp::Describe(file, file.SeekEnd(), Language::English, lines)), "");
     std::string shown;
@@ -45,14 +45,14 @@ TEST(MakeEBP, EveryPeerPairComesBackWithItsMetadata)
             const std::string patch = folder.Path("made.ebp");
             const std::string target = folder.Path("target.bin");
             testsupport::RecordingPanel panel;
-            ASSERT_EQ(ShownMessage(ebp::MakeEBP(current, original, patch, panel, Language::English, metadata,
-                                                {.compact = compact})),
-                      "");
+            ASSERT_EQ(ShownMessage(ebp::MakeEBP(testsupport::Files(), current, original, patch, panel,
+                                                Language::English, metadata, {.compact = compact})), "");
             EXPECT_EQ(panel.Text(), "");
             EXPECT_NE(ReadFile(patch).find("{\"title\":\"Fix \u0E01\",\"author\":\"Me\"}"), std::string::npos);
             EXPECT_EQ(MetadataShown(patch), "Title: Fix \u0E01\nAuthor: Me\n");
             WriteFile(target, ReadFile(original));
-            EXPECT_EQ(ShownMessage(ebp::ApplyEBP(target, patch, false, panel, Language::English)), "");
+            EXPECT_EQ(ShownMessage(ebp::ApplyEBP(testsupport::Files(), target, patch, false, panel, Language::English)),
+                      "");
             EXPECT_TRUE(ReadFile(target) == ReadFile(current));
         }
     }
@@ -64,8 +64,10 @@ TEST(MakeEBP, WithoutMetadataThePatchIsMakeIPSs)
     const std::string original = kFixtures + "/shrink/original.bin";
     const std::string current = kFixtures + "/shrink/current.bin";
     testsupport::RecordingPanel panel;
-    ASSERT_EQ(MakeIPS(current, original, folder.Path("made.ips"), panel, Language::English), std::nullopt);
-    ASSERT_EQ(ebp::MakeEBP(current, original, folder.Path("made.ebp"), panel, Language::English), std::nullopt);
+    ASSERT_EQ(MakeIPS(testsupport::Files(), current, original, folder.Path("made.ips"), panel, Language::English),
+              std::nullopt);
+    ASSERT_EQ(ebp::MakeEBP(testsupport::Files(), current, original, folder.Path("made.ebp"), panel, Language::English),
+              std::nullopt);
     EXPECT_TRUE(ReadFile(folder.Path("made.ebp")) == ReadFile(folder.Path("made.ips")));
 }
 
@@ -78,7 +80,7 @@ TEST(MakeEBP, AMetadataFileThatIsNotOneJsonObjectIsRefusedAndThePatchPathKept)
         WriteFile(folder.Path("meta.json"), metadata);
         WriteFile(folder.Path("made.ebp"), "old");
         testsupport::RecordingPanel panel;
-        EXPECT_EQ(ebp::MakeEBP(kFixtures + "/text/current.bin", kFixtures + "/text/original.bin",
+        EXPECT_EQ(ebp::MakeEBP(testsupport::Files(), kFixtures + "/text/current.bin", kFixtures + "/text/original.bin",
                                folder.Path("made.ebp"), panel, Language::English, folder.Path("meta.json")),
                   MakeResult(MakeFailure::MetadataNotJson));
         EXPECT_EQ(panel.Text(), "");
@@ -87,10 +89,9 @@ TEST(MakeEBP, AMetadataFileThatIsNotOneJsonObjectIsRefusedAndThePatchPathKept)
     }
     const testsupport::TempDir folder;
     testsupport::RecordingPanel panel;
-    EXPECT_EQ(ebp::MakeEBP(kFixtures + "/text/current.bin", kFixtures + "/text/original.bin", folder.Path("made.ebp"),
-                           panel, Language::English, folder.Path("missing.json"))
-                  ->failure,
-              MakeError(MakeFailure::MetadataReading).failure);
+    EXPECT_EQ(ebp::MakeEBP(testsupport::Files(), kFixtures + "/text/current.bin", kFixtures + "/text/original.bin",
+                           folder.Path("made.ebp"), panel, Language::English,
+                           folder.Path("missing.json")) ->failure, MakeError(MakeFailure::MetadataReading).failure);
 }
 
 } // namespace

@@ -141,7 +141,8 @@ TEST_F(FileHashesTest, GivesTheWholeFileAndTheFileWithoutItsHeader)
     for (const FileCase& c : cases) {
         WriteFile(dir.Path(c.name), c.contents);
         hashes::FileHashes found;
-        ASSERT_EQ(hashes::HashFile(dir.Path(c.name), hashes::Sums::All, found, panel), std::nullopt) << c.name;
+        ASSERT_EQ(hashes::HashFile(testsupport::Files(), dir.Path(c.name), hashes::Sums::All, found, panel),
+                  std::nullopt) << c.name;
         EXPECT_EQ(found.size, static_cast<std::int64_t>(c.contents.size())) << c.name;
         EXPECT_EQ(Shown(found.whole), c.crc32md5sha1) << c.name;
         EXPECT_EQ(found.withoutHeader ? Shown(*found.withoutHeader) : "", c.withoutHeader) << c.name;
@@ -153,11 +154,13 @@ TEST_F(FileHashesTest, GivesTheCrc32AloneWhenAskedAndFailsOnWhatIsNoFile)
 {
     WriteFile(dir.Path("digits"), "123456789");
     hashes::FileHashes found;
-    ASSERT_EQ(hashes::HashFile(dir.Path("digits"), hashes::Sums::Crc32Only, found, panel), std::nullopt);
+    ASSERT_EQ(hashes::HashFile(testsupport::Files(), dir.Path("digits"), hashes::Sums::Crc32Only, found, panel),
+              std::nullopt);
     EXPECT_EQ(Shown(found.whole), "CBF43926  ");
 
     for (const std::string& path : {dir.Path("missing"), dir.Path("")})
-        EXPECT_EQ(hashes::HashFile(path, hashes::Sums::All, found, panel), hashes::HashFailure::Opening) << path;
+        EXPECT_EQ(hashes::HashFile(testsupport::Files(), path, hashes::Sums::All, found, panel),
+                  hashes::HashFailure::Opening) << path;
     EXPECT_EQ(panel.Text(), "");
 }
 

@@ -51,7 +51,8 @@ TEST(ReplacingFile, RemovesOnlyTheAbandonedTemporaryFilesOfItsDestination)
         WriteFile(folder.Path(c.entry), "left");
         Date(folder.Path(c.entry), c.old);
         if (c.held)
-            holders.push_back(fileio::File::Open(folder.Path(c.entry), fileio::Access::ReadWrite));
+            holders.push_back(fileio::File::Open(testsupport::Files(), folder.Path(c.entry),
+                                                 fileio::Access::ReadWrite));
     }
     // Named after a node of each kind, so each looks like a temporary name (six letters of tail).
     std::vector<std::string> nodes;
@@ -63,7 +64,7 @@ TEST(ReplacingFile, RemovesOnlyTheAbandonedTemporaryFilesOfItsDestination)
         Date(folder.Path(nodes.back()), true);
     }
     {
-        fileio::ReplacingFile file(folder.Path("out.ips"));
+        fileio::ReplacingFile file(testsupport::Files(), folder.Path("out.ips"));
         ASSERT_TRUE(file.IsOpen());
     }
     for (const auto& c : cases)
@@ -77,7 +78,7 @@ TEST(ReplacingFile, TemporaryNamesFitTheLimitOnOneNameAndAreFoundAgain)
 {
     TempDir folder;
     const std::string longName(250, 'n');
-    fileio::ReplacingFile file(folder.Path(longName));
+    fileio::ReplacingFile file(testsupport::Files(), folder.Path(longName));
     ASSERT_TRUE(file.IsOpen());
     const std::vector<std::string> names = testsupport::NamesIn(folder);
     ASSERT_EQ(names.size(), 1u);
@@ -99,7 +100,7 @@ TEST(ReplacingFile, ALinkAtTheDestinationStaysAndTheFileItLeadsToIsReplaced)
     WriteFile(folder.Path("elsewhere/real.ips"), "older");
     std::filesystem::create_symlink("elsewhere/real.ips", folder.Path("link.ips"));
     {
-        fileio::ReplacingFile file(folder.Path("link.ips"));
+        fileio::ReplacingFile file(testsupport::Files(), folder.Path("link.ips"));
         ASSERT_TRUE(file.IsOpen());
         ASSERT_TRUE(file.Contents().Write("newer", 5));
         ASSERT_TRUE(file.Commit());

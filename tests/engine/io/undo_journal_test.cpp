@@ -63,12 +63,12 @@ struct Leftover {
 Leftover LeaveJournal(const std::string& target)
 {
     WriteFile(target, kOriginal);
-    const std::string resolved = fileio::ResolvedPath(target);
+    const std::string resolved = fileio::ResolvedPath(testsupport::Files(), target);
     Leftover left;
-    fileio::File file = fileio::File::Open(target, fileio::Access::ReadWrite);
+    fileio::File file = fileio::File::Open(testsupport::Files(), target, fileio::Access::ReadWrite);
     {
         const std::vector<fileio::ByteRange> ranges{{10, 4}, {2000, 3}};
-        fileio::UndoJournal journal(resolved, file, ranges, ranges, 4096, 4096);
+        fileio::UndoJournal journal(testsupport::Files(), resolved, file, ranges, ranges, 4096, 4096);
         EXPECT_TRUE(journal.IsOpen());
         file.WriteAt("AB", 2, 10);
         left.journal = ReadFile(fileio::UndoJournalPath(resolved));
@@ -78,7 +78,8 @@ Leftover LeaveJournal(const std::string& target)
     WriteFile(target, left.file);
     // Made as the engine makes a journal, closed to all but this user on every platform.
     fileio::CreateFailure failure{};
-    fileio::File journal = fileio::File::CreatePrivate(fileio::UndoJournalPath(resolved), failure);
+    fileio::File journal = fileio::File::CreatePrivate(testsupport::Files(), fileio::UndoJournalPath(resolved),
+                                                       failure);
     EXPECT_TRUE(journal.IsOpen() && journal.Write(left.journal.data(), static_cast<std::int64_t>(left.journal.size())));
     return left;
 }
@@ -107,13 +108,13 @@ constexpr std::size_t kFirstEntryLengthAt = 8 + 48 + 8;
 ApplyOutcome Check(const std::string& target, const std::string& patch)
 {
     RecordingPanel panel;
-    return CheckPatch(target, patch, panel, Language::English);
+    return CheckPatch(testsupport::Files(), target, patch, panel, Language::English);
 }
 
 ApplyOutcome Apply(const std::string& target, const std::string& patch, ApplyOptions options = {})
 {
     RecordingPanel panel;
-    return ApplyPatches(target, {patch}, options, panel, Language::English);
+    return ApplyPatches(testsupport::Files(), target, {patch}, options, panel, Language::English);
 }
 
 bool Told(const ApplyOutcome& outcome, Notice notice)
@@ -261,7 +262,7 @@ TEST(UndoJournal, TheUntrustedLeftoverIsToldInThai)
     fs::permissions(testsupport::PathOf(dir.Path(".torvex2-save.bin.undo")), fs::perms::others_read,
                     fs::perm_options::add);
     RecordingPanel panel;
-    const ApplyOutcome outcome = CheckPatch(target, patch, panel, Language::Thai);
+    const ApplyOutcome outcome = CheckPatch(testsupport::Files(), target, patch, panel, Language::Thai);
     EXPECT_EQ(MessageOf(outcome, Language::Thai),
               "แฟ้มที่ค้างอยู่ข้างแฟ้มนี้ (.torvex2-save.bin.undo) ไม่ใช่ของเราจึงเชื่อถือไม่ได้ และไม่ได้แก้ไขแฟ้ม");
 }

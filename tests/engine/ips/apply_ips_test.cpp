@@ -42,7 +42,8 @@ Outcome Apply(const std::string& target, const std::string& patch, bool backup =
 {
     RecordingPanel panel;
     const Language chosen = LanguageFromName(language);
-    std::string message = testsupport::ShownMessage(ApplyIPS(target, patch, backup, panel, chosen), chosen);
+    std::string message = testsupport::ShownMessage(ApplyIPS(testsupport::Files(), target, patch, backup, panel,
+                                                             chosen), chosen);
     return {message, panel.events};
 }
 
@@ -50,7 +51,8 @@ Outcome Check(const std::string& target, const std::string& patch, const std::st
 {
     RecordingPanel panel;
     const Language chosen = LanguageFromName(language);
-    std::string message = testsupport::ShownMessage(CheckIPS(target, patch, panel, chosen), chosen);
+    std::string message = testsupport::ShownMessage(CheckIPS(testsupport::Files(), target, patch, panel, chosen),
+                                                    chosen);
     return {message, panel.events};
 }
 
@@ -219,7 +221,7 @@ TEST(ApplyIPS, OnlyTheFileWrittenIsHeldAlone)
     for (const auto& c : cases) {
         WriteFile(target, original);
         WriteFile(patch, "not a patch at all");
-        const auto holder = fileio::File::Open(c.heldIsTarget ? target : patch, c.held);
+        const auto holder = fileio::File::Open(testsupport::Files(), c.heldIsTarget ? target : patch, c.held);
         ASSERT_TRUE(holder.IsOpen()) << c.name;
         EXPECT_EQ(Apply(target, patch).message, c.apply) << c.name;
         EXPECT_EQ(Check(target, patch).message, c.check) << c.name;
@@ -618,7 +620,8 @@ std::string ApplyUnderFileSizeLimit(rlim_t limit, const std::string& target, con
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
         RecordingPanel panel;
         const Language chosen = LanguageFromName(language);
-        const std::string message = testsupport::ShownMessage(ApplyIPS(target, patch, false, panel, chosen), chosen);
+        const std::string message = testsupport::ShownMessage(ApplyIPS(testsupport::Files(), target, patch, false,
+                                                                       panel, chosen), chosen);
         const bool written = ::write(pipeEnds[1], message.data(), message.size())
             == static_cast<ssize_t>(message.size());
         ::_exit(written && panel.Text().empty() ? 0 : 1);
@@ -731,7 +734,7 @@ TEST(ApplyIPS, TargetsOf2GiBAndMoreKeepTheirLength)
     EXPECT_EQ(Apply(target, dir.Path("fix.ips")).message, "");
 
     EXPECT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(target)), length);
-    auto file = fileio::File::Open(target, fileio::Access::Read);
+    auto file = fileio::File::Open(testsupport::Files(), target, fileio::Access::Read);
     char bytes[4] = {};
     ASSERT_EQ(file.ReadAt(bytes, 4, 15), 4);
     EXPECT_EQ(Bytes(bytes, 4), Bytes("\0AB\0", 4));

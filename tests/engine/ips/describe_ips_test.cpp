@@ -34,7 +34,7 @@ TEST(DescribeIPS, SumsUpThePatchWithoutATarget)
         testsupport::TempDir dir;
         testsupport::WriteFile(dir.Path("fix.ips"), c.patch);
         PatchSummary summary;
-        EXPECT_EQ(ShownMessage(DescribeIPS(dir.Path("fix.ips"), summary)), c.message) << c.name;
+        EXPECT_EQ(ShownMessage(DescribeIPS(testsupport::Files(), dir.Path("fix.ips"), summary)), c.message) << c.name;
         if (!c.message.empty())
             continue;
         EXPECT_EQ(summary.dataRecords, c.expected.dataRecords) << c.name;
@@ -57,14 +57,16 @@ TEST(DescribeIPS, HandsOverTheRecordsOnlyOfASoundPatch)
     };
     PatchSummary summary;
     testsupport::WriteFile(path, Patch().record(7, "abc").rle(2, 5, 'z').eof());
-    EXPECT_EQ(DescribeIPS(path, summary, note), std::nullopt);
+    EXPECT_EQ(DescribeIPS(testsupport::Files(), path, summary, note), std::nullopt);
     EXPECT_EQ(seen, (std::vector<std::string>{"7/3/0", "2/0/5"}));
 
     seen.clear();
     testsupport::WriteFile(path, Patch().record(7, "abc").record(0, "long").truncate(2));
-    EXPECT_EQ(ShownMessage(DescribeIPS(path, summary, note), Language::Thai), "โครงสร้างตัว IPS เสีย");
+    EXPECT_EQ(ShownMessage(DescribeIPS(testsupport::Files(), path, summary, note), Language::Thai),
+              "โครงสร้างตัว IPS เสีย");
     EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(ShownMessage(DescribeIPS(dir.Path("missing.ips"), summary, note)), "IPS file not found");
+    EXPECT_EQ(ShownMessage(DescribeIPS(testsupport::Files(), dir.Path("missing.ips"), summary, note)),
+              "IPS file not found");
 }
 
 } // namespace

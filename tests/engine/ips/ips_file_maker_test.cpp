@@ -65,7 +65,7 @@ TEST(IPSFileMaker, WritesOneDataRecordPerRunOfConsecutiveOffsets)
         const std::string path = folder.Path("out.ips");
         bool complete = false;
         {
-            IPSFileMaker writer(path);
+            IPSFileMaker writer(testsupport::Files(), path);
             ASSERT_EQ(writer.StartFailure(), std::nullopt) << c.name;
             writer.SetByteBeforeEofOffset('p');
             AddRuns(writer, c.runs);
@@ -103,7 +103,7 @@ TEST(IPSFileMaker, ReplacesTheFileAtThePatchPathOnlyWhenTheWholePatchIsWritten)
         const std::string path = folder.Path("out.ips");
         WriteFile(path, older);
         {
-            IPSFileMaker writer(path);
+            IPSFileMaker writer(testsupport::Files(), path);
             ASSERT_EQ(writer.StartFailure(), std::nullopt) << c.name;
             AddRuns(writer, c.runs);
             EXPECT_EQ(ReadFile(path), older) << c.name << ": replaced before the end";
@@ -121,7 +121,7 @@ TEST(IPSFileMaker, EndsWithTheFooterItIsGiven)
 {
     TempDir folder;
     const std::string path = folder.Path("out.ips");
-    IPSFileMaker writer(path);
+    IPSFileMaker writer(testsupport::Files(), path);
     AddRuns(writer, {{1, "ab"}});
     EXPECT_TRUE(writer.End(ips::FooterFor(3, 10)));
     EXPECT_EQ(ReadFile(path), Patch().record(1, "ab").eof(3).bytes());
@@ -132,15 +132,15 @@ TEST(IPSFileMaker, HoldsThePatchFileWithoutSharing)
 {
     TempDir folder;
     const std::string path = folder.Path("out.ips");
-    IPSFileMaker writer(path);
+    IPSFileMaker writer(testsupport::Files(), path);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Root()))
         names.push_back(entry.path().string());
     ASSERT_EQ(names.size(), 1u);
-    EXPECT_FALSE(fileio::File::Open(names[0], fileio::Access::Read).IsOpen());
+    EXPECT_FALSE(fileio::File::Open(testsupport::Files(), names[0], fileio::Access::Read).IsOpen());
     ASSERT_TRUE(writer.End());
     EXPECT_FALSE(Exists(names[0]));
-    EXPECT_TRUE(fileio::File::Open(path, fileio::Access::Read).IsOpen());
+    EXPECT_TRUE(fileio::File::Open(testsupport::Files(), path, fileio::Access::Read).IsOpen());
 }
 
 TEST(IPSFileMaker, ReportsAPatchFileItCannotCreate)
@@ -159,7 +159,7 @@ TEST(IPSFileMaker, ReportsAPatchFileItCannotCreate)
         TempDir folder;
         const std::string path = folder.Path("missing/out.ips");
         {
-            IPSFileMaker writer(path);
+            IPSFileMaker writer(testsupport::Files(), path);
             ASSERT_EQ(writer.StartFailure(), WriterFailure::PatchCreating) << c.language;
             EXPECT_EQ(MessageOf(MakeError(*writer.StartFailure()), LanguageFromName(c.language)), c.expected)
                 << c.language;
@@ -179,7 +179,7 @@ TEST(IPSFileMaker, RefusesAPatchPathThatIsNotARegularFile)
         ASSERT_TRUE(testsupport::MakeNode(folder, "out.ips", kind)) << testsupport::NameOf(kind);
         const auto before = std::filesystem::symlink_status(path).type();
         {
-            IPSFileMaker writer(path);
+            IPSFileMaker writer(testsupport::Files(), path);
             EXPECT_EQ(writer.StartFailure(), WriterFailure::PatchCreating) << testsupport::NameOf(kind);
             EXPECT_FALSE(writer.End()) << testsupport::NameOf(kind);
         }

@@ -39,7 +39,8 @@ std::string MadeMessage(const std::string& current, const std::string& original,
                         ProgressPanel& panel, const std::string& languageName, const MakeOptions& options)
 {
     const Language language = LanguageFromName(languageName);
-    return testsupport::ShownMessage(MakeIPS(current, original, patch, panel, language, options), language);
+    return testsupport::ShownMessage(MakeIPS(testsupport::Files(), current, original, patch, panel, language, options),
+                                     language);
 }
 
 // A scratch folder with the three paths of one make.
@@ -281,7 +282,7 @@ TEST_P(MakeIPSRuleTest, AFailedMakeLeavesThePatchPathAsItWas)
                     WriteFile(patch, "an older patch");
                 const std::string where = std::string(c.name) + (olderPatch ? ", older patch, " : ", no patch, ") + language;
                 const std::string held = std::string(c.held) == "current" ? current : original;
-                const auto holder = fileio::File::Open(held, fileio::Access::ReadWrite);
+                const auto holder = fileio::File::Open(testsupport::Files(), held, fileio::Access::ReadWrite);
                 EXPECT_EQ(MadeMessage(current, original, patch, panel, language, options), expected) << where;
                 EXPECT_EQ(Exists(patch), olderPatch) << where;
                 if (olderPatch) {
@@ -292,7 +293,7 @@ TEST_P(MakeIPSRuleTest, AFailedMakeLeavesThePatchPathAsItWas)
             }
         }
     }
-    EXPECT_TRUE(fileio::File::Open(current, fileio::Access::Read).IsOpen()) << "left open";
+    EXPECT_TRUE(fileio::File::Open(testsupport::Files(), current, fileio::Access::Read).IsOpen()) << "left open";
 }
 
 // Sources are only read, so they are shared: with each other and with any other reader.
@@ -302,7 +303,7 @@ TEST_P(MakeIPSRuleTest, SourcesAreSharedWithOtherReaders)
     WriteFile(original, "same");
     EXPECT_EQ(MadeMessage(current, current, patch, panel, "English", options), "") << "one file as both sources";
     EXPECT_EQ(ReadFile(patch), Bytes(Patch().eof()));
-    const auto reader = fileio::File::Open(original, fileio::Access::Read);
+    const auto reader = fileio::File::Open(testsupport::Files(), original, fileio::Access::Read);
     ASSERT_TRUE(reader.IsOpen());
     EXPECT_EQ(MadeMessage(current, original, patch, panel, "English", options), "") << "a source another reads";
     EXPECT_EQ(ReadFile(patch), Bytes(Patch().eof()));
@@ -317,7 +318,7 @@ TEST_P(MakeIPSRuleTest, ReportsAPatchThatCannotBeCreated)
     EXPECT_EQ(panel.events, (std::vector<std::string>{"Preparing...", std::string(RecordingPanel::kProcessed), ""}));
     EXPECT_EQ(Make("Thai"), "ไม่สร้างสร้างตัว IPS ได้\nชื่อของตัวIPSอาจไม่ถูกต้อง");
     EXPECT_FALSE(Exists(patch));
-    EXPECT_TRUE(fileio::File::Open(current, fileio::Access::Read).IsOpen()) << "left open";
+    EXPECT_TRUE(fileio::File::Open(testsupport::Files(), current, fileio::Access::Read).IsOpen()) << "left open";
 }
 
 // A failed make used to remove whatever stood at the patch path, and a pipe there hung it.
@@ -601,7 +602,8 @@ TEST_P(MakeIPSRuleTest, PatchesTurnTheOriginalIntoTheCurrentFile)
         }
         ASSERT_EQ(Make(currentBytes, originalBytes), "") << "seed " << seed;
         WriteFile(target, originalBytes);
-        ASSERT_EQ(testsupport::ShownMessage(ApplyIPS(target, patch, false, panel, Language::English)), "") << "seed " << seed;
+        ASSERT_EQ(testsupport::ShownMessage(ApplyIPS(testsupport::Files(), target, patch, false, panel,
+                                                     Language::English)), "") << "seed " << seed;
         EXPECT_TRUE(ReadFile(target) == currentBytes) << "seed " << seed;
         if (!options.compact) {
             EXPECT_TRUE(ReadFile(patch) == PlainPatch(currentBytes, originalBytes)) << "seed " << seed;

@@ -31,9 +31,11 @@ Outcome ApplyTo(const Bytes& target, const Bytes& patch)
     WriteFile(targetPath, target);
     WriteFile(patchPath, patch);
     testsupport::RecordingPanel panel;
-    const std::string checked = ShownMessage(ips32::CheckIPS32(targetPath, patchPath, panel, Language::English));
+    const std::string checked = ShownMessage(ips32::CheckIPS32(testsupport::Files(), targetPath, patchPath, panel,
+                                                               Language::English));
     Outcome outcome;
-    outcome.message = ShownMessage(ips32::ApplyIPS32(targetPath, patchPath, false, panel, Language::English));
+    outcome.message = ShownMessage(ips32::ApplyIPS32(testsupport::Files(), targetPath, patchPath, false, panel,
+                                                     Language::English));
     EXPECT_EQ(checked, outcome.message) << "a check decides what the apply does";
     EXPECT_EQ(panel.Text(), "");
     outcome.target = ReadFile(targetPath);
@@ -95,7 +97,7 @@ std::string Described(const Bytes& patch, ApplyResult& result)
     const testsupport::TempDir folder;
     const std::string path = folder.Path("patch.ips");
     WriteFile(path, patch);
-    fileio::File file = fileio::File::Open(path, fileio::Access::Read);
+    fileio::File file = fileio::File::Open(testsupport::Files(), path, fileio::Access::Read);
     InfoLines lines;
     result = ips32::Describe(file, file.SeekEnd(), Language::English, lines);
     std::string shown;

@@ -30,11 +30,13 @@ Bytes RoundTrip(const testsupport::TempDir& folder, const std::string& original,
     const std::string patch = folder.Path("made.ips");
     const std::string target = folder.Path("target.bin");
     testsupport::RecordingPanel panel;
-    EXPECT_EQ(ShownMessage(ips32::MakeIPS32(current, original, patch, panel, Language::English)), "");
+    EXPECT_EQ(ShownMessage(ips32::MakeIPS32(testsupport::Files(), current, original, patch, panel, Language::English)),
+              "");
     EXPECT_EQ(panel.Text(), "");
     std::filesystem::copy_file(testsupport::PathOf(original), testsupport::PathOf(target),
                                std::filesystem::copy_options::overwrite_existing);
-    EXPECT_EQ(ShownMessage(ips32::ApplyIPS32(target, patch, false, panel, Language::English)), "");
+    EXPECT_EQ(ShownMessage(ips32::ApplyIPS32(testsupport::Files(), target, patch, false, panel, Language::English)),
+              "");
     return ReadFile(target);
 }
 
@@ -80,7 +82,7 @@ TEST(MakeIPS32, ChangesPast16MiBComeBackWhereMakeIPSRefusesThem)
         WriteSparse(original, 20 * kMiB, 0, "head");
         WriteSparse(current, c.currentLength, 17 * kMiB + 3, "changed past 16 MiB");
         testsupport::RecordingPanel panel;
-        EXPECT_EQ(MakeIPS(current, original, folder.Path("plain.ips"), panel, Language::English),
+        EXPECT_EQ(MakeIPS(testsupport::Files(), current, original, folder.Path("plain.ips"), panel, Language::English),
                   MakeResult(c.currentLength < 20 * kMiB ? MakeFailure::LengthCannotBeStored
                                                          : MakeFailure::BeyondOffsetLimit));
         EXPECT_TRUE(RoundTrip(folder, original, current) == ReadFile(current));
@@ -96,7 +98,7 @@ TEST(MakeIPS32, NoRecordStartsAtTheOffsetThatReadsEEOF)
     const testsupport::TempDir folder;
     const std::string patch = folder.Path("made.ips");
     {
-        IPSFileMaker writer(patch, ips32::kLayout);
+        IPSFileMaker writer(testsupport::Files(), patch, ips32::kLayout);
         writer.SetByteBeforeEofOffset('p');
         writer.AddByte('q', ips32::kEofOffset);
         ASSERT_TRUE(writer.End(ips32::kFooter));

@@ -16,7 +16,7 @@ ApplyResult DescribeBytes(const Bytes& bytes, Language language, InfoLines& line
 {
     const testsupport::TempDir folder;
     testsupport::WriteFile(folder.Path("fix.ppf"), bytes);
-    fileio::File patch = fileio::File::Open(folder.Path("fix.ppf"), fileio::Access::Read);
+    fileio::File patch = fileio::File::Open(testsupport::Files(), folder.Path("fix.ppf"), fileio::Access::Read);
     return ppf::Describe(patch, patch.SeekEnd(), language, lines);
 }
 

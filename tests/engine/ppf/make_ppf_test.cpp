@@ -32,8 +32,9 @@ Made Make(const testsupport::TempDir& folder, const Bytes& original, const Bytes
         WriteFile(folder.Path("description.txt"), *description);
     testsupport::RecordingPanel panel;
     Made made;
-    made.result = ppf::MakePPF(folder.Path("current.bin"), folder.Path(originalName), folder.Path("made.ppf"), panel,
-                               Language::English, description ? folder.Path("description.txt") : "");
+    made.result = ppf::MakePPF(testsupport::Files(), folder.Path("current.bin"), folder.Path(originalName),
+                               folder.Path("made.ppf"), panel, Language::English,
+                               description ? folder.Path("description.txt") : "");
     EXPECT_EQ(panel.Text(), "");
     made.patch = ReadFile(folder.Path("made.ppf"));
     return made;
@@ -149,8 +150,9 @@ TEST(MakePpf, ImageTypeDescriptionAndRefusals)
         WriteFile(folder.Path("original.bin"), image);
         WriteFile(folder.Path("current.bin"), changed);
         testsupport::RecordingPanel panel;
-        const MakeResult result = ppf::MakePPF(folder.Path("current.bin"), folder.Path("original.bin"),
-                                               folder.Path("made.ppf"), panel, Language::English, folder.Path("none.txt"));
+        const MakeResult result = ppf::MakePPF(testsupport::Files(), folder.Path("current.bin"),
+                                               folder.Path("original.bin"), folder.Path("made.ppf"), panel,
+                                               Language::English, folder.Path("none.txt"));
         ASSERT_TRUE(result);
         EXPECT_EQ(std::get<MakeFailure>(result->failure), MakeFailure::MetadataReading);
     }

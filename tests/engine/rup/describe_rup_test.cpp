@@ -15,7 +15,7 @@ const std::string kFixtures = TORVEX2_PEER_PATCHES;
 
 ApplyResult DescribeFile(const std::string& path, Language language, InfoLines& lines)
 {
-    fileio::File patch = fileio::File::Open(path, fileio::Access::Read);
+    fileio::File patch = fileio::File::Open(testsupport::Files(), path, fileio::Access::Read);
     const std::int64_t length = patch.SeekEnd();
     return rup::Describe(patch, length, language, lines);
 }

@@ -20,14 +20,14 @@ MakeResult Make(const std::string& current, const std::string& original, const s
                 const std::string& metadata = "")
 {
     testsupport::RecordingPanel panel;
-    const MakeResult made = MakeRUP(current, original, patch, panel, Language::English, metadata);
+    const MakeResult made = MakeRUP(testsupport::Files(), current, original, patch, panel, Language::English, metadata);
     EXPECT_EQ(panel.Text(), "");
     return made;
 }
 
 rup::Patch Read(const std::string& path, std::vector<Bytes>& recordBytes)
 {
-    fileio::File file = fileio::File::Open(path, fileio::Access::Read);
+    fileio::File file = fileio::File::Open(testsupport::Files(), path, fileio::Access::Read);
     rup::Patch patch;
     EXPECT_EQ(rup::ReadPatch(file, file.SeekEnd(), patch), std::nullopt) << path;
     const Bytes bytes = testsupport::ReadFile(path);

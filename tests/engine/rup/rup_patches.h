@@ -134,13 +134,14 @@ inline Outcome RunOn(const std::string& target, const std::string& patchPath, Ru
 {
     Outcome outcome;
     {
-        fileio::File patch = fileio::File::Open(patchPath, fileio::Access::Read);
+        fileio::File patch = fileio::File::Open(testsupport::Files(), patchPath, fileio::Access::Read);
         const std::int64_t patchLength = patch.SeekEnd();
-        fileio::File source = fileio::File::Open(target, options.checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
+        fileio::File source = fileio::File::Open(testsupport::Files(), target,
+                                                 options.checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
         const std::int64_t sourceLength = source.SeekEnd();
         testsupport::RecordingPanel panel;
         Notices notices;
-        const ChecksummedRun run{patch, patchLength, source, sourceLength, target, target, false,
+        const ChecksummedRun run{testsupport::Files(), patch, patchLength, source, sourceLength, target, target, false,
                                  options.ignoreChecksums, panel, notices, options.reverseAsked};
         outcome.result = rup::Apply(run, options.checkOnly, outcome.verdict);
     }

@@ -138,9 +138,8 @@ TEST_F(ApplySeriesTest, AppliesInOrderAllOrNothing)
         const std::string target = dir.Path(c.name);
         WriteFile(target, c.contents);
         const std::vector<std::string> before = testsupport::NamesIn(dir);
-        EXPECT_EQ(Shown(series::ApplySeries(target, PathsOf(c.patches), {.header = c.header}, done, panel,
-                                            Language::English)),
-                  c.message)
+        EXPECT_EQ(Shown(series::ApplySeries(testsupport::Files(), target, PathsOf(c.patches), {.header = c.header},
+                                            done, panel, Language::English)), c.message)
             << c.name;
         const bool strippedOrKept =
             c.message.empty() && (c.name.starts_with("strip") || c.name.starts_with("header_kept"));
@@ -156,7 +155,7 @@ TEST_F(ApplySeriesTest, BacksUpTheFileAsItWasBeforeAnyPatch)
     const std::string target = dir.Path("file.bin");
     const std::vector<std::string> patches = PathsOf({"xy_at_1.ips", "grow_to_10.ips"});
     WriteFile(target, "ABCDEFGH");
-    EXPECT_EQ(Shown(series::ApplySeries(target, patches, {.makeBackup = true}, done, panel,
+    EXPECT_EQ(Shown(series::ApplySeries(testsupport::Files(), target, patches, {.makeBackup = true}, done, panel,
                                         Language::English)),
               "");
     EXPECT_EQ(ReadFile(target), "AxyDEFGHIJ");
@@ -164,9 +163,9 @@ TEST_F(ApplySeriesTest, BacksUpTheFileAsItWasBeforeAnyPatch)
 
     // A failed series makes no backup: the old one stays.
     WriteFile(target, "12345678");
-    EXPECT_EQ(Shown(series::ApplySeries(target, PathsOf({"xy_at_1.ips", "broken.ips"}), {.makeBackup = true},
-                                        done, panel, Language::English)),
-              "Patch 2 of 2: IPS file structture error");
+    EXPECT_EQ(Shown(series::ApplySeries(testsupport::Files(), target, PathsOf({"xy_at_1.ips", "broken.ips"}),
+                                        {.makeBackup = true}, done, panel,
+                                        Language::English)), "Patch 2 of 2: IPS file structture error");
     EXPECT_EQ(ReadFile(target), "12345678");
     EXPECT_EQ(ReadFile(target + ".bak"), "ABCDEFGH");
 }
@@ -189,7 +188,8 @@ TEST_F(ApplySeriesTest, TellsTheMissingFilesFirstAndInThai)
     WriteFile(dir.Path("file.bin"), "ABCDEFGH");
     for (const auto& c : cases) {
         const series::SeriesResult result =
-            series::ApplySeries(dir.Path(c.target), PathsOf(c.patches), {}, done, panel, c.language);
+            series::ApplySeries(testsupport::Files(), dir.Path(c.target), PathsOf(c.patches), {}, done, panel,
+                                c.language);
         EXPECT_EQ(result ? series::MessageOf(*result, c.language) : "", c.message) << c.target;
     }
 }
@@ -210,8 +210,8 @@ TEST_F(ApplySeriesTest, RemovesTheWorkingCopiesKilledRunsLeft)
         testsupport::DateFromNow(path, -std::chrono::hours(1));
     }
     testsupport::DateFromNow(newer, std::chrono::hours(1));
-    EXPECT_EQ(Shown(series::ApplySeries(target, PathsOf({"xy_at_1.ips", "z_at_9.ips"}), {}, done, panel,
-                                        Language::English)),
+    EXPECT_EQ(Shown(series::ApplySeries(testsupport::Files(), target, PathsOf({"xy_at_1.ips", "z_at_9.ips"}), {},
+                                        done, panel, Language::English)),
               "Patch 2 of 2: IPS points beyond the end of target file (9-8)\nTo let the patch make the file longer, the gap filled with zeros, apply with --extend");
     EXPECT_FALSE(testsupport::Exists(old) || testsupport::Exists(journal));
     EXPECT_TRUE(testsupport::Exists(newer) && testsupport::Exists(otherFile) && testsupport::Exists(otherShape));
@@ -223,12 +223,11 @@ TEST_F(ApplySeriesTest, KeepsThePermissionBits)
     const std::string target = dir.Path("file.bin");
     WriteFile(target, "ABCDEFGH");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
-    EXPECT_EQ(Shown(series::ApplySeries(target, PathsOf({"xy_at_1.ips", "z_at_9.ips"}), {}, done, panel,
-                                        Language::English)),
+    EXPECT_EQ(Shown(series::ApplySeries(testsupport::Files(), target, PathsOf({"xy_at_1.ips", "z_at_9.ips"}), {},
+                                        done, panel, Language::English)),
               "Patch 2 of 2: IPS points beyond the end of target file (9-8)\nTo let the patch make the file longer, the gap filled with zeros, apply with --extend");
-    EXPECT_EQ(Shown(series::ApplySeries(target, PathsOf({"xy_at_1.ips", "grow_to_10.ips"}), {}, done, panel,
-                                        Language::English)),
-              "");
+    EXPECT_EQ(Shown(series::ApplySeries(testsupport::Files(), target, PathsOf({"xy_at_1.ips", "grow_to_10.ips"}), {},
+                                        done, panel, Language::English)), "");
     struct stat status {};
     ASSERT_EQ(::stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);

@@ -81,32 +81,32 @@ TEST(FailureCauses, EachErrorCodeOfThePlatformNamesItsCause)
 std::string ApplyIps(const std::string& target, const std::string& patch, bool backup, Language language)
 {
     testsupport::RecordingPanel panel;
-    return ShownMessage(ApplyIPS(target, patch, backup, panel, language), language);
+    return ShownMessage(ApplyIPS(testsupport::Files(), target, patch, backup, panel, language), language);
 }
 
 std::string ApplyAny(const std::string& target, const std::string& patch)
 {
     testsupport::RecordingPanel panel;
-    return ShownMessage(ApplyPatch(target, patch, {}, panel, Language::English).failure);
+    return ShownMessage(ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English).failure);
 }
 
 std::string Check(const std::string& target, const std::string& patch)
 {
     testsupport::RecordingPanel panel;
-    return ShownMessage(CheckPatch(target, patch, panel, Language::English).failure);
+    return ShownMessage(CheckPatch(testsupport::Files(), target, patch, panel, Language::English).failure);
 }
 
 std::string Described(const std::string& patch)
 {
     PatchDescription description;
-    return ShownMessage(DescribePatch(patch, description));
+    return ShownMessage(DescribePatch(testsupport::Files(), patch, description));
 }
 
 std::string Make(const std::string& current, const std::string& original, const std::string& patch,
                  Language language = Language::English)
 {
     testsupport::RecordingPanel panel;
-    return ShownMessage(MakePatch(current, original, patch, panel, language, {}), language);
+    return ShownMessage(MakePatch(testsupport::Files(), current, original, patch, panel, language, {}), language);
 }
 
 TEST(FailureCauses, ANameTooLongSaysSoUnderItsMessage)
@@ -320,12 +320,14 @@ TEST(FailureCauses, ANodeNamedAsTheTargetIsNotARegularFile)
         if (!testsupport::MakeNode(folder, "game.bin", node))
             continue;
         testsupport::RecordingPanel panel;
-        EXPECT_EQ(ShownMessage(ApplyPatch(target, patch, {}, panel, Language::English).failure), notRegular)
-            << testsupport::NameOf(node);
-        EXPECT_EQ(ShownMessage(CheckPatch(target, patch, panel, Language::English).failure), notRegular)
-            << testsupport::NameOf(node);
-        EXPECT_EQ(MessageOf(ApplyPatches(target, {patch, patch}, {}, panel, Language::English), Language::English),
+        EXPECT_EQ(ShownMessage(ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English).failure),
                   notRegular)
+            << testsupport::NameOf(node);
+        EXPECT_EQ(ShownMessage(CheckPatch(testsupport::Files(), target, patch, panel, Language::English).failure),
+                  notRegular)
+            << testsupport::NameOf(node);
+        EXPECT_EQ(MessageOf(ApplyPatches(testsupport::Files(), target, {patch, patch}, {}, panel, Language::English),
+                            Language::English), notRegular)
             << testsupport::NameOf(node);
     }
 }
@@ -340,8 +342,9 @@ TEST(FailureCauses, ANodeNamedAsMetadataSaysItIsNotARegularFile)
         if (!testsupport::MakeNode(folder, "metadata", node))
             continue;
         testsupport::RecordingPanel panel;
-        const MakeResult made = MakePatch(folder.Path("new.bin"), folder.Path("old.bin"), folder.Path("made.bps"),
-                                          panel, Language::English, {.metadataPath = folder.Path("metadata")});
+        const MakeResult made = MakePatch(testsupport::Files(), folder.Path("new.bin"), folder.Path("old.bin"),
+                                          folder.Path("made.bps"), panel, Language::English,
+                                          {.metadataPath = folder.Path("metadata")});
         EXPECT_EQ(ShownMessage(made), "Metadata file read error\nIt is not a regular file but a folder, a device or a pipe")
             << testsupport::NameOf(node);
         EXPECT_FALSE(testsupport::Exists(folder.Path("made.bps"))) << testsupport::NameOf(node);

@@ -86,16 +86,17 @@ TEST(ApplyUps, EachPatchOfTheTableGivesTheReferenceOutcome)
         WriteFile(target, c.file);
         WriteFile(patch, c.patch);
         testsupport::RecordingPanel panel;
-        const ApplyOutcome checked = CheckPatch(target, patch, panel, Language::English);
+        const ApplyOutcome checked = CheckPatch(testsupport::Files(), target, patch, panel, Language::English);
         EXPECT_EQ(FailureOf(checked.failure), c.failure == ApplyFailure::ResultChecksumWrong ? std::nullopt : c.failure);
         // The patch's output is left as it is unless it is to be turned back.
-        const ApplyOutcome untouched = ApplyPatch(target, patch, {}, panel, Language::English);
+        const ApplyOutcome untouched = ApplyPatch(testsupport::Files(), target, patch, {}, panel, Language::English);
         EXPECT_EQ(untouched.alreadyPatched, c.reversed && !c.failure);
         if (untouched.alreadyPatched) {
             EXPECT_EQ(ReadFile(target), c.file);
         }
         WriteFile(target, c.file);
-        const ApplyOutcome outcome = ApplyPatch(target, patch, {.reverse = true}, panel, Language::English);
+        const ApplyOutcome outcome = ApplyPatch(testsupport::Files(), target, patch, {.reverse = true}, panel,
+                                                Language::English);
         EXPECT_EQ(FailureOf(outcome.failure), c.failure);
         EXPECT_EQ(outcome.format, PatchFormat::Ups);
         EXPECT_EQ(panel.Text(), "");
@@ -116,7 +117,8 @@ TEST(ApplyUps, IgnoringChecksumsPatchesAnyFileForward)
     WriteFile(patch, UpsPatch::Between("abcd", "aXcd").bytes());
     WriteFile(target, "zbcdef");
     testsupport::RecordingPanel panel;
-    const ApplyOutcome outcome = ApplyPatch(target, patch, {.ignoreChecksums = true}, panel, Language::English);
+    const ApplyOutcome outcome = ApplyPatch(testsupport::Files(), target, patch, {.ignoreChecksums = true}, panel,
+                                            Language::English);
     EXPECT_EQ(FailureOf(outcome.failure), std::nullopt);
     EXPECT_FALSE(outcome.reversed);
     EXPECT_EQ(ReadFile(target), "zXcd") << "cut to the output's size";

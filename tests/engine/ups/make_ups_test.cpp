@@ -22,7 +22,8 @@ protected:
     {
         WriteFile(current, currentBytes);
         WriteFile(original, originalBytes);
-        return testsupport::ShownMessage(MakeUPS(current, original, patch, panel, language), language);
+        return testsupport::ShownMessage(MakeUPS(testsupport::Files(), current, original, patch, panel, language),
+                                         language);
     }
 
     TempDir folder;
@@ -82,9 +83,10 @@ TEST_F(MakeUPSTest, RefusalsLeaveTheOldPatch)
     WriteFile(patch, "old patch");
     EXPECT_EQ(Make("same", "same"), "");
     WriteFile(patch, "old patch");
-    EXPECT_EQ(testsupport::ShownMessage(MakeUPS(current, folder.Path("missing"), patch, panel, Language::English)),
-              "Old file doesn't exists");
-    EXPECT_EQ(testsupport::ShownMessage(MakeUPS(current, original, current, panel, Language::Thai), Language::Thai),
+    EXPECT_EQ(testsupport::ShownMessage(MakeUPS(testsupport::Files(), current, folder.Path("missing"), patch, panel,
+                                                Language::English)), "Old file doesn't exists");
+    EXPECT_EQ(testsupport::ShownMessage(
+                  MakeUPS(testsupport::Files(), current, original, current, panel, Language::Thai), Language::Thai),
               "ตัวแพตช์ต้องไม่ใช่แฟ้มอันที่แก้แล้วหรือแฟ้มต้นฉบับ");
     EXPECT_EQ(ReadFile(patch), "old patch");
     EXPECT_EQ(ReadFile(current), "same");

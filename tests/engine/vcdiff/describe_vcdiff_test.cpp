@@ -13,7 +13,7 @@ namespace {
 
 InfoLines Described(const std::string& path, Language language, ApplyResult& result)
 {
-    fileio::File patch = fileio::File::Open(path, fileio::Access::Read);
+    fileio::File patch = fileio::File::Open(testsupport::Files(), path, fileio::Access::Read);
     InfoLines lines;
     result = vcdiff::Describe(patch, patch.SeekEnd(), language, lines);
     return lines;

@@ -19,16 +19,17 @@ struct RunOptions {
 inline ApplyResult RunVcdiff(const std::string& targetPath, const std::string& patchPath, RunOptions options = {},
                              ProgressPanel* panel = nullptr)
 {
-    fileio::File patch = fileio::File::Open(patchPath, fileio::Access::Read);
-    fileio::File target = fileio::File::Open(targetPath, options.checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
+    fileio::File patch = fileio::File::Open(testsupport::Files(), patchPath, fileio::Access::Read);
+    fileio::File target = fileio::File::Open(testsupport::Files(), targetPath,
+                                             options.checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
     if (!patch.IsOpen() || !target.IsOpen())
         return ApplyError{ApplyFailure::BothMissing};
     const std::int64_t patchLength = patch.SeekEnd();
     const std::int64_t targetLength = target.SeekEnd();
     testsupport::RecordingPanel recording;
     Notices notices;
-    const ChecksummedRun run{patch, patchLength, target, targetLength, targetPath, targetPath, false,
-                             options.ignoreChecksums, panel ? *panel : recording, notices};
+    const ChecksummedRun run{testsupport::Files(), patch, patchLength, target, targetLength, targetPath, targetPath,
+                             false, options.ignoreChecksums, panel ? *panel : recording, notices};
     RunVerdict verdict;
     return vcdiff::Apply(run, options.checkOnly, verdict);
 }

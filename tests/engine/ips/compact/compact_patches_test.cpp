@@ -215,7 +215,7 @@ Bytes CompactPatch(const Pair& pair, const std::vector<std::size_t>& pieces)
     const testsupport::TempDir folder;
     const std::string path = folder.Path("compact.ips");
     {
-        CompactIPSFileMaker maker(path);
+        CompactIPSFileMaker maker(testsupport::Files(), path);
         EXPECT_FALSE(maker.StartFailure());
         const auto* current = reinterpret_cast<const unsigned char*>(pair.current.data());
         const auto* original = reinterpret_cast<const unsigned char*>(pair.original.data());
