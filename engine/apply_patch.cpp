@@ -59,9 +59,19 @@ ApplyResult OpenSource(fileio::FileSystem& files, const std::string& sourcePath,
         return source.IsOpen()
             ? SettleInterruptedRun(files, fileio::ResolvedPath(files, sourcePath), source, JournalUse::LookOnly, notices)
             : std::nullopt;
+    source = fileio::File::Open(files, sourcePath, inPlace ? fileio::Access::ReadWrite : fileio::Access::Read);
+    if (!source.IsOpen())
+        return std::nullopt;
+    const std::string resolved = fileio::ResolvedPath(files, sourcePath);
+    if (inPlace)
+        return SettleInterruptedRun(files, resolved, source, JournalUse::Undo, notices);
+    // Held for reading only: it is opened for writing again just while a waiting journal is undone.
+    if (!fileio::WaitingJournal(files, resolved, source))
+        return std::nullopt;
+    source.Close();
     if (ApplyResult failed = SettleInterruptedRun(files, sourcePath, JournalUse::Undo, notices))
         return failed;
-    source = fileio::File::Open(files, sourcePath, inPlace ? fileio::Access::ReadWrite : fileio::Access::Read);
+    source = fileio::File::Open(files, sourcePath, fileio::Access::Read);
     return std::nullopt;
 }
 
@@ -170,28 +180,37 @@ PatchFormat FormatOfFile(fileio::FileSystem& files, const std::string& patchPath
     return PatchFormatOfFile(files, patchPath).value_or(PatchFormat::None);
 }
 
-// The run a killed apply left on the file, undone. A check's open file is looked at for its
-// journal first, so that the file is opened again only when there is one to undo.
-ApplyResult SettleBeforeSeries(fileio::FileSystem& files, const std::string& targetPath, fileio::File* checked,
-                               Notices& settled)
+// The run a killed apply left on the file: an apply undoes it first, through an opening for
+// writing while target, open for reading, waits closed; a check only tells that it waits.
+ApplyResult SettleBeforeSeries(fileio::FileSystem& files, const std::string& targetPath, Passes passes,
+                               fileio::File& target, Notices& settled)
 {
-    if (checked && (!checked->IsOpen() || !fileio::WaitingJournal(files, fileio::ResolvedPath(files, targetPath), *checked)))
+    if (!target.IsOpen())
         return std::nullopt;
-    return SettleInterruptedRun(files, targetPath, JournalUse::Undo, settled);
+    const std::string resolved = fileio::ResolvedPath(files, targetPath);
+    if (passes == Passes::CheckOnly)
+        return SettleInterruptedRun(files, resolved, target, JournalUse::LookOnly, settled);
+    if (!fileio::WaitingJournal(files, resolved, target))
+        return std::nullopt;
+    target.Close();
+    const ApplyResult failed = SettleInterruptedRun(files, targetPath, JournalUse::Undo, settled);
+    target = fileio::File::Open(files, targetPath, fileio::Access::Read);
+    return failed;
 }
 
-// checked as for Dispatch.
+// target is the file at targetPath, opened for reading by the caller, or tried to; the series
+// reads it rather than opening it again.
 ApplyOutcome ApplyAsSeries(fileio::FileSystem& files, const std::string& targetPath,
                            const std::vector<std::string>& patchPaths, const ApplyOptions& options, Passes passes,
-                           ProgressPanel& progressPanel, Language language, fileio::File* checked)
+                           ProgressPanel& progressPanel, Language language, fileio::File& target)
 {
     Notices settled;
-    if (ApplyResult failed = SettleBeforeSeries(files, targetPath, checked, settled))
+    if (ApplyResult failed = SettleBeforeSeries(files, targetPath, passes, target, settled))
         return ApplyOutcome{.failure = failed, .patchCount = patchPaths.size(), .notices = settled};
     series::SeriesDone done;
     const series::SeriesResult result = series::ApplySeries(files, targetPath, patchPaths,
                                                             SeriesOptionsOf(options, passes), done, progressPanel,
-                                                            language, checked);
+                                                            language, &target);
     ApplyOutcome outcome{.format = patchPaths.size() == 1 ? FormatOfFile(files, patchPaths.front()) : PatchFormat::None,
                          .reversed = done.reversed,
                          .alreadyPatched = done.alreadyPatched,
@@ -235,14 +254,21 @@ ApplyOutcome Run(fileio::FileSystem& files, const std::string& targetPath, const
                  fileio::File* checked = nullptr, CheckFigures* figures = nullptr)
 {
     const series::SeriesOptions seriesOptions = SeriesOptionsOf(options, passes);
-    const bool asSeries = checked ? series::SeriesNeeded(targetPath, LengthOf(*checked), patchPaths.size(), seriesOptions)
-                                  : series::SeriesNeeded(files, targetPath, patchPaths.size(), seriesOptions);
-    if (!asSeries)
+    // An apply reads the file here only where its length may tell a copier header (by its name)
+    // or it goes through a series anyway; one patch applied straight opens it as it needs it.
+    fileio::File looked;
+    if (!checked && (HasCopierHeaderName(targetPath) || series::SeriesNeeded(targetPath, std::nullopt,
+                                                                                 patchPaths.size(), seriesOptions)))
+        looked = fileio::File::Open(files, targetPath, fileio::Access::Read);
+    fileio::File& target = checked ? *checked : looked;
+    if (!series::SeriesNeeded(targetPath, LengthOf(target), patchPaths.size(), seriesOptions)) {
+        looked.Close();
         return Dispatch(files, targetPath, patchPaths.front(), targetPath, options, passes, progressPanel, language,
                         checked, figures);
+    }
     if (figures)
         figures->firstPatch = DescriptionOf(files, patchPaths.front(), language);
-    return ApplyAsSeries(files, targetPath, patchPaths, options, passes, progressPanel, language, checked);
+    return ApplyAsSeries(files, targetPath, patchPaths, options, passes, progressPanel, language, target);
 }
 
 } // namespace

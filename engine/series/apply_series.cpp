@@ -290,7 +290,7 @@ SeriesResult AsNewFileWriting(SeriesResult result)
 
 SeriesResult Apply(fileio::FileSystem& files, const std::string& targetPath, const std::vector<std::string>& patchPaths,
                    const SeriesOptions& options, SeriesDone& done, ProgressPanel& progressPanel, Language language,
-                   fileio::File* checkedTarget)
+                   fileio::File* heldTarget)
 {
     const std::size_t count = patchPaths.size();
     if (count == 0)
@@ -308,9 +308,9 @@ SeriesResult Apply(fileio::FileSystem& files, const std::string& targetPath, con
     if (fileio::SystemCause refusal{}; !intoNewFile && !fileio::MayWrite(files, targetPath, refusal))
         return OfFile(ApplyFailure::TargetOpening, refusal, count);
     fileio::File opened;
-    if (!checkedTarget)
+    if (!heldTarget)
         opened = fileio::File::Open(files, targetPath, fileio::Access::Read);
-    fileio::File& target = checkedTarget ? *checkedTarget : opened;
+    fileio::File& target = heldTarget ? *heldTarget : opened;
     if (!target.IsOpen())
         return OfFile(ApplyFailure::TargetOpening, target.Cause(), count);
     const std::optional<std::int64_t> length = target.Length();
@@ -348,26 +348,14 @@ SeriesResult Apply(fileio::FileSystem& files, const std::string& targetPath, con
 
 SeriesResult ApplySeries(fileio::FileSystem& files, const std::string& targetPath,
                          const std::vector<std::string>& patchPaths, const SeriesOptions& options, SeriesDone& done,
-                         ProgressPanel& progressPanel, Language language, fileio::File* checkedTarget)
+                         ProgressPanel& progressPanel, Language language, fileio::File* heldTarget)
 {
     done = {};
     progressPanel.SetText(kCheckingText.In(language));
     progressPanel.ProcessMessages();
-    const SeriesResult result = Apply(files, targetPath, patchPaths, options, done, progressPanel, language, checkedTarget);
+    const SeriesResult result = Apply(files, targetPath, patchPaths, options, done, progressPanel, language, heldTarget);
     progressPanel.SetText("");
     return result;
-}
-
-bool SeriesNeeded(fileio::FileSystem& files, const std::string& targetPath, std::size_t patchCount,
-                  const SeriesOptions& options)
-{
-    if (SeriesNeeded(targetPath, std::nullopt, patchCount, options))
-        return true;
-    // Most files cannot have a header by their name alone: they are not opened twice.
-    if (!HasCopierHeaderName(targetPath))
-        return false;
-    const fileio::File target = fileio::File::Open(files, targetPath, fileio::Access::Read);
-    return SeriesNeeded(targetPath, target.IsOpen() ? target.Length() : std::nullopt, patchCount, options);
 }
 
 bool SeriesNeeded(const std::string& targetPath, std::optional<std::int64_t> targetLength, std::size_t patchCount,

@@ -80,19 +80,15 @@ struct SeriesDone {
 // wrong file is tried once more without its header; when the patches fit it so, they go in there
 // and the header stays; done.headerKept tells so (as it does with HeaderChoice::Strip).
 //
-// checkedTarget, for a check only (options.checkOnly), is the file at targetPath as the caller
-// opened it for reading, or tried to: the run reads it instead of opening it again.
+// heldTarget, when given, is the file at targetPath as the caller opened it for reading, or tried
+// to: the run reads it instead of opening it again.
 SeriesResult ApplySeries(fileio::FileSystem& files, const std::string& targetPath,
                          const std::vector<std::string>& patchPaths, const SeriesOptions& options, SeriesDone& done,
-                         ProgressPanel& progressPanel, Language language, fileio::File* checkedTarget = nullptr);
+                         ProgressPanel& progressPanel, Language language, fileio::File* heldTarget = nullptr);
 
 // Whether the patches need ApplySeries: more than one patch, a header choice other than the file
 // as it is, a new file for the result, or a copier header that the one patch might be meant to
-// miss.
-bool SeriesNeeded(fileio::FileSystem& files, const std::string& targetPath, std::size_t patchCount,
-                  const SeriesOptions& options);
-
-// The same for a file whose length is known: nothing when it could not be read.
+// miss, told by the file's length (nothing when it could not be read).
 bool SeriesNeeded(const std::string& targetPath, std::optional<std::int64_t> targetLength, std::size_t patchCount,
                   const SeriesOptions& options);
 

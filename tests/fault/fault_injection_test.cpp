@@ -988,9 +988,10 @@ TEST(Holding, TheTargetIsOpenedOnceAndHeldToItsLastWrite)
 }
 
 // What check prints beside its verdict was once read through openings of its own, before the
-// check opened both files again. A file with a copier header goes through a working copy: the
-// file itself is still opened once (the patch's count is not held there).
-TEST(Holding, ACheckOpensTheFileAndThePatchOnceEach)
+// check opened both files again; an apply once looked for a waiting journal through an opening
+// of its own. A file with a copier header goes through a working copy: the file itself is still
+// opened once (the patch's count is not held there).
+TEST(Holding, ACheckAndAnApplyOpenTheFileAndThePatchOnceEach)
 {
     const std::string header(512, 'h');
     const struct {
@@ -1013,19 +1014,24 @@ TEST(Holding, ACheckOpensTheFileAndThePatchOnceEach)
         testsupport::WriteFile(target, c.contents);
         testsupport::WriteFile(patch, c.patch);
         testsupport::RecordingPanel panel;
-        CheckFigures figures;
-        const Injection journalOnly(Kind::Open, 0);
-        const ApplyOutcome outcome = CheckPatches(faultseam::Files(), target, {patch}, {}, panel, Language::English, &figures);
-        ASSERT_FALSE(outcome.Failed()) << c.name << ": " << MessageOf(outcome, Language::English);
-        EXPECT_TRUE(figures.target && figures.firstPatch) << c.name;
-        const auto& journal = journalOnly.Journal();
-        const auto opensOf = [&](const std::string& path) {
+        const auto opensOf = [](const std::vector<Call>& journal, const std::string& path) {
             return std::count_if(journal.begin(), journal.end(),
                                  [&](const Call& call) { return call.kind == Kind::Open && call.path == path; });
         };
-        EXPECT_EQ(opensOf(target), 1) << c.name << "\n" << Describe(journal);
-        if (c.patchOnce)
-            EXPECT_EQ(opensOf(patch), 1) << c.name << "\n" << Describe(journal);
+        for (const bool apply : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (apply ? ", apply" : ", check"));
+            CheckFigures figures;
+            const Injection journalOnly(Kind::Open, 0);
+            const ApplyOutcome outcome =
+                apply ? ApplyPatches(faultseam::Files(), target, {patch}, {}, panel, Language::English)
+                      : CheckPatches(faultseam::Files(), target, {patch}, {}, panel, Language::English, &figures);
+            ASSERT_FALSE(outcome.Failed()) << MessageOf(outcome, Language::English);
+            EXPECT_TRUE(apply || (figures.target && figures.firstPatch));
+            const auto& journal = journalOnly.Journal();
+            EXPECT_EQ(opensOf(journal, target), 1) << Describe(journal);
+            if (c.patchOnce)
+                EXPECT_EQ(opensOf(journal, patch), 1) << Describe(journal);
+        }
     }
 }
 

@@ -139,6 +139,13 @@ TEST(UndoJournal, AJournalOfOursIsOnlyToldOfByACheckAndUndoneByTheNextApply)
               "This file was left half-patched by an interrupted run; the next apply will restore it first");
     EXPECT_EQ(ReadFile(target), left.file) << "a check writes nothing";
     EXPECT_EQ(ReadFile(journal), left.journal);
+    RecordingPanel panel;
+    const ApplyOutcome checkedAsSeries =
+        CheckPatches(testsupport::Files(), target, {patch, patch}, {}, panel, Language::English);
+    ASSERT_TRUE(checkedAsSeries.failure);
+    EXPECT_EQ(checkedAsSeries.failure->failure, ApplyFailure::HalfPatched);
+    EXPECT_EQ(ReadFile(target), left.file) << "nor does a check of several patches";
+    EXPECT_EQ(ReadFile(journal), left.journal);
 
     const ApplyOutcome applied = Apply(target, patch);
     EXPECT_FALSE(applied.failure) << MessageOf(applied, Language::English);
