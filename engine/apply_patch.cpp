@@ -114,13 +114,11 @@ ApplyResult ApplyBeside(fileio::FileSystem& files, const PatchRoom& room, OpenPa
     return std::nullopt;
 }
 
-// What the open patch holds, read by its room from its start; nothing when it is not whole.
-std::optional<PatchDescription> DescriptionOf(const PatchRoom& room, OpenPatch& patch, Language language)
+// What the open patch holds, read from its start; nothing when it is not whole.
+std::optional<PatchDescription> DescriptionOf(OpenPatch& patch, Language language)
 {
     PatchDescription description;
-    description.read = true;
-    description.format = FormatOf(patch);
-    if (room.describe({patch.file, patch.length, language, {}}, description))
+    if (DescribeOpenPatch(patch, description, {}, language))
         return std::nullopt;
     return description;
 }
@@ -157,7 +155,7 @@ ApplyOutcome Dispatch(fileio::FileSystem& files, const std::string& sourcePath, 
             : ApplyBeside(files, room, patch, source, sourcePath, outputPath, options, passes, panel, outcome);
         outcome.checksumsIgnored = options.ignoreChecksums && room.applyBeside && outcome.format != PatchFormat::None;
         if (figures)
-            figures->firstPatch = DescriptionOf(room, patch, language);
+            figures->firstPatch = DescriptionOf(patch, language);
     }
     panel.SetText("");
     return outcome;

@@ -10,6 +10,13 @@ ApplyResult DescribePatch(fileio::FileSystem& files, const std::string& patchPat
     OpenPatch patch;
     if (ApplyResult failed = OpenPatchAlone(files, patchPath, patch))
         return failed;
+    return DescribeOpenPatch(patch, description, eachRecord, language);
+}
+
+ApplyResult DescribeOpenPatch(OpenPatch& patch, PatchDescription& description,
+                              const std::function<void(const ips::Record&)>& eachRecord, Language language)
+{
+    description = PatchDescription{};
     description.read = true;
     description.format = FormatOf(patch);
     // The IPS reading says what is no patch, in its own words.

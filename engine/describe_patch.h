@@ -29,3 +29,8 @@ struct PatchDescription {
 ApplyResult DescribePatch(fileio::FileSystem& files, const std::string& patchPath, PatchDescription& description,
                           const std::function<void(const ips::Record&)>& eachRecord = {},
                           Language language = Language::English);
+
+struct OpenPatch;
+// The same for a patch that is open already, read from its start.
+ApplyResult DescribeOpenPatch(OpenPatch& patch, PatchDescription& description,
+                              const std::function<void(const ips::Record&)>& eachRecord, Language language);
