@@ -18,13 +18,13 @@ constexpr int kWideOffsetSize = 4;
 
 IPSFileMaker::IPSFileMaker(fileio::FileSystem& files, const std::string& patchPath, const ips::Layout& layout)
     : layout_(layout),
-      patchFile_(files, patchPath),
-      output_(patchFile_.Contents(), kOutputBufferSize),
+      patch_(files, patchPath, kOutputBufferSize),
+      output_(patch_.Output()),
       recordBuffer_(new (std::nothrow) std::uint8_t[kCapacity])
 {
-    if (!recordBuffer_ || !output_.HasBuffer())
+    if (!recordBuffer_ || !patch_.HasBuffer())
         startFailure_ = WriterFailure::NotEnoughMemory;
-    if (!output_.IsOpen())
+    if (!patch_.IsOpen())
         startFailure_ = WriterFailure::PatchCreating;
     output_.Write(layout_.header.data(), layout_.HeaderSize());
 }
@@ -139,7 +139,7 @@ bool IPSFileMaker::End(std::string_view footer)
     if (ended_)
         return complete_;
     ended_ = true;
-    if (!output_.IsOpen())
+    if (!patch_.IsOpen())
         return false;
     if (fullRecordHeld_)
         ReleaseHeldRecord(-1);
@@ -147,6 +147,6 @@ bool IPSFileMaker::End(std::string_view footer)
         WriteRecord();
     recordBuffer_.reset();
     output_.Write(footer.data(), static_cast<std::int64_t>(footer.size()));
-    complete_ = output_.Finish() && !refusedByte_ && patchFile_.Commit();
+    complete_ = !refusedByte_ && patch_.Commit();
     return complete_;
 }

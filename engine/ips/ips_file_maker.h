@@ -2,10 +2,9 @@
 // data records of a new IPS patch file.
 #pragma once
 
-#include "engine/io/buffered_output.h"
+#include "engine/making/patch_file.h"
 #include "engine/ips/ips_format.h"
 #include "engine/make_result.h"
-#include "engine/io/replacing_file.h"
 
 #include <cstdint>
 #include <memory>
@@ -78,19 +77,16 @@ public:
     // True once a write has failed or a byte was refused; the patch is then incomplete.
     // Whether End() put the patch at the patch path, even when it then answered false because
     // the folder could not be flushed.
-    bool Renamed() const { return patchFile_.Renamed(); }
+    bool Renamed() const { return patch_.Renamed(); }
 
-    bool Failed() const { return output_.Failed() || refusedByte_; }
+    bool Failed() const { return patch_.Failed() || refusedByte_; }
 
     // Nothing when the writer is ready; else why it is not.
     const std::optional<WriterFailure>& StartFailure() const { return startFailure_; }
 
     // Why the patch file could not be created, written or put in place, as far as the system
     // told.
-    fileio::SystemCause Cause() const
-    {
-        return output_.Failed() ? patchFile_.Contents().Cause() : patchFile_.Cause();
-    }
+    fileio::SystemCause Cause() const { return patch_.Cause(); }
 
     static constexpr std::int32_t kCapacity = 0xFFFF; // the largest count a 2-byte size holds
 
@@ -104,8 +100,8 @@ private:
     void ReleaseHeldRecord(std::int64_t nextOffset);
 
     const ips::Layout& layout_;
-    fileio::ReplacingFile patchFile_;
-    BufferedOutput output_;
+    PatchFile patch_;
+    BufferedOutput& output_; // patch_'s
     std::int64_t recordStart_ = 0;
     std::int64_t lastOffset_ = 0;
     std::unique_ptr<std::uint8_t[]> recordBuffer_;

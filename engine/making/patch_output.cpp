@@ -7,24 +7,22 @@ constexpr std::int64_t kOutputBufferSize = 1 << 20;
 } // namespace
 
 PatchOutput::PatchOutput(fileio::FileSystem& files, const std::string& patchPath)
-    : file_(files, patchPath), output_(file_.Contents(), kOutputBufferSize)
+    : file_(files, patchPath, kOutputBufferSize)
 {
 }
 
 MakeError PatchOutput::WritingFailure() const
 {
-    return FileFailure(MakeFailure::PatchFileWriting, file_.Contents().Cause());
+    return FileFailure(MakeFailure::PatchFileWriting, file_.Cause());
 }
 
 MakeResult PatchOutput::Commit(Notices& notices)
 {
-    if (output_.Failed() || !output_.Finish())
+    if (file_.Commit())
+        return std::nullopt;
+    if (file_.Failed() || !file_.Renamed())
         return WritingFailure();
-    if (!file_.Commit()) {
-        if (!file_.Renamed())
-            return FileFailure(MakeFailure::PatchFileWriting, file_.Cause());
-        notices.push_back(Notice::MayNotBeOnDisk);
-    }
+    notices.push_back(Notice::MayNotBeOnDisk);
     return std::nullopt;
 }
 
@@ -32,7 +30,7 @@ MakeResult PatchOutput::StartFailure() const
 {
     if (!file_.IsOpen())
         return FileFailure(MakeFailure::PatchFileCreating, file_.Cause());
-    if (!output_.HasBuffer())
+    if (!file_.HasBuffer())
         return MakeFailure::NotEnoughMemory;
     return std::nullopt;
 }

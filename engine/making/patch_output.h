@@ -1,9 +1,8 @@
-// Where the BPS and UPS makers write: a patch file that replaces the one at its path only once
-// it is whole (fileio::ReplacingFile), written through a buffer.
+// Where the makers of the formats written as a stream of bytes write: a PatchFile, with its
+// failures as the makers report them.
 #pragma once
 
-#include "engine/io/buffered_output.h"
-#include "engine/io/replacing_file.h"
+#include "engine/making/patch_file.h"
 #include "engine/make_result.h"
 #include "engine/texts/notices.h"
 #include "engine/making/patch_sink.h"
@@ -21,8 +20,11 @@ public:
     // Nothing when the output is ready; else why it is not.
     MakeResult StartFailure() const;
 
-    void Write(std::span<const unsigned char> bytes) override { output_.Write(bytes.data(), static_cast<std::int64_t>(bytes.size())); }
-    bool Failed() const { return output_.Failed(); }
+    void Write(std::span<const unsigned char> bytes) override
+    {
+        file_.Output().Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    }
+    bool Failed() const { return file_.Failed(); }
     // PatchFileWriting, with the cause a failed write gave.
     MakeError WritingFailure() const;
 
@@ -32,6 +34,5 @@ public:
     MakeResult Commit(Notices& notices);
 
 private:
-    fileio::ReplacingFile file_;
-    BufferedOutput output_;
+    PatchFile file_;
 };

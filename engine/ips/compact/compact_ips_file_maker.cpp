@@ -13,13 +13,13 @@ constexpr std::int64_t kOutputBufferSize = 256 * 1024;
 } // namespace
 
 CompactIPSFileMaker::CompactIPSFileMaker(fileio::FileSystem& files, const std::string& patchPath)
-    : patchFile_(files, patchPath),
-      output_(patchFile_.Contents(), kOutputBufferSize),
+    : patch_(files, patchPath, kOutputBufferSize),
+      output_(patch_.Output()),
       layout_(*this)
 {
-    if (!layout_.HasMemory() || !output_.HasBuffer())
+    if (!layout_.HasMemory() || !patch_.HasBuffer())
         startFailure_ = WriterFailure::NotEnoughMemory;
-    if (!output_.IsOpen())
+    if (!patch_.IsOpen())
         startFailure_ = WriterFailure::PatchCreating;
     output_.Write(ips::kHeader.data(), ips::kHeaderSize);
 }
@@ -47,12 +47,12 @@ bool CompactIPSFileMaker::End(std::string_view footer)
     if (ended_)
         return complete_;
     ended_ = true;
-    if (!output_.IsOpen())
+    if (!patch_.IsOpen())
         return false;
     if (!startFailure_)
         layout_.Finish();
     output_.Write(footer.data(), static_cast<std::int64_t>(footer.size()));
-    complete_ = output_.Finish() && patchFile_.Commit();
+    complete_ = patch_.Commit();
     return complete_;
 }
 

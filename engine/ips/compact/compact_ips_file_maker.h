@@ -2,11 +2,10 @@
 // the smallest IPS patch that turns the one into the other.
 #pragma once
 
-#include "engine/io/buffered_output.h"
+#include "engine/making/patch_file.h"
 #include "engine/ips/compact/compact_layout.h"
 #include "engine/ips/ips_format.h"
 #include "engine/make_result.h"
-#include "engine/io/replacing_file.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,27 +41,24 @@ public:
     // True once a write has failed; the patch is then incomplete.
     // Whether End() put the patch at the patch path, even when it then answered false because
     // the folder could not be flushed.
-    bool Renamed() const { return patchFile_.Renamed(); }
+    bool Renamed() const { return patch_.Renamed(); }
 
-    bool Failed() const { return output_.Failed(); }
+    bool Failed() const { return patch_.Failed(); }
 
     // Nothing when the writer is ready; else why it is not.
     const std::optional<WriterFailure>& StartFailure() const { return startFailure_; }
 
     // Why the patch file could not be created, written or put in place, as far as the system
     // told.
-    fileio::SystemCause Cause() const
-    {
-        return output_.Failed() ? patchFile_.Contents().Cause() : patchFile_.Cause();
-    }
+    fileio::SystemCause Cause() const { return patch_.Cause(); }
 
 private:
     void DataRecord(std::int64_t offset, std::span<const unsigned char> first,
                     std::span<const unsigned char> second) override;
     void RunRecord(std::int64_t offset, std::int64_t length, unsigned char value) override;
 
-    fileio::ReplacingFile patchFile_;
-    BufferedOutput output_;
+    PatchFile patch_;
+    BufferedOutput& output_; // patch_'s
     CompactLayout layout_;
     std::optional<WriterFailure> startFailure_;
     bool ended_ = false;
