@@ -15,7 +15,9 @@
 
 enum class PatchFormat {
 #define PATCH_FORMAT(id, ...) id,
+#define PATCH_ROOM(...)
 #include "engine/patch_formats.def"
+#undef PATCH_ROOM
 #undef PATCH_FORMAT
     None
 };
@@ -40,7 +42,9 @@ inline constexpr std::array kPatchFormats{
                      mime, made, tellsFile, turnsBack, metadata)                                               \
     PatchFormatRow{PatchFormat::id, name, word, {typesEn, typesTh}, magic,                                      \
                    {extension, secondExtension}, mime, made, tellsFile, turnsBack, metadata},
+#define PATCH_ROOM(...)
 #include "engine/patch_formats.def"
+#undef PATCH_ROOM
 #undef PATCH_FORMAT
 };
 static_assert([] {

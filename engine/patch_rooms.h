@@ -1,13 +1,14 @@
 // The rooms that read and write each format of the table in patch_format.h, one row a format:
 // how a patch is applied (in place, or its result built beside the file), described, and made.
-// Each room's row is in its folder (<folder>/<folder>_room.h); a format whose room has no row
-// does not compile.
+// Each room's row is its PATCH_ROOM line in patch_formats.def, beside the format's facts; a
+// format whose room has no row does not compile.
 #pragma once
 
 #include "engine/io/file_system.h"
 #include "engine/apply_result.h"
 #include "engine/checksummed/checksummed_apply.h"
 #include "engine/describe_patch.h"
+#include "engine/ips/make_ips.h"
 #include "engine/make_patch.h"
 #include "engine/run/in_place_run.h"
 #include "engine/run/patch_opening.h"
@@ -54,10 +55,56 @@ struct PatchRoom {
     bool (*claims)(fileio::File& patch, std::int64_t patchLength) = nullptr;
 };
 
+// The ways the rooms' describers and makers are called, each adapted once to the row's shape.
+template <auto describe>
+ApplyResult DescribeIps(const DescribeCall& call, PatchDescription& description)
+{
+    return describe(call.patch, call.patchLength, description.ips, call.eachRecord);
+}
+template <auto describe>
+ApplyResult DescribeChecksummed(const DescribeCall& call, PatchDescription& description)
+{
+    return describe(call.patch, call.patchLength, description.checksummed);
+}
+template <auto describe>
+ApplyResult DescribeLines(const DescribeCall& call, PatchDescription& description)
+{
+    return describe(call.patch, call.patchLength, call.language, description.lines);
+}
+template <auto describe>
+ApplyResult DescribeRecordLines(const DescribeCall& call, PatchDescription& description)
+{
+    return describe(call.patch, call.patchLength, call.language, description.lines, call.eachRecord);
+}
+template <auto make>
+MakeResult MakePlain(const MakeCall& call)
+{
+    return make(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+                call.notices);
+}
+template <auto make>
+MakeResult MakeWithMetadata(const MakeCall& call)
+{
+    return make(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+                call.options.metadataPath, call.notices);
+}
+template <auto make>
+MakeResult MakeCompactable(const MakeCall& call)
+{
+    return make(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+                MakeOptions{.compact = call.options.compact}, call.notices);
+}
+template <auto make>
+MakeResult MakeCompactableWithMetadata(const MakeCall& call)
+{
+    return make(call.files, call.currentPath, call.originalPath, call.patchPath, call.panel, call.language,
+                call.options.metadataPath, MakeOptions{.compact = call.options.compact}, call.notices);
+}
+
 const PatchRoom& RoomOf(PatchFormat format);
 
 // Whether a room's own spelling of the first bytes it writes and reads is the table's, which
-// tells its patches by them: each room's row holds the two together.
+// tells its patches by them: each room's row names its spelling.
 template <typename Bytes>
 constexpr bool MagicIs(PatchFormat format, const Bytes& bytes)
 {

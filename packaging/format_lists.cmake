@@ -6,13 +6,19 @@
 set(TORVEX2_FORMAT_LISTS ${PROJECT_BINARY_DIR}/packaging)
 set(torvex2_format_templates ${CMAKE_CURRENT_LIST_DIR})
 
+# The values of one field of the rows ids, each once, in row order.
+function(torvex2_field_of_rows field out)
+  set(values)
+  foreach(id IN LISTS ARGN)
+    list(APPEND values ${TORVEX2_FORMAT_${id}_${field}})
+  endforeach()
+  list(REMOVE_DUPLICATES values)
+  set(${out} ${values} PARENT_SCOPE)
+endfunction()
+
 # The MIME types of the rows, each once, in row order: two formats may share one (APS N64, GBA).
 function(torvex2_distinct_mime_types out)
-  set(types)
-  foreach(id IN LISTS TORVEX2_PATCH_FORMATS)
-    list(APPEND types ${TORVEX2_FORMAT_${id}_MIME})
-  endforeach()
-  list(REMOVE_DUPLICATES types)
+  torvex2_field_of_rows(MIME types ${TORVEX2_PATCH_FORMATS})
   set(${out} ${types} PARENT_SCOPE)
 endfunction()
 
@@ -30,11 +36,7 @@ endfunction()
 # The extensions of one MIME type's rows, each once.
 function(torvex2_extensions_of_type type out)
   torvex2_rows_of_type(${type} ids)
-  set(extensions)
-  foreach(id IN LISTS ids)
-    list(APPEND extensions ${TORVEX2_FORMAT_${id}_EXTENSIONS})
-  endforeach()
-  list(REMOVE_DUPLICATES extensions)
+  torvex2_field_of_rows(EXTENSIONS extensions ${ids})
   set(${out} ${extensions} PARENT_SCOPE)
 endfunction()
 
