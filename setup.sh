@@ -85,7 +85,12 @@ cmake -S "$here" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$windows"
 # A test under wine is run a second time when it fails: now and then, about once in several whole
 # runs, wine starts a test program that then prints nothing and ends at once. A test that fails
-# twice still fails the run.
+# twice still fails the run. CTest first lists each program's tests by running it: a listing cut
+# so would end the whole run, so the listing is taken first, up to three times (a program that
+# lists nothing three times still stops it), and CTest then reuses it.
+"$here/tests/windows/with_wine.sh" bash -c \
+    'for try in 1 2; do ctest --test-dir "$1" -N >/dev/null 2>&1 && exit 0; done; ctest --test-dir "$1" -N >/dev/null' \
+    list-tests "$windows"
 "$here/tests/windows/with_wine.sh" ctest --test-dir "$windows" --output-on-failure -j "$(nproc)" \
     --repeat until-pass:2
 
