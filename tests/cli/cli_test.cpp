@@ -812,8 +812,9 @@ TEST_F(CliTest, AKilledApplyIsUndoneByTheNextRun)
         const Outcome checked = RunCli(dir, check);
         EXPECT_TRUE(ReadFile(dir.Path("big target")) == left) << "killed after " << delay.count() << " us";
         const bool waiting = checked.err.find("left half-patched by an interrupted run") != std::string::npos;
-        if (waiting)
+        if (waiting) {
             EXPECT_EQ(checked.status, 1) << "killed after " << delay.count() << " us";
+        }
         const Outcome next = RunCli(dir, undo);
         const Bytes after = ReadFile(dir.Path("big target"));
         const bool told = next.err.find("An interrupted patch was undone.\n") != std::string::npos;

@@ -1029,8 +1029,9 @@ TEST(Holding, ACheckAndAnApplyOpenTheFileAndThePatchOnceEach)
             EXPECT_TRUE(apply || (figures.target && figures.firstPatch));
             const auto& journal = journalOnly.Journal();
             EXPECT_EQ(opensOf(journal, target), 1) << Describe(journal);
-            if (c.patchOnce)
+            if (c.patchOnce) {
                 EXPECT_EQ(opensOf(journal, patch), 1) << Describe(journal);
+            }
         }
     }
 }
