@@ -2,7 +2,7 @@
 // case also shows that a check decides what the apply does.
 #pragma once
 
-#include "engine/texts/notices.h"
+#include "tests/support/path_entry_points.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +11,6 @@
 #include <vector>
 
 namespace testsupport {
-
-using CheckOnPaths = ApplyResult (*)(fileio::FileSystem&, const std::string&, const std::string&, ProgressPanel&,
-                                  Language, Notices*);
-using ApplyOnPaths = ApplyResult (*)(fileio::FileSystem&, const std::string&, const std::string&, bool,
-                                  ProgressPanel&, Language, Notices*);
 
 struct CheckedOutcome {
     std::string message;
