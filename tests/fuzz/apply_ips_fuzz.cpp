@@ -10,20 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <set>
 #include <string>
-
-namespace {
-
-std::set<std::string> NamesIn(const std::filesystem::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-} // namespace
 
 // Input: the target's length and two switches in the head (make a backup, answer in Thai), then
 // the target, then the patch.
@@ -63,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (makeBackup)
             CheckSame(testsupport::ReadFile(backupPath), target, "the backup holds the old bytes");
     }
-    std::set<std::string> expectedNames{"target.bin", "patch.ips"};
+    std::vector<std::string> expectedNames{"patch.ips", "target.bin"};
     if (message.empty() && makeBackup)
-        expectedNames.insert("target.bin.bak");
-    Check(NamesIn(folder.Root()) == expectedNames, "no other file is left in the folder");
+        expectedNames.push_back("target.bin.bak"); // sorted last
+    Check(testsupport::NamesIn(folder) == expectedNames, "no other file is left in the folder");
     return 0;
 }

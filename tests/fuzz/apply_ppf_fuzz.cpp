@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string patchPath = folder.Path("fix.ppf");
     testsupport::WriteFile(target, file);
     testsupport::WriteFile(patchPath, patch);
-    const auto outcome = testsupport::RunPpf(target, patchPath, {.checkOnly = !buildable, .reverse = reverse});
+    const auto outcome = testsupport::RunPpf(target, patchPath, {.checkOnly = !buildable, .reverseAsked = reverse});
     Check(ppftest::FailureOf(outcome.failure) == ppftest::FailureFor(expected.refusal),
           "the failure is the one the reference reading meets first");
     CheckSame(testsupport::ReadFile(target), outcome.failure || !buildable ? file : expected.patched,

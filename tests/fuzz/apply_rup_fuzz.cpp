@@ -15,18 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <set>
 #include <string>
 
 namespace {
-
-std::set<std::string> NamesIn(const std::filesystem::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // The faults of the patch's structure, which no file changes: not the file's, nor a result
 // whose MD5 is not the one the patch gives, which only a file shows.
@@ -91,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (applied.verdict.alreadyPatched) {
         Check(testsupport::ReadFile(target) == file, "an already patched file is left as it was");
     }
-    Check(NamesIn(folder.Root()) == std::set<std::string>{"target.bin", "patch"}, "no other file is left");
+    Check(testsupport::NamesIn(folder) == std::vector<std::string>{"patch", "target.bin"}, "no other file is left");
     return 0;
 }

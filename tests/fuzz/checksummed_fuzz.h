@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,14 +47,6 @@ inline std::string Patch(std::string_view magic, std::string_view body, const st
     testsupport::AppendLittleEndian32(patch, resultCrc);
     testsupport::AppendLittleEndian32(patch, referencecrc::Crc32(patch));
     return patch;
-}
-
-inline std::set<std::string> NamesIn(const std::filesystem::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 // Runs one input. apply(file, patch, ignoreChecksums) is the reference reading, giving its
@@ -89,7 +80,7 @@ int Run(const std::uint8_t* data, std::size_t size, std::string_view magic, Refe
     Check(panel.Text().empty(), "the panel is empty at every exit");
     CheckSame(testsupport::ReadFile(target), outcome.failure ? file : expected,
               "the file holds the result after success and its old bytes after a refusal");
-    Check(NamesIn(folder.Root()) == std::set<std::string>{"target.bin", "patch"}, "no other file is left");
+    Check(testsupport::NamesIn(folder) == std::vector<std::string>{"patch", "target.bin"}, "no other file is left");
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/run/progress_panel.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/support/path_entry_points.h"
 #include "tests/support/test_support.h"
 
 #include <cstddef>
@@ -20,10 +21,8 @@
 
 namespace fuzzinplace {
 
-using Apply = ApplyResult (*)(fileio::FileSystem&, const std::string&, const std::string&, bool, ProgressPanel&,
-                              Language, Notices*);
-using Check = ApplyResult (*)(fileio::FileSystem&, const std::string&, const std::string&, ProgressPanel&, Language,
-                              Notices*);
+using Apply = testsupport::ApplyOnPaths;
+using Check = testsupport::CheckOnPaths;
 using Describe = ApplyResult (*)(fileio::File&, std::int64_t, Language, InfoLines&);
 
 struct Outcome {

@@ -224,52 +224,56 @@ private:
     std::string text_;
 };
 
-// Patch().record(0x100, "AB").rle(16, 4, '\xFF').eof() builds an IPS patch byte by byte.
-class Patch {
+// Patch().record(0x100, "AB").rle(16, 4, '\xFF').eof() builds an IPS patch byte by byte; the same
+// builder over another IPS-like layout builds that layout's patches.
+template <const ips::Layout& layout>
+class LayoutPatch {
 public:
-    Patch() : bytes_(ips::kHeader) {}
-    static Patch Raw(Bytes bytes)
+    LayoutPatch() : bytes_(layout.header) {}
+    static LayoutPatch Raw(Bytes bytes)
     {
-        Patch patch;
+        LayoutPatch patch;
         patch.bytes_ = std::move(bytes);
         return patch;
     }
-    Patch& record(std::uint32_t offset, const Bytes& data)
+    LayoutPatch& record(std::uint32_t offset, const Bytes& data)
     {
-        number(offset, 3).number(static_cast<std::uint32_t>(data.size()), 2);
+        number(offset, layout.offsetSize).number(static_cast<std::uint32_t>(data.size()), 2);
         bytes_ += data;
         return *this;
     }
-    Patch& rle(std::uint32_t offset, std::uint32_t runLength, char value)
+    LayoutPatch& rle(std::uint32_t offset, std::uint32_t runLength, char value)
     {
-        number(offset, 3).number(0, 2).number(runLength, 2);
+        number(offset, layout.offsetSize).number(0, 2).number(runLength, 2);
         bytes_ += value;
         return *this;
     }
-    Patch& number(std::uint32_t value, int size)
+    LayoutPatch& number(std::uint32_t value, int size)
     {
         for (int i = size - 1; i >= 0; --i)
             bytes_ += static_cast<char>((value >> (8 * i)) & 0xFF);
         return *this;
     }
-    Patch& append(const Bytes& bytes)
+    LayoutPatch& append(const Bytes& bytes)
     {
         bytes_ += bytes;
         return *this;
     }
-    Patch& truncate(std::size_t count)
+    LayoutPatch& truncate(std::size_t count)
     {
         bytes_.resize(bytes_.size() - std::min(count, bytes_.size()));
         return *this;
     }
-    Patch& eof() { return append(Bytes(ips::kFooter)); }
+    LayoutPatch& eof() { return append(Bytes(layout.footer)); }
     // The footer that cuts the target to length.
-    Patch& eof(std::uint32_t length) { return eof().number(length, 3); }
+    LayoutPatch& eof(std::uint32_t length) { return eof().number(length, layout.offsetSize); }
     const Bytes& bytes() const { return bytes_; }
     operator const Bytes&() const { return bytes_; }
 
 private:
     Bytes bytes_;
 };
+
+using Patch = LayoutPatch<ips::kLayout>;
 
 } // namespace testsupport

@@ -3,6 +3,7 @@
 #include "engine/bps/bps_encoder.h"
 #include "engine/bps/delta_parser.h"
 #include "tests/support/delta_pairs.h"
+#include "tests/support/make_folder.h"
 #include "tests/support/reference_bps.h"
 #include "tests/support/test_support.h"
 
@@ -15,17 +16,15 @@ namespace {
 
 using testsupport::Bytes;
 using testsupport::ReadFile;
-using testsupport::RecordingPanel;
-using testsupport::TempDir;
 using testsupport::WriteFile;
 
-// The three paths of one make in a scratch folder.
-class MakeBPSTest : public ::testing::Test {
+class MakeBPSTest : public ::testing::Test, protected testsupport::MakeFolder {
 protected:
+    MakeBPSTest() : MakeFolder("out.bps") {}
+
     std::string Make(const Bytes& currentBytes, const Bytes& originalBytes, const std::string& metadataPath = "")
     {
-        WriteFile(current, currentBytes);
-        WriteFile(original, originalBytes);
+        WriteSources(currentBytes, originalBytes);
         return Make(Language::English, metadataPath);
     }
     std::string Make(Language language = Language::English, const std::string& metadataPath = "")
@@ -33,12 +32,6 @@ protected:
         return testsupport::ShownMessage(MakeBPS(testsupport::Files(), current, original, patch, panel, language,
                                                  metadataPath), language);
     }
-
-    TempDir folder;
-    const std::string current = folder.Path("current.bin");
-    const std::string original = folder.Path("original.bin");
-    const std::string patch = folder.Path("out.bps");
-    RecordingPanel panel;
 };
 
 TEST_F(MakeBPSTest, EveryKindOfChangeReadsBackWithItsChecksums)

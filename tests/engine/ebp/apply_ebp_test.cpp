@@ -1,6 +1,7 @@
 // EBP patches go in as the IPS patch they hold, whatever metadata follows it; what follows "EOF"
 // is checked whole first, and a refusal leaves the target as it was, by apply and check alike.
 #include "engine/ebp/apply_ebp.h"
+#include "tests/support/checked_apply.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -28,31 +29,9 @@ std::vector<std::string> Cases()
     return cases;
 }
 
-// The message of applying patch to target, with what check said beside it when they differ.
-struct Outcome {
-    std::string message;
-    Bytes target;
-    std::vector<std::string> names;
-};
-
-Outcome ApplyTo(const Bytes& target, const Bytes& patch)
+testsupport::CheckedOutcome ApplyTo(const Bytes& target, const Bytes& patch)
 {
-    const testsupport::TempDir folder;
-    const std::string targetPath = folder.Path("target.bin");
-    const std::string patchPath = folder.Path("patch.ebp");
-    WriteFile(targetPath, target);
-    WriteFile(patchPath, patch);
-    testsupport::RecordingPanel panel;
-    const std::string checked = ShownMessage(ebp::CheckEBP(testsupport::Files(), targetPath, patchPath, panel,
-                                                           Language::English));
-    Outcome outcome;
-    outcome.message = ShownMessage(ebp::ApplyEBP(testsupport::Files(), targetPath, patchPath, false, panel,
-                                                 Language::English));
-    EXPECT_EQ(checked, outcome.message) << "a check decides what the apply does";
-    EXPECT_EQ(panel.Text(), "");
-    outcome.target = ReadFile(targetPath);
-    outcome.names = testsupport::NamesIn(folder);
-    return outcome;
+    return testsupport::CheckAndApply(ebp::CheckEBP, ebp::ApplyEBP, target, patch, "patch.ebp");
 }
 
 TEST(ApplyEBP, EveryPeerPatchTurnsTheOriginalIntoTheCurrentFile)
@@ -62,7 +41,7 @@ TEST(ApplyEBP, EveryPeerPatchTurnsTheOriginalIntoTheCurrentFile)
     for (const std::string& name : cases) {
         SCOPED_TRACE(name);
         const Bytes original = ReadFile(kFixtures + "/" + name + "/original.bin");
-        const Outcome applied = ApplyTo(original, ReadFile(kFixtures + "/" + name + "/maker-b.ebp"));
+        const testsupport::CheckedOutcome applied = ApplyTo(original, ReadFile(kFixtures + "/" + name + "/maker-b.ebp"));
         EXPECT_EQ(applied.message, "");
         EXPECT_TRUE(applied.target == ReadFile(kFixtures + "/" + name + "/current.bin"));
         EXPECT_EQ(applied.names, (std::vector<std::string>{"patch.ebp", "target.bin"}));
@@ -106,7 +85,7 @@ TEST(ApplyEBP, WhatFollowsEofIsALengthOrMetadataOrBoth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome outcome = ApplyTo(kTarget, c.patch);
+        const testsupport::CheckedOutcome outcome = ApplyTo(kTarget, c.patch);
         EXPECT_EQ(outcome.message, c.message);
         EXPECT_TRUE(outcome.target == (c.patched.empty() ? kTarget : c.patched)) << outcome.target;
         EXPECT_EQ(outcome.names, (std::vector<std::string>{"patch.ebp", "target.bin"}));
@@ -123,7 +102,7 @@ TEST(ApplyEBP, DamageAnywhereIsRefusedOrHarmless)
         Bytes changed = patch;
         changed[at] = static_cast<char>(changed[at] ^ 0x80);
         for (const Bytes& damaged : {patch.substr(0, at), changed}) {
-            const Outcome outcome = ApplyTo(kTarget, damaged);
+            const testsupport::CheckedOutcome outcome = ApplyTo(kTarget, damaged);
             EXPECT_TRUE(outcome.message.empty() || outcome.target == kTarget);
             EXPECT_EQ(outcome.names, (std::vector<std::string>{"patch.ebp", "target.bin"}));
         }

@@ -3,6 +3,7 @@
 #include "engine/ips/apply_ips.h"
 #include "tests/support/both_readers.h"
 #include "engine/io/file_routines.h"
+#include "tests/support/make_folder.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,10 @@ std::string MadeMessage(const std::string& current, const std::string& original,
                                      language);
 }
 
-// A scratch folder with the three paths of one make.
-class MakeIPSTest : public ::testing::Test {
+class MakeIPSTest : public ::testing::Test, protected testsupport::MakeFolder {
 protected:
+    MakeIPSTest() : MakeFolder("out.ips") {}
+
     // Makes the patch and returns the result message. A patch made must give the current file
     // from the original under both readings.
     std::string Make(const std::string& language = "English")
@@ -59,16 +61,10 @@ protected:
     // Writes both source files, then makes the patch.
     std::string Make(const Bytes& currentBytes, const Bytes& originalBytes)
     {
-        WriteFile(current, currentBytes);
-        WriteFile(original, originalBytes);
+        WriteSources(currentBytes, originalBytes);
         return Make();
     }
 
-    TempDir folder;
-    std::string current = folder.Path("current.bin");
-    std::string original = folder.Path("original.bin");
-    std::string patch = folder.Path("out.ips");
-    RecordingPanel panel;
     MakeOptions options;
 
 #ifndef _WIN32
@@ -401,8 +397,7 @@ TEST_P(MakeIPSRuleTest, RefusesAPatchPathThatReachesASourceFile)
         {"a hard link", folder.Path("hard link to original")},
     };
     for (const auto& c : cases) {
-        WriteFile(current, currentBytes);
-        WriteFile(original, originalBytes);
+        WriteSources(currentBytes, originalBytes);
         for (const auto& [language, expected] :
              {std::pair{"English", "IPS file must not be the new file or the old file"},
               std::pair{"Thai", "ตัว IPS ต้องไม่ใช่แฟ้มอันที่แก้แล้วหรือแฟ้มต้นฉบับ"}}) {

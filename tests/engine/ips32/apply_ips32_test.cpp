@@ -3,6 +3,7 @@
 #include "engine/ips32/apply_ips32.h"
 #include "engine/ips32/describe_ips32.h"
 #include "tests/engine/ips32/ips32_patch.h"
+#include "tests/support/checked_apply.h"
 
 #include <gtest/gtest.h>
 
@@ -13,34 +14,12 @@ namespace {
 
 using ips32test::Patch;
 using testsupport::Bytes;
-using testsupport::ReadFile;
 using testsupport::ShownMessage;
 using testsupport::WriteFile;
 
-struct Outcome {
-    std::string message;
-    Bytes target;
-    std::vector<std::string> names;
-};
-
-Outcome ApplyTo(const Bytes& target, const Bytes& patch)
+testsupport::CheckedOutcome ApplyTo(const Bytes& target, const Bytes& patch)
 {
-    const testsupport::TempDir folder;
-    const std::string targetPath = folder.Path("target.bin");
-    const std::string patchPath = folder.Path("patch.ips");
-    WriteFile(targetPath, target);
-    WriteFile(patchPath, patch);
-    testsupport::RecordingPanel panel;
-    const std::string checked = ShownMessage(ips32::CheckIPS32(testsupport::Files(), targetPath, patchPath, panel,
-                                                               Language::English));
-    Outcome outcome;
-    outcome.message = ShownMessage(ips32::ApplyIPS32(testsupport::Files(), targetPath, patchPath, false, panel,
-                                                     Language::English));
-    EXPECT_EQ(checked, outcome.message) << "a check decides what the apply does";
-    EXPECT_EQ(panel.Text(), "");
-    outcome.target = ReadFile(targetPath);
-    outcome.names = testsupport::NamesIn(folder);
-    return outcome;
+    return testsupport::CheckAndApply(ips32::CheckIPS32, ips32::ApplyIPS32, target, patch, "patch.ips");
 }
 
 const Bytes kTarget = "0123456789";
@@ -70,7 +49,7 @@ TEST(ApplyIPS32, AppliesRecordsRunsAndTheCutOrRefusesAsIPSDoes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome outcome = ApplyTo(kTarget, c.patch);
+        const testsupport::CheckedOutcome outcome = ApplyTo(kTarget, c.patch);
         EXPECT_EQ(outcome.message, c.message);
         EXPECT_TRUE(outcome.target == (c.patched.empty() ? kTarget : c.patched)) << outcome.target;
         EXPECT_EQ(outcome.names, (std::vector<std::string>{"patch.ips", "target.bin"}));
@@ -85,7 +64,7 @@ TEST(ApplyIPS32, DamageAnywhereIsRefusedOrHarmless)
         Bytes changed = patch;
         changed[at] = static_cast<char>(changed[at] ^ 0x80);
         for (const Bytes& damaged : {patch.substr(0, at), changed}) {
-            const Outcome outcome = ApplyTo(kTarget, damaged);
+            const testsupport::CheckedOutcome outcome = ApplyTo(kTarget, damaged);
             EXPECT_TRUE(outcome.message.empty() || outcome.target == kTarget);
             EXPECT_EQ(outcome.names, (std::vector<std::string>{"patch.ips", "target.bin"}));
         }

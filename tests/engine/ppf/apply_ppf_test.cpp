@@ -15,7 +15,7 @@ using ppftest::FailureFor;
 using ppftest::FailureOf;
 using ppftest::Scene;
 using testsupport::Bytes;
-using testsupport::PpfOptions;
+using testsupport::RunOptions;
 using testsupport::PpfPatch;
 using testsupport::ReadFile;
 using testsupport::RunPpf;
@@ -58,7 +58,7 @@ TEST(ApplyPpf, EveryPeerPatchTurnsTheOriginalIntoTheCurrentAndTellsTheCurrentAsP
         const auto again = RunPpf(scene.target, scene.patch);
         EXPECT_EQ(FailureOf(again.failure), std::nullopt);
         EXPECT_TRUE(again.verdict.alreadyPatched);
-        const auto back = RunPpf(scene.target, scene.patch, {.reverse = true});
+        const auto back = RunPpf(scene.target, scene.patch, {.reverseAsked = true});
         EXPECT_EQ(FailureOf(back.failure), original == current ? std::nullopt : std::optional(ApplyFailure::CannotTurnBack))
             << "these patches carry no undo data";
         EXPECT_TRUE(ReadFile(scene.target) == current);
@@ -69,7 +69,7 @@ struct Case {
     const char* name;
     Bytes file;
     Bytes patch;
-    PpfOptions options;
+    RunOptions options;
     std::optional<ApplyFailure> failure;
     Bytes result; // when not refused
     const Text* detail = nullptr;
@@ -110,12 +110,12 @@ std::vector<Case> Cases()
         {"3.0: GI block right", kImage, PpfPatch::Three(false, kGiBlock, 1).record(1, "g").bytes(), {}, std::nullopt, With(kImage, 1, "g")},
         {"3.0: GI block looked for at 0x9320 is wrong", kImage, PpfPatch::Three(false, kGiBlock, 0).record(1, "g").bytes(), {}, ApplyFailure::WrongFileBecause, "", &kBlockDiffers},
         {"3.0: with undo, forward", small, undoPatch, {}, std::nullopt, undone},
-        {"3.0: with undo, forward even when turning back is asked", small, undoPatch, {.reverse = true}, std::nullopt, undone},
+        {"3.0: with undo, forward even when turning back is asked", small, undoPatch, {.reverseAsked = true}, std::nullopt, undone},
         {"3.0: the result, left alone", undone, undoPatch, {}, std::nullopt, undone},
-        {"3.0: the result, turned back (its length kept)", undone, undoPatch, {.reverse = true}, std::nullopt, small + Bytes("\0\0", 2)},
-        {"3.0: overlapping undo, the first record's wins", "abc", PpfPatch::Three(true).record(0, "XY", "ab").record(1, "Z", "Y").bytes(), {.reverse = false}, std::nullopt, "XZc"},
-        {"3.0: overlapping undo, turned back", "XZc", PpfPatch::Three(true).record(0, "XY", "ab").record(1, "Z", "Y").bytes(), {.reverse = true}, std::nullopt, "abc"},
-        {"3.0: the result without undo data", "01ab456789", PpfPatch::Three(false).record(2, "ab").bytes(), {.reverse = true}, ApplyFailure::CannotTurnBack, ""},
+        {"3.0: the result, turned back (its length kept)", undone, undoPatch, {.reverseAsked = true}, std::nullopt, small + Bytes("\0\0", 2)},
+        {"3.0: overlapping undo, the first record's wins", "abc", PpfPatch::Three(true).record(0, "XY", "ab").record(1, "Z", "Y").bytes(), {.reverseAsked = false}, std::nullopt, "XZc"},
+        {"3.0: overlapping undo, turned back", "XZc", PpfPatch::Three(true).record(0, "XY", "ab").record(1, "Z", "Y").bytes(), {.reverseAsked = true}, std::nullopt, "abc"},
+        {"3.0: the result without undo data", "01ab456789", PpfPatch::Three(false).record(2, "ab").bytes(), {.reverseAsked = true}, ApplyFailure::CannotTurnBack, ""},
         {"3.0: a block the result no longer matches is still the result", With(kImage, 0x9320, "Q"), PpfPatch::Three(false, kBinBlock).record(0x9320, "Q").bytes(), {}, std::nullopt, With(kImage, 0x9320, "Q")},
         {"3.0: a DIZ whose length is wrong is found by its marks", small, PpfPatch::Three(false).record(0, "d").diz("text", 3000).bytes(), {}, std::nullopt, "d123456789"},
         {"3.0: offset past any file", small, PpfPatch::Three(false).record(~std::uint64_t{0} - 1, "ab").bytes(), {}, ApplyFailure::PatchDamaged, "", &kRecordTooFar},
@@ -137,12 +137,12 @@ TEST(ApplyPpf, EachPatchOfTheTableGivesTheReferenceOutcome)
 {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
-        const referenceppf::Outcome expected = referenceppf::Apply(c.file, c.patch, c.options.reverse, c.options.ignoreChecksums);
+        const referenceppf::Outcome expected = referenceppf::Apply(c.file, c.patch, c.options.reverseAsked, c.options.ignoreChecksums);
         ASSERT_EQ(FailureFor(expected.refusal), c.failure) << "the reference reading disagrees with the table";
         ASSERT_TRUE(c.failure || expected.patched == c.result) << "the reference reading disagrees with the table";
 
         Scene scene(c.file, c.patch);
-        PpfOptions check = c.options;
+        RunOptions check = c.options;
         check.checkOnly = true;
         const auto checked = RunPpf(scene.target, scene.patch, check);
         const auto applied = RunPpf(scene.target, scene.patch, c.options);

@@ -67,7 +67,7 @@ TEST(MakePpf, EveryPeerPairReadsBackBothWaysWithThePeerMakersHeader)
         ppftest::Scene scene(original, made.patch);
         ASSERT_EQ(FailureOf(RunPpf(scene.target, scene.patch).failure), std::nullopt);
         EXPECT_TRUE(ReadFile(scene.target) == current);
-        const auto again = RunPpf(scene.target, scene.patch, {.reverse = true});
+        const auto again = RunPpf(scene.target, scene.patch, {.reverseAsked = true});
         ASSERT_EQ(FailureOf(again.failure), std::nullopt);
         EXPECT_EQ(again.verdict.reversed, original != current);
         Bytes turnedBack = original;

@@ -2,11 +2,10 @@
 // of the room's Apply on a file and a patch in a scratch folder, as the front door would open them.
 #pragma once
 
-#include "engine/checksummed/checksummed_apply.h"
 #include "engine/hashes/digest.h"
-#include "engine/io/file_routines.h"
 #include "engine/rup/apply_rup.h"
 #include "engine/rup/rup_format.h"
+#include "tests/support/room_run.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>
@@ -116,11 +115,7 @@ private:
     Bytes bytes_;
 };
 
-struct RunOptions {
-    bool checkOnly = false;
-    bool reverseAsked = false;
-    bool ignoreChecksums = false;
-};
+using testsupport::RunOptions;
 
 struct Outcome {
     ApplyResult result;
@@ -133,18 +128,9 @@ struct Outcome {
 inline Outcome RunOn(const std::string& target, const std::string& patchPath, RunOptions options = {})
 {
     Outcome outcome;
-    {
-        fileio::File patch = fileio::File::Open(testsupport::Files(), patchPath, fileio::Access::Read);
-        const std::int64_t patchLength = patch.SeekEnd();
-        fileio::File source = fileio::File::Open(testsupport::Files(), target,
-                                                 options.checkOnly ? fileio::Access::Read : fileio::Access::ReadWrite);
-        const std::int64_t sourceLength = source.SeekEnd();
-        testsupport::RecordingPanel panel;
-        Notices notices;
-        const ChecksummedRun run{testsupport::Files(), patch, patchLength, source, sourceLength, target, target, false,
-                                 options.ignoreChecksums, panel, notices, options.reverseAsked};
-        outcome.result = rup::Apply(run, options.checkOnly, outcome.verdict);
-    }
+    const testsupport::RunOutcome ran = testsupport::RunRoom(rup::Apply, target, patchPath, options);
+    outcome.result = ran.failure;
+    outcome.verdict = ran.verdict;
     outcome.after = testsupport::ReadFile(target);
     return outcome;
 }

@@ -1,6 +1,7 @@
 #include "engine/ups/make_ups.h"
 
 #include "tests/support/delta_pairs.h"
+#include "tests/support/make_folder.h"
 #include "tests/support/reference_ups.h"
 #include "tests/support/test_support.h"
 
@@ -12,25 +13,18 @@ namespace {
 
 using testsupport::Bytes;
 using testsupport::ReadFile;
-using testsupport::RecordingPanel;
-using testsupport::TempDir;
 using testsupport::WriteFile;
 
-class MakeUPSTest : public ::testing::Test {
+class MakeUPSTest : public ::testing::Test, protected testsupport::MakeFolder {
 protected:
+    MakeUPSTest() : MakeFolder("out.ups") {}
+
     std::string Make(const Bytes& currentBytes, const Bytes& originalBytes, Language language = Language::English)
     {
-        WriteFile(current, currentBytes);
-        WriteFile(original, originalBytes);
+        WriteSources(currentBytes, originalBytes);
         return testsupport::ShownMessage(MakeUPS(testsupport::Files(), current, original, patch, panel, language),
                                          language);
     }
-
-    TempDir folder;
-    const std::string current = folder.Path("current.bin");
-    const std::string original = folder.Path("original.bin");
-    const std::string patch = folder.Path("out.ups");
-    RecordingPanel panel;
 };
 
 // Forward from the original, and back from the current file: the XOR works both ways.
