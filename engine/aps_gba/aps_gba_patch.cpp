@@ -12,10 +12,7 @@ namespace {
 
 ApplyError Damaged(const Text& detail, std::int64_t offset = 0)
 {
-    ApplyError error{ApplyFailure::PatchDamaged};
-    error.detail = detail;
-    error.offset = offset;
-    return error;
+    return DetailedFailure(ApplyFailure::PatchDamaged, detail, offset);
 }
 
 // A read that fell short: the patch's end, or a failure of the file.
@@ -69,12 +66,8 @@ ApplyResult ReadStructure(PatchReader& reader, std::int64_t patchLength, Structu
             return failed;
         if (block.offset >= longer)
             return Damaged(kBlockPastEndText, start);
-        if (block.offset < free) {
-            ApplyError error{ApplyFailure::PatchUnsupported};
-            error.detail = kBlocksUnorderedText;
-            error.offset = start;
-            return error;
-        }
+        if (block.offset < free)
+            return DetailedFailure(ApplyFailure::PatchUnsupported, kBlocksUnorderedText, start);
         free = std::uint64_t{block.offset} + kBlockSize;
         ++structure.blocks;
     }

@@ -12,18 +12,12 @@ namespace {
 
 ApplyError Damaged(const Text& detail, std::int64_t offset = 0)
 {
-    ApplyError error{ApplyFailure::PatchDamaged};
-    error.detail = detail;
-    error.offset = offset;
-    return error;
+    return DetailedFailure(ApplyFailure::PatchDamaged, detail, offset);
 }
 
 ApplyError Unsupported(const Text& detail, unsigned value)
 {
-    ApplyError error{ApplyFailure::PatchUnsupported};
-    error.detail = detail;
-    error.offset = value;
-    return error;
+    return DetailedFailure(ApplyFailure::PatchUnsupported, detail, value);
 }
 
 // A read that fell short: the patch's end, or a failure of the file.

@@ -12,10 +12,7 @@ namespace {
 
 ApplyError Damaged(const Text& detail, std::int64_t offset)
 {
-    ApplyError error{ApplyFailure::PatchDamaged};
-    error.detail = detail;
-    error.offset = offset;
-    return error;
+    return DetailedFailure(ApplyFailure::PatchDamaged, detail, offset);
 }
 
 // The patch read front to back, knowing where it stands and where it ends.
