@@ -3,6 +3,7 @@
 #include "engine/aps_gba/aps_gba_format.h"
 #include "engine/aps_gba/aps_gba_texts.h"
 #include "engine/codec/little_endian.h"
+#include "engine/run/short_read.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,12 +16,9 @@ ApplyError Damaged(const Text& detail, std::int64_t offset = 0)
     return DetailedFailure(ApplyFailure::PatchDamaged, detail, offset);
 }
 
-// A read that fell short: the patch's end, or a failure of the file.
 ApplyError ShortRead(const PatchReader& reader, const Text& detail, std::int64_t offset = 0)
 {
-    if (const auto cause = reader.FailedRead())
-        return FileFailure(ApplyFailure::PatchOpening, *cause);
-    return Damaged(detail, offset);
+    return ShortReadFailure(reader, Damaged(detail, offset));
 }
 
 std::uint16_t Crc16At(const unsigned char* bytes)

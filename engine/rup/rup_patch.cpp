@@ -2,6 +2,7 @@
 
 #include "engine/io/patch_reader.h"
 #include "engine/rup/rup_texts.h"
+#include "engine/run/short_read.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,12 +64,7 @@ public:
     }
 
 private:
-    ApplyError ShortRead() const
-    {
-        if (const auto cause = reader_.FailedRead())
-            return FileFailure(ApplyFailure::PatchOpening, *cause);
-        return ApplyError{ApplyFailure::PatchTruncated};
-    }
+    ApplyError ShortRead() const { return ShortReadFailure(reader_, ApplyError{ApplyFailure::PatchTruncated}); }
 
     PatchReader reader_;
     std::int64_t length_;
