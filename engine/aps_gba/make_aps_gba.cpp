@@ -21,14 +21,9 @@ void WriteNumber(PatchOutput& output, std::uint32_t value, std::int64_t size)
     output.Write({bytes.data(), static_cast<std::size_t>(size)});
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
-                       const std::string& patchPath, ProgressPanel& panel, Language language, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, MeasuredSources& sources, const std::string& patchPath,
+                       ProgressPanel& panel, Notices& notices)
 {
-    auto started =
-        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
-    if (const auto* failure = std::get_if<MakeError>(&started))
-        return *failure;
-    auto& sources = std::get<MeasuredSources>(started);
     auto& [current, original, currentLength, originalLength] = sources;
     if (currentLength > UINT32_MAX || originalLength > UINT32_MAX)
         return MakeFailure::TooLargeForFormat;
@@ -63,7 +58,8 @@ MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath
 MakeResult MakeApsGba(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
                       const std::string& patchPath, ProgressPanel& progressPanel, Language language, Notices* notices)
 {
-    return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, told);
-    });
+    return MakingFromSources(files, currentPath, originalPath, patchPath, progressPanel, language, notices,
+                             [&](MeasuredSources& sources, Notices& told) {
+                                 return CreatePatch(files, sources, patchPath, progressPanel, told);
+                             });
 }

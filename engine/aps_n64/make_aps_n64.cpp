@@ -79,15 +79,9 @@ MakeResult WriteRecords(MeasuredSources& sources, PatchOutput& output, ProgressP
     return std::nullopt;
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
-                       const std::string& patchPath, ProgressPanel& panel, Language language,
-                       const std::string& descriptionPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, MeasuredSources& sources, const std::string& patchPath,
+                       ProgressPanel& panel, const std::string& descriptionPath, Notices& notices)
 {
-    auto started =
-        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
-    if (const auto* failure = std::get_if<MakeError>(&started))
-        return *failure;
-    auto& sources = std::get<MeasuredSources>(started);
     auto& [current, original, currentLength, originalLength] = sources;
     std::string description;
     if (const MakeResult failed = ReadDescription(files, descriptionPath, description))
@@ -116,7 +110,8 @@ MakeResult MakeApsN64(fileio::FileSystem& files, const std::string& currentPath,
                       const std::string& patchPath, ProgressPanel& progressPanel, Language language,
                       const std::string& descriptionPath, Notices* notices)
 {
-    return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, descriptionPath, told);
-    });
+    return MakingFromSources(files, currentPath, originalPath, patchPath, progressPanel, language, notices,
+                             [&](MeasuredSources& sources, Notices& told) {
+                                 return CreatePatch(files, sources, patchPath, progressPanel, descriptionPath, told);
+                             });
 }

@@ -84,15 +84,10 @@ void AddChunk(RecordWriter& writer, std::uint64_t offset, const unsigned char* c
     }
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
-                       const std::string& patchPath, ProgressPanel& panel, Language language,
-                       const std::string& descriptionPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, MeasuredSources& sources, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, const std::string& descriptionPath,
+                       Notices& notices)
 {
-    auto started =
-        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
-    if (const auto* failure = std::get_if<MakeError>(&started))
-        return *failure;
-    auto& sources = std::get<MeasuredSources>(started);
     auto& [current, original, currentLength, originalLength] = sources;
     if (currentLength < originalLength)
         return MakeFailure::CurrentShorter;
@@ -125,9 +120,11 @@ MakeResult MakePPF(fileio::FileSystem& files, const std::string& currentPath, co
                    const std::string& patchPath, ProgressPanel& progressPanel, Language language,
                    const std::string& descriptionPath, Notices* notices)
 {
-    return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, descriptionPath, told);
-    });
+    return MakingFromSources(files, currentPath, originalPath, patchPath, progressPanel, language, notices,
+                             [&](MeasuredSources& sources, Notices& told) {
+                                 return CreatePatch(files, sources, originalPath, patchPath, progressPanel,
+                                                    descriptionPath, told);
+                             });
 }
 
 } // namespace ppf

@@ -176,15 +176,11 @@ MakeResult WritePatch(const Source& current, const Source& original, const std::
     return std::nullopt;
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
-                       const std::string& patchPath, ProgressPanel& panel, Language language,
-                       const std::string& metadataPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, MeasuredSources& sources, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, const std::string& metadataPath,
+                       Notices& notices)
 {
-    auto started =
-        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
-    if (const auto* failure = std::get_if<MakeError>(&started))
-        return *failure;
-    auto& [current, original, currentLength, originalLength] = std::get<MeasuredSources>(started);
+    auto& [current, original, currentLength, originalLength] = sources;
     auto fields = ReadMetadata(files, metadataPath);
     if (const auto* failure = std::get_if<MakeError>(&fields))
         return *failure;
@@ -208,8 +204,9 @@ MakeResult MakeRUP(fileio::FileSystem& files, const std::string& currentPath, co
                    const std::string& patchPath, ProgressPanel& progressPanel, Language language,
                    const std::string& metadataPath, Notices* notices)
 {
-    return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return rup::CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, metadataPath,
-                                told);
-    });
+    return MakingFromSources(files, currentPath, originalPath, patchPath, progressPanel, language, notices,
+                             [&](MeasuredSources& sources, Notices& told) {
+                                 return rup::CreatePatch(files, sources, originalPath, patchPath, progressPanel,
+                                                         metadataPath, told);
+                             });
 }

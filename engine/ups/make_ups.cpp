@@ -14,14 +14,9 @@ namespace {
 
 constexpr std::int64_t kChunkSize = 1 << 20;
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
-                       const std::string& patchPath, ProgressPanel& panel, Language language, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, MeasuredSources& sources, const std::string& patchPath,
+                       ProgressPanel& panel, Notices& notices)
 {
-    auto started =
-        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
-    if (const auto* failure = std::get_if<MakeError>(&started))
-        return *failure;
-    auto& sources = std::get<MeasuredSources>(started);
     auto& [current, original, currentLength, originalLength] = sources;
     ChunkPairs chunks(kChunkSize, LastChunk::Cut);
     if (!chunks.Allocated())
@@ -52,7 +47,8 @@ MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath
 MakeResult MakeUPS(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
                    const std::string& patchPath, ProgressPanel& progressPanel, Language language, Notices* notices)
 {
-    return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, told);
-    });
+    return MakingFromSources(files, currentPath, originalPath, patchPath, progressPanel, language, notices,
+                             [&](MeasuredSources& sources, Notices& told) {
+                                 return CreatePatch(files, sources, patchPath, progressPanel, told);
+                             });
 }
