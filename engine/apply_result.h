@@ -89,4 +89,13 @@ inline ApplyError FileFailure(ApplyFailure failure, fileio::SystemCause cause)
     return error;
 }
 
+// failure, as a format's reader tells it in its own words: detail, whose "%u" stands for offset.
+inline ApplyError DetailedFailure(ApplyFailure failure, const Text& detail, std::int64_t offset = 0)
+{
+    ApplyError error{failure};
+    error.detail = detail;
+    error.offset = offset;
+    return error;
+}
+
 using ApplyResult = std::optional<ApplyError>; // nothing on success

@@ -27,10 +27,7 @@ bool ReadBlock(const ChecksummedRun& run, std::uint64_t offset, unsigned char* b
 
 ApplyError WrongBecause(const Text& detail, std::int64_t offset)
 {
-    ApplyError error{ApplyFailure::WrongFileBecause};
-    error.detail = detail;
-    error.offset = offset;
-    return error;
+    return DetailedFailure(ApplyFailure::WrongFileBecause, detail, offset);
 }
 
 // Which way the file goes: it has one file's size and every block's CRC-16 of it.

@@ -3,6 +3,7 @@
 #include "engine/aps_gba/aps_gba_format.h"
 #include "engine/aps_gba/aps_gba_texts.h"
 #include "engine/codec/little_endian.h"
+#include "engine/run/short_read.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,18 +13,12 @@ namespace {
 
 ApplyError Damaged(const Text& detail, std::int64_t offset = 0)
 {
-    ApplyError error{ApplyFailure::PatchDamaged};
-    error.detail = detail;
-    error.offset = offset;
-    return error;
+    return DetailedFailure(ApplyFailure::PatchDamaged, detail, offset);
 }
 
-// A read that fell short: the patch's end, or a failure of the file.
 ApplyError ShortRead(const PatchReader& reader, const Text& detail, std::int64_t offset = 0)
 {
-    if (const auto cause = reader.FailedRead())
-        return FileFailure(ApplyFailure::PatchOpening, *cause);
-    return Damaged(detail, offset);
+    return ShortReadFailure(reader, Damaged(detail, offset));
 }
 
 std::uint16_t Crc16At(const unsigned char* bytes)
@@ -69,12 +64,8 @@ ApplyResult ReadStructure(PatchReader& reader, std::int64_t patchLength, Structu
             return failed;
         if (block.offset >= longer)
             return Damaged(kBlockPastEndText, start);
-        if (block.offset < free) {
-            ApplyError error{ApplyFailure::PatchUnsupported};
-            error.detail = kBlocksUnorderedText;
-            error.offset = start;
-            return error;
-        }
+        if (block.offset < free)
+            return DetailedFailure(ApplyFailure::PatchUnsupported, kBlocksUnorderedText, start);
         free = std::uint64_t{block.offset} + kBlockSize;
         ++structure.blocks;
     }

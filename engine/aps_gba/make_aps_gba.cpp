@@ -4,30 +4,16 @@
 #include "engine/aps_gba/crc16.h"
 #include "engine/codec/little_endian.h"
 #include "engine/io/file_routines.h"
+#include "engine/making/chunk_pairs.h"
 #include "engine/making/patch_output.h"
 #include "engine/making/source_checks.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace {
 
 using aps_gba::kBlockSize;
-
-// The file's kBlockSize bytes at offset, zeros where it has ended; false when a read fails.
-bool ReadBlock(fileio::File& file, std::int64_t length, std::int64_t offset, unsigned char* block)
-{
-    const std::int64_t wanted = std::clamp<std::int64_t>(length - offset, 0, kBlockSize);
-    for (std::int64_t done = 0; done < wanted;) {
-        const std::int64_t read = file.ReadAt(block + done, wanted - done, offset + done);
-        if (read <= 0)
-            return false;
-        done += read;
-    }
-    std::fill(block + wanted, block + kBlockSize, 0);
-    return true;
-}
 
 void WriteNumber(PatchOutput& output, std::uint32_t value, std::int64_t size)
 {
@@ -35,17 +21,15 @@ void WriteNumber(PatchOutput& output, std::uint32_t value, std::int64_t size)
     output.Write({bytes.data(), static_cast<std::size_t>(size)});
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
-                       const std::string& patchPath, ProgressPanel& panel, Language language, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, MeasuredSources& sources, const std::string& patchPath,
+                       ProgressPanel& panel, Notices& notices)
 {
-    auto started =
-        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
-    if (const auto* failure = std::get_if<MakeError>(&started))
-        return *failure;
-    auto& [current, original, currentLength, originalLength] = std::get<MeasuredSources>(started);
+    auto& [current, original, currentLength, originalLength] = sources;
     if (currentLength > UINT32_MAX || originalLength > UINT32_MAX)
         return MakeFailure::TooLargeForFormat;
-    std::vector<unsigned char> before(kBlockSize), after(kBlockSize);
+    ChunkPairs blocks(kBlockSize, LastChunk::Whole);
+    if (!blocks.Allocated())
+        return MakeFailure::NotEnoughMemory;
 
     PatchOutput output(files, patchPath);
     if (const auto failure = output.StartFailure())
@@ -54,26 +38,18 @@ MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath
     WriteNumber(output, static_cast<std::uint32_t>(originalLength), aps_gba::kSizeSize);
     WriteNumber(output, static_cast<std::uint32_t>(currentLength), aps_gba::kSizeSize);
     const std::int64_t longer = std::max(currentLength, originalLength);
-    for (std::int64_t offset = 0; offset < longer; offset += kBlockSize) {
-        if (!ReportProgress(panel, offset, longer))
-            return MakeFailure::Cancelled;
-        if (!ReadBlock(current, currentLength, offset, after.data()))
-            return FileFailure(MakeFailure::CurrentReading, current.Cause());
-        if (!ReadBlock(original, originalLength, offset, before.data()))
-            return FileFailure(MakeFailure::OriginalReading, original.Cause());
-        if (before == after)
-            continue;
-        WriteNumber(output, static_cast<std::uint32_t>(offset), aps_gba::kOffsetSize);
-        WriteNumber(output, aps_gba::Crc16(before), aps_gba::kCrcSize);
-        WriteNumber(output, aps_gba::Crc16(after), aps_gba::kCrcSize);
-        for (std::size_t i = 0; i < after.size(); ++i)
-            after[i] ^= before[i];
-        output.Write(after);
-        if (output.Failed())
-            return output.WritingFailure();
-    }
-    if (!ReportProgress(panel, longer, longer))
-        return MakeFailure::Cancelled;
+    if (const MakeResult failed = WalkChunks(blocks, sources, longer, output, panel, [&](const ChunkPair& pair) {
+            const auto& [offset, after, before, afterHeld, beforeHeld] = pair;
+            if (std::equal(before.begin(), before.end(), after.begin()))
+                return;
+            WriteNumber(output, static_cast<std::uint32_t>(offset), aps_gba::kOffsetSize);
+            WriteNumber(output, aps_gba::Crc16(before), aps_gba::kCrcSize);
+            WriteNumber(output, aps_gba::Crc16(after), aps_gba::kCrcSize);
+            for (std::size_t i = 0; i < after.size(); ++i)
+                after[i] ^= before[i];
+            output.Write(after);
+        }))
+        return failed;
     return output.Commit(notices);
 }
 
@@ -82,7 +58,8 @@ MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath
 MakeResult MakeApsGba(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
                       const std::string& patchPath, ProgressPanel& progressPanel, Language language, Notices* notices)
 {
-    return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, told);
-    });
+    return MakingFromSources(files, currentPath, originalPath, patchPath, progressPanel, language, notices,
+                             [&](MeasuredSources& sources, Notices& told) {
+                                 return CreatePatch(files, sources, patchPath, progressPanel, told);
+                             });
 }

@@ -19,9 +19,7 @@ constexpr std::uint64_t kWindowSize = 1 << 20;
 
 ApplyError WrongBecause(const Text& detail)
 {
-    ApplyError error{ApplyFailure::WrongFileBecause};
-    error.detail = detail;
-    return error;
+    return DetailedFailure(ApplyFailure::WrongFileBecause, detail);
 }
 
 ApplyResult CheckCartridge(const ChecksummedRun& run, const Header& header)

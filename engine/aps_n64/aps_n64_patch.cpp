@@ -3,6 +3,7 @@
 #include "engine/aps_n64/aps_n64_format.h"
 #include "engine/aps_n64/aps_n64_texts.h"
 #include "engine/codec/little_endian.h"
+#include "engine/run/short_read.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,26 +13,17 @@ namespace {
 
 ApplyError Damaged(const Text& detail, std::int64_t offset = 0)
 {
-    ApplyError error{ApplyFailure::PatchDamaged};
-    error.detail = detail;
-    error.offset = offset;
-    return error;
+    return DetailedFailure(ApplyFailure::PatchDamaged, detail, offset);
 }
 
 ApplyError Unsupported(const Text& detail, unsigned value)
 {
-    ApplyError error{ApplyFailure::PatchUnsupported};
-    error.detail = detail;
-    error.offset = value;
-    return error;
+    return DetailedFailure(ApplyFailure::PatchUnsupported, detail, value);
 }
 
-// A read that fell short: the patch's end, or a failure of the file.
 ApplyError ShortRead(const PatchReader& reader, const Text& detail, std::int64_t offset = 0)
 {
-    if (const auto cause = reader.FailedRead())
-        return FileFailure(ApplyFailure::PatchOpening, *cause);
-    return Damaged(detail, offset);
+    return ShortReadFailure(reader, Damaged(detail, offset));
 }
 
 ApplyResult ReadHeader(PatchReader& reader, Header& header)

@@ -5,12 +5,11 @@
 #include "engine/aps_n64/record_writer.h"
 #include "engine/codec/little_endian.h"
 #include "engine/io/file_routines.h"
+#include "engine/making/chunk_pairs.h"
 #include "engine/making/patch_output.h"
 #include "engine/making/source_checks.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -19,20 +18,6 @@ namespace {
 using namespace aps_n64;
 
 constexpr std::int64_t kChunkSize = 1 << 20;
-
-// The chunk of file at offset, zeros where the file has ended; false when a read fails.
-bool ReadChunk(fileio::File& file, std::int64_t length, std::int64_t offset, unsigned char* chunk, std::int64_t count)
-{
-    const std::int64_t wanted = std::clamp<std::int64_t>(length - offset, 0, count);
-    for (std::int64_t done = 0; done < wanted;) {
-        const std::int64_t read = file.ReadAt(chunk + done, wanted - done, offset + done);
-        if (read <= 0)
-            return false;
-        done += read;
-    }
-    std::fill(chunk + wanted, chunk + count, 0);
-    return true;
-}
 
 // The description field: the file's bytes padded with spaces.
 MakeResult ReadDescription(fileio::FileSystem& files, const std::string& path, std::string& description)
@@ -77,43 +62,27 @@ MakeResult HeaderFor(fileio::File& original, std::int64_t originalLength, const 
     return std::nullopt;
 }
 
-MakeResult WriteRecords(fileio::File& current, std::int64_t currentLength, fileio::File& original,
-                        std::int64_t originalLength, PatchOutput& output, ProgressPanel& panel)
+MakeResult WriteRecords(MeasuredSources& sources, PatchOutput& output, ProgressPanel& panel)
 {
-    std::unique_ptr<unsigned char[]> now(new (std::nothrow) unsigned char[kChunkSize]);
-    std::unique_ptr<unsigned char[]> before(new (std::nothrow) unsigned char[kChunkSize]);
-    if (!now || !before)
+    ChunkPairs chunks(kChunkSize, LastChunk::Cut);
+    if (!chunks.Allocated())
         return MakeFailure::NotEnoughMemory;
     RecordWriter records(output);
-    for (std::int64_t offset = 0; offset < currentLength; offset += kChunkSize) {
-        if (!ReportProgress(panel, offset, currentLength))
-            return MakeFailure::Cancelled;
-        const std::int64_t count = std::min(kChunkSize, currentLength - offset);
-        if (!ReadChunk(current, currentLength, offset, now.get(), count))
-            return FileFailure(MakeFailure::CurrentReading, current.Cause());
-        if (!ReadChunk(original, originalLength, offset, before.get(), count))
-            return FileFailure(MakeFailure::OriginalReading, original.Cause());
-        for (std::int64_t i = 0; i < count; ++i)
-            if (now[i] != before[i])
-                records.Changed(static_cast<std::uint32_t>(offset + i), now[i]);
-        if (output.Failed())
-            return output.WritingFailure();
-    }
+    if (const MakeResult failed =
+            WalkChunks(chunks, sources, sources.currentLength, output, panel, [&](const ChunkPair& pair) {
+                for (std::size_t i = 0; i < pair.current.size(); ++i)
+                    if (pair.current[i] != pair.original[i])
+                        records.Changed(static_cast<std::uint32_t>(pair.offset + i), pair.current[i]);
+            }))
+        return failed;
     records.Finish();
-    if (!ReportProgress(panel, currentLength, currentLength))
-        return MakeFailure::Cancelled;
     return std::nullopt;
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
-                       const std::string& patchPath, ProgressPanel& panel, Language language,
-                       const std::string& descriptionPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, MeasuredSources& sources, const std::string& patchPath,
+                       ProgressPanel& panel, const std::string& descriptionPath, Notices& notices)
 {
-    auto started =
-        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
-    if (const auto* failure = std::get_if<MakeError>(&started))
-        return *failure;
-    auto& [current, original, currentLength, originalLength] = std::get<MeasuredSources>(started);
+    auto& [current, original, currentLength, originalLength] = sources;
     std::string description;
     if (const MakeResult failed = ReadDescription(files, descriptionPath, description))
         return failed;
@@ -128,7 +97,7 @@ MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath
     if (const auto failure = output.StartFailure())
         return *failure;
     output.Write({reinterpret_cast<const unsigned char*>(header.data()), header.size()});
-    if (const MakeResult failed = WriteRecords(current, currentLength, original, originalLength, output, panel))
+    if (const MakeResult failed = WriteRecords(sources, output, panel))
         return failed;
     if (output.Failed())
         return output.WritingFailure();
@@ -141,7 +110,8 @@ MakeResult MakeApsN64(fileio::FileSystem& files, const std::string& currentPath,
                       const std::string& patchPath, ProgressPanel& progressPanel, Language language,
                       const std::string& descriptionPath, Notices* notices)
 {
-    return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, descriptionPath, told);
-    });
+    return MakingFromSources(files, currentPath, originalPath, patchPath, progressPanel, language, notices,
+                             [&](MeasuredSources& sources, Notices& told) {
+                                 return CreatePatch(files, sources, patchPath, progressPanel, descriptionPath, told);
+                             });
 }

@@ -47,9 +47,7 @@ ApplyResult Apply(const ChecksummedRun& run, bool checkOnly, RunVerdict& verdict
 {
     PatchReader reader(run.patch);
     Structure structure;
-    if (ApplyResult failed = ReadStructure(reader, run.patchLength, structure))
-        return failed;
-    if (ApplyResult failed = CheckPatchChecksum(run.patch, run.patchLength, structure.footer.patchCrc))
+    if (ApplyResult failed = ReadCheckedStructure(run.patch, run.patchLength, reader, structure, ReadStructure))
         return failed;
     const FileFacts expected{structure.header.sourceSize, structure.footer.sourceCrc};
     const std::optional<FileFacts> found = FactsOf(run.source, run.sourceLength, run.panel);

@@ -5,6 +5,7 @@
 
 #include "engine/apply_result.h"
 #include "engine/io/file_routines.h"
+#include "engine/io/patch_reader.h"
 #include "engine/texts/notices.h"
 #include "engine/run/progress_panel.h"
 #include "engine/checksummed/result_output.h"
@@ -62,6 +63,17 @@ struct RunVerdict {
 
 // PatchChecksumWrong unless the CRC-32 of the patch's bytes up to its last 4 is patchCrc.
 ApplyResult CheckPatchChecksum(fileio::File& patch, std::int64_t patchLength, std::uint32_t patchCrc);
+
+// The format's read of the whole structure, then CheckPatchChecksum against its footer: a patch
+// is trusted, whether applied or described, only once both have passed.
+template <typename Structure, typename ReadStructure>
+ApplyResult ReadCheckedStructure(fileio::File& patch, std::int64_t patchLength, PatchReader& reader,
+                                 Structure& structure, ReadStructure readStructure)
+{
+    if (ApplyResult failed = readStructure(reader, patchLength, structure))
+        return failed;
+    return CheckPatchChecksum(patch, patchLength, structure.footer.patchCrc);
+}
 
 // The size and CRC-32 of the first length bytes of file, read as panel is told; nothing when
 // reading it failed or the user stopped it (see SourceReadFailure).

@@ -40,10 +40,9 @@ ApplyResult Describe(fileio::File& patch, std::int64_t patchLength, Language lan
     Parts parts;
     if (ApplyResult failed = ReadParts(reader, patchLength, parts))
         return failed;
-    PatchSummary summary;
-    if (ApplyResult failed = ips::DescribeRecords(kLayout, reader, parts.recordsLength, summary, eachRecord))
+    if (ApplyResult failed =
+            ips::DescribeRecordLines(kLayout, reader, parts.recordsLength, language, lines, eachRecord))
         return failed;
-    lines = ips::SummaryLines(kLayout, summary, language);
     if (!parts.hasMetadata)
         lines.push_back({std::string(TextOf(kLabels, Label::Metadata, language)),
                          std::string(TextOf(ips::kSummaryTexts, ips::SummaryLabel::None, language))});

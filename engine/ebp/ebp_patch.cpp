@@ -53,9 +53,7 @@ std::vector<MetadataField> FieldsOf(const Json& metadata)
 
 ApplyError Damaged(const Text& detail, std::int64_t position)
 {
-    ApplyError error{ApplyFailure::PatchDamaged, position};
-    error.detail = detail;
-    return error;
+    return DetailedFailure(ApplyFailure::PatchDamaged, detail, position);
 }
 
 // The bytes from position to the patch's end, which the caller has bounded.
@@ -81,11 +79,8 @@ ApplyResult ReadParts(PatchReader& reader, std::int64_t patchLength, Parts& part
     const std::int64_t afterFooter = *footer + kLayout.FooterSize();
     if (afterFooter == patchLength)
         return std::nullopt;
-    if (patchLength - afterFooter > kMetadataLimit + kLayout.offsetSize) {
-        ApplyError error{ApplyFailure::PatchUnsupported, afterFooter};
-        error.detail = kMetadataTooLarge;
-        return error;
-    }
+    if (patchLength - afterFooter > kMetadataLimit + kLayout.offsetSize)
+        return DetailedFailure(ApplyFailure::PatchUnsupported, kMetadataTooLarge, afterFooter);
     const std::optional<std::string> rest = ReadRest(reader, afterFooter, patchLength);
     if (!rest)
         return FileFailure(ApplyFailure::PatchOpening, reader.FailedRead().value_or(fileio::SystemCause{}));

@@ -5,13 +5,7 @@
 // remove or rename the file's name, as it can on POSIX, where the lock does not keep a name
 // either. Windows has no permission bits: every file gets the default access of its
 // folder, and Permissions are empty.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "engine/io/windows_api.h"
 
 #include "engine/io/file_system.h"
 #include "engine/io/wide_text.h"

@@ -2,13 +2,7 @@
 // holds, and how to tell one.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "engine/io/windows_api.h"
 
 #include <vector>
 

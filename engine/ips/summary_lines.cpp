@@ -18,6 +18,17 @@ std::string Filled(std::string_view text, const Layout& layout)
 
 } // namespace
 
+ApplyResult DescribeRecordLines(const Layout& layout, PatchReader& reader, std::int64_t recordsLength,
+                                Language language, InfoLines& lines,
+                                const std::function<void(const Record&)>& eachRecord)
+{
+    PatchSummary summary;
+    if (ApplyResult failed = DescribeRecords(layout, reader, recordsLength, summary, eachRecord))
+        return failed;
+    lines = SummaryLines(layout, summary, language);
+    return std::nullopt;
+}
+
 InfoLines SummaryLines(const Layout& layout, const PatchSummary& summary, Language language)
 {
     const auto text = [&](SummaryLabel label) { return Filled(TextOf(kSummaryTexts, label, language), layout); };

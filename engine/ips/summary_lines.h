@@ -42,4 +42,10 @@ static_assert(OneRowPerCode(kSummaryTexts, SummaryLabel::Misread));
 // One line a figure of summary, for a patch of layout.
 InfoLines SummaryLines(const Layout& layout, const PatchSummary& summary, Language language);
 
+// DescribeRecords, told as SummaryLines into lines: how the IPS-like formats without a name of
+// their own for each figure describe their records.
+ApplyResult DescribeRecordLines(const Layout& layout, PatchReader& reader, std::int64_t recordsLength,
+                                Language language, InfoLines& lines,
+                                const std::function<void(const Record&)>& eachRecord);
+
 } // namespace ips

@@ -13,11 +13,7 @@ ApplyResult Describe(fileio::File& patch, std::int64_t patchLength, Language lan
     PatchReader reader(patch);
     if (ApplyResult failed = ips::ReadHeader(reader, kLayout))
         return failed;
-    PatchSummary summary;
-    if (ApplyResult failed = ips::DescribeRecords(kLayout, reader, patchLength, summary, eachRecord))
-        return failed;
-    lines = ips::SummaryLines(kLayout, summary, language);
-    return std::nullopt;
+    return ips::DescribeRecordLines(kLayout, reader, patchLength, language, lines, eachRecord);
 }
 
 } // namespace ips32

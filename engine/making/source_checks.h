@@ -56,3 +56,19 @@ MakeResult MakingWith(ProgressPanel& panel, Notices* notices, Make make)
     panel.SetText("");
     return result;
 }
+
+// MakingWith around make, handed both sources and the notices once StartWithSources has the
+// sources: how every maker that reads the two files in step runs.
+template <typename Make>
+MakeResult MakingFromSources(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
+                             const std::string& patchPath, ProgressPanel& panel, Language language, Notices* notices,
+                             Make make)
+{
+    return MakingWith(panel, notices, [&](Notices& told) -> MakeResult {
+        auto started = StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource,
+                                        panel, language);
+        if (const auto* failure = std::get_if<MakeError>(&started))
+            return *failure;
+        return make(std::get<MeasuredSources>(started), told);
+    });
+}

@@ -15,10 +15,7 @@ constexpr std::int64_t kCompareSize = 64 << 10;
 
 ApplyError WrongFile(const Text& detail, std::int64_t at)
 {
-    ApplyError error{ApplyFailure::WrongFileBecause};
-    error.detail = detail;
-    error.offset = at;
-    return error;
+    return DetailedFailure(ApplyFailure::WrongFileBecause, detail, at);
 }
 
 // Whether every byte the records write already stands in the file, which is then as long as the

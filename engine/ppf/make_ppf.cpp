@@ -1,6 +1,7 @@
 #include "engine/ppf/make_ppf.h"
 
 #include "engine/io/file_routines.h"
+#include "engine/making/chunk_pairs.h"
 #include "engine/making/patch_output.h"
 #include "engine/ppf/ppf_format.h"
 #include "engine/ppf/record_writer.h"
@@ -9,8 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <memory>
-#include <new>
 #include <vector>
 
 namespace ppf {
@@ -25,16 +24,6 @@ bool NamesGiImage(const std::string& path)
         return false;
     return std::equal(ending.begin(), ending.end(), path.end() - static_cast<std::ptrdiff_t>(ending.size()),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-// The chunk of file at offset, zeros where the file has ended; false when a read fails.
-bool ReadChunk(fileio::File& file, std::int64_t length, std::int64_t offset, unsigned char* chunk, std::int64_t count)
-{
-    const std::int64_t wanted = std::clamp<std::int64_t>(length - offset, 0, count);
-    if (wanted > 0 && file.ReadAt(chunk, wanted, offset) != wanted)
-        return false;
-    std::fill(chunk + wanted, chunk + count, 0);
-    return true;
 }
 
 // The first 50 bytes of the file at path, or fewer when it is shorter.
@@ -95,23 +84,18 @@ void AddChunk(RecordWriter& writer, std::uint64_t offset, const unsigned char* c
     }
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
-                       const std::string& patchPath, ProgressPanel& panel, Language language,
-                       const std::string& descriptionPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, MeasuredSources& sources, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, const std::string& descriptionPath,
+                       Notices& notices)
 {
-    auto started =
-        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
-    if (const auto* failure = std::get_if<MakeError>(&started))
-        return *failure;
-    auto& [current, original, currentLength, originalLength] = std::get<MeasuredSources>(started);
+    auto& [current, original, currentLength, originalLength] = sources;
     if (currentLength < originalLength)
         return MakeFailure::CurrentShorter;
     auto description = DescriptionFrom(files, descriptionPath);
     if (const auto* failure = std::get_if<MakeError>(&description))
         return *failure;
-    std::unique_ptr<unsigned char[]> currentChunk(new (std::nothrow) unsigned char[kChunkSize]);
-    std::unique_ptr<unsigned char[]> originalChunk(new (std::nothrow) unsigned char[kChunkSize]);
-    if (!currentChunk || !originalChunk)
+    ChunkPairs chunks(kChunkSize, LastChunk::Cut);
+    if (!chunks.Allocated())
         return MakeFailure::NotEnoughMemory;
 
     PatchOutput output(files, patchPath);
@@ -121,20 +105,11 @@ MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath
                                          std::get<std::string>(description)))
         return *failure;
     RecordWriter writer(output);
-    for (std::int64_t offset = 0; offset < currentLength; offset += kChunkSize) {
-        if (!ReportProgress(panel, offset, currentLength))
-            return MakeFailure::Cancelled;
-        const std::int64_t count = std::min(kChunkSize, currentLength - offset);
-        if (!ReadChunk(current, currentLength, offset, currentChunk.get(), count))
-            return FileFailure(MakeFailure::CurrentReading, current.Cause());
-        if (!ReadChunk(original, originalLength, offset, originalChunk.get(), count))
-            return FileFailure(MakeFailure::OriginalReading, original.Cause());
-        AddChunk(writer, static_cast<std::uint64_t>(offset), currentChunk.get(), originalChunk.get(), count, originalLength);
-        if (output.Failed())
-            return output.WritingFailure();
-    }
-    if (!ReportProgress(panel, currentLength, currentLength))
-        return MakeFailure::Cancelled;
+    if (const MakeResult failed = WalkChunks(chunks, sources, currentLength, output, panel, [&](const ChunkPair& pair) {
+            AddChunk(writer, static_cast<std::uint64_t>(pair.offset), pair.current.data(), pair.original.data(),
+                     static_cast<std::int64_t>(pair.current.size()), originalLength);
+        }))
+        return failed;
     writer.Finish();
     return output.Commit(notices);
 }
@@ -145,9 +120,11 @@ MakeResult MakePPF(fileio::FileSystem& files, const std::string& currentPath, co
                    const std::string& patchPath, ProgressPanel& progressPanel, Language language,
                    const std::string& descriptionPath, Notices* notices)
 {
-    return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, descriptionPath, told);
-    });
+    return MakingFromSources(files, currentPath, originalPath, patchPath, progressPanel, language, notices,
+                             [&](MeasuredSources& sources, Notices& told) {
+                                 return CreatePatch(files, sources, originalPath, patchPath, progressPanel,
+                                                    descriptionPath, told);
+                             });
 }
 
 } // namespace ppf

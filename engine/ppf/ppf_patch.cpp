@@ -15,17 +15,9 @@ namespace {
 // field does not lead to it.
 constexpr std::int64_t kDizSearchSpan = 64 << 10;
 
-ApplyError Refusal(ApplyFailure failure, const Text& detail, std::int64_t at = 0)
-{
-    ApplyError error{failure};
-    error.detail = detail;
-    error.offset = at;
-    return error;
-}
-
 ApplyError Damaged(const Text& detail, std::int64_t at = 0)
 {
-    return Refusal(ApplyFailure::PatchDamaged, detail, at);
+    return DetailedFailure(ApplyFailure::PatchDamaged, detail, at);
 }
 
 std::uint64_t LittleEndianAt(const unsigned char* bytes, std::int64_t size)
@@ -74,7 +66,7 @@ ApplyResult ParseHeader(const unsigned char* bytes, std::int64_t count, Patch& r
     if (*version == Version::Three) {
         result.imageType = bytes[kImageTypePosition];
         if (result.imageType != kImageBin && result.imageType != kImageGi)
-            return Refusal(ApplyFailure::PatchUnsupported, kImageTypeUnknown);
+            return DetailedFailure(ApplyFailure::PatchUnsupported, kImageTypeUnknown);
         if (bytes[kBlockCheckPosition] > 1 || bytes[kUndoPosition] > 1)
             return Damaged(kFlagWrong);
         hasBlock = bytes[kBlockCheckPosition] == 1;

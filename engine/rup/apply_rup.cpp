@@ -55,11 +55,8 @@ ApplyResult CheckResult(Md5Builder& md5, const Md5& expected, bool ignoreChecksu
     const std::optional<Md5> made = md5.Finish();
     if (!made)
         return ApplyError{ApplyFailure::TargetOpening};
-    if (!ignoreChecksums && *made != expected) {
-        ApplyError error{ApplyFailure::PatchDamaged};
-        error.detail = kResultMd5Wrong;
-        return error;
-    }
+    if (!ignoreChecksums && *made != expected)
+        return DetailedFailure(ApplyFailure::PatchDamaged, kResultMd5Wrong);
     return std::nullopt;
 }
 

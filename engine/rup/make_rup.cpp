@@ -1,6 +1,7 @@
 #include "engine/rup/make_rup.h"
 
 #include "engine/io/file_routines.h"
+#include "engine/making/chunk_pairs.h"
 #include "engine/making/patch_output.h"
 #include "engine/rup/file_md5.h"
 #include "engine/rup/rup_metadata.h"
@@ -8,8 +9,6 @@
 #include "engine/making/source_checks.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
 #include <variant>
 #include <vector>
 
@@ -88,69 +87,52 @@ private:
     std::uint64_t start_ = 0;
 };
 
-struct Source {
-    fileio::File& file;
-    std::int64_t length;
-    MakeFailure reading;
-};
-
-bool ReadChunk(const Source& source, std::int64_t offset, unsigned char* chunk, std::int64_t count)
-{
-    return source.file.ReadAt(chunk, count, offset) == count;
-}
-
 // The overflow: the longer file's bytes past the shorter one's end, masked.
-MakeResult WriteOverflow(const Source& longer, std::int64_t from, unsigned char* chunk, Writer& writer, PatchOutput& output)
+MakeResult WriteOverflow(MeasuredSources& sources, ChunkPairs& chunks, Writer& writer, PatchOutput& output)
 {
-    for (std::int64_t offset = from; offset < longer.length; offset += kChunkSize) {
-        const std::int64_t count = std::min(kChunkSize, longer.length - offset);
-        if (!ReadChunk(longer, offset, chunk, count))
-            return FileFailure(longer.reading, longer.file.Cause());
-        std::for_each(chunk, chunk + count, [](unsigned char& byte) { byte ^= kOverflowMask; });
-        writer.Bytes({chunk, static_cast<std::size_t>(count)});
+    const bool grows = sources.currentLength > sources.originalLength;
+    const std::int64_t end = std::max(sources.currentLength, sources.originalLength);
+    for (std::int64_t offset = std::min(sources.currentLength, sources.originalLength); offset < end;
+         offset += kChunkSize) {
+        ChunkPair pair;
+        if (const MakeResult failed = chunks.Read(sources, offset, std::min(kChunkSize, end - offset), pair))
+            return failed;
+        const std::span<unsigned char> longer = grows ? pair.current : pair.original;
+        std::for_each(longer.begin(), longer.end(), [](unsigned char& byte) { byte ^= kOverflowMask; });
+        writer.Bytes(longer);
         if (output.Failed())
             return output.WritingFailure();
     }
     return std::nullopt;
 }
 
-MakeResult WriteRecords(const Source& current, const Source& original, unsigned char* chunk, unsigned char* other,
-                        Writer& writer, PatchOutput& output, ProgressPanel& panel)
+MakeResult WriteRecords(MeasuredSources& sources, ChunkPairs& chunks, Writer& writer, PatchOutput& output,
+                        ProgressPanel& panel)
 {
     RecordGatherer records(writer);
-    const std::int64_t shared = std::min(current.length, original.length);
-    for (std::int64_t offset = 0; offset < shared; offset += kChunkSize) {
-        if (!ReportProgress(panel, offset, shared))
-            return MakeFailure::Cancelled;
-        const std::int64_t count = std::min(kChunkSize, shared - offset);
-        if (!ReadChunk(current, offset, chunk, count))
-            return FileFailure(current.reading, current.file.Cause());
-        if (!ReadChunk(original, offset, other, count))
-            return FileFailure(original.reading, original.file.Cause());
-        for (std::int64_t i = 0; i < count; ++i)
-            chunk[i] ^= other[i];
-        records.Add(offset, chunk, count);
-        if (output.Failed())
-            return output.WritingFailure();
-    }
+    const std::int64_t shared = std::min(sources.currentLength, sources.originalLength);
+    if (const MakeResult failed = WalkChunks(chunks, sources, shared, output, panel, [&](const ChunkPair& pair) {
+            for (std::size_t i = 0; i < pair.current.size(); ++i)
+                pair.current[i] ^= pair.original[i];
+            records.Add(pair.offset, pair.current.data(), static_cast<std::int64_t>(pair.current.size()));
+        }))
+        return failed;
     records.Close();
-    if (!ReportProgress(panel, shared, shared))
-        return MakeFailure::Cancelled;
     return std::nullopt;
 }
 
-MakeResult WritePatch(const Source& current, const Source& original, const std::string& name, const Fields& fields,
-                      PatchOutput& output, ProgressPanel& panel)
+MakeResult WritePatch(MeasuredSources& sources, const std::string& name, const Fields& fields, PatchOutput& output,
+                      ProgressPanel& panel)
 {
-    const std::optional<Md5> originalMd5 = Md5OfFile(original.file, original.length, panel);
+    auto& [current, original, currentLength, originalLength] = sources;
+    const std::optional<Md5> originalMd5 = Md5OfFile(original, originalLength, panel);
     if (!originalMd5)
-        return panel.Cancelled() ? MakeError(MakeFailure::Cancelled) : FileFailure(original.reading, original.file.Cause());
-    const std::optional<Md5> currentMd5 = Md5OfFile(current.file, current.length, panel);
+        return panel.Cancelled() ? MakeError(MakeFailure::Cancelled) : FileFailure(MakeFailure::OriginalReading, original.Cause());
+    const std::optional<Md5> currentMd5 = Md5OfFile(current, currentLength, panel);
     if (!currentMd5)
-        return panel.Cancelled() ? MakeError(MakeFailure::Cancelled) : FileFailure(current.reading, current.file.Cause());
-    std::unique_ptr<unsigned char[]> chunk(new (std::nothrow) unsigned char[kChunkSize]);
-    std::unique_ptr<unsigned char[]> other(new (std::nothrow) unsigned char[kChunkSize]);
-    if (!chunk || !other)
+        return panel.Cancelled() ? MakeError(MakeFailure::Cancelled) : FileFailure(MakeFailure::CurrentReading, current.Cause());
+    ChunkPairs chunks(kChunkSize, LastChunk::Cut);
+    if (!chunks.Allocated())
         return MakeFailure::NotEnoughMemory;
     Writer writer(output);
     writer.Header(fields, EncodingOf(fields));
@@ -158,43 +140,34 @@ MakeResult WritePatch(const Source& current, const Source& original, const std::
     writer.Number(name.size());
     writer.Bytes({reinterpret_cast<const unsigned char*>(name.data()), name.size()});
     writer.Byte(0); // raw: the file as it is
-    writer.Number(static_cast<std::uint64_t>(original.length));
-    writer.Number(static_cast<std::uint64_t>(current.length));
+    writer.Number(static_cast<std::uint64_t>(originalLength));
+    writer.Number(static_cast<std::uint64_t>(currentLength));
     writer.Bytes(*originalMd5);
     writer.Bytes(*currentMd5);
-    if (current.length != original.length) {
-        const bool grows = current.length > original.length;
+    if (currentLength != originalLength) {
+        const bool grows = currentLength > originalLength;
         writer.Byte(grows ? kOverflowAppend : kOverflowMinify);
-        writer.Number(static_cast<std::uint64_t>(grows ? current.length - original.length : original.length - current.length));
-        if (MakeResult failed = WriteOverflow(grows ? current : original, std::min(current.length, original.length),
-                                              chunk.get(), writer, output))
+        writer.Number(static_cast<std::uint64_t>(grows ? currentLength - originalLength : originalLength - currentLength));
+        if (MakeResult failed = WriteOverflow(sources, chunks, writer, output))
             return failed;
     }
-    if (MakeResult failed = WriteRecords(current, original, chunk.get(), other.get(), writer, output, panel))
+    if (MakeResult failed = WriteRecords(sources, chunks, writer, output, panel))
         return failed;
     writer.Byte(kCommandEnd);
     return std::nullopt;
 }
 
-MakeResult CreatePatch(fileio::FileSystem& files, const std::string& currentPath, const std::string& originalPath,
-                       const std::string& patchPath, ProgressPanel& panel, Language language,
-                       const std::string& metadataPath, Notices& notices)
+MakeResult CreatePatch(fileio::FileSystem& files, MeasuredSources& sources, const std::string& originalPath,
+                       const std::string& patchPath, ProgressPanel& panel, const std::string& metadataPath,
+                       Notices& notices)
 {
-    auto started =
-        StartWithSources(files, currentPath, originalPath, patchPath, MakeFailure::PatchFileIsSource, panel, language);
-    if (const auto* failure = std::get_if<MakeError>(&started))
-        return *failure;
-    auto& [current, original, currentLength, originalLength] = std::get<MeasuredSources>(started);
     auto fields = ReadMetadata(files, metadataPath);
     if (const auto* failure = std::get_if<MakeError>(&fields))
         return *failure;
     PatchOutput output(files, patchPath);
     if (const auto failure = output.StartFailure())
         return *failure;
-    const Source currentSource{current, currentLength, MakeFailure::CurrentReading};
-    const Source originalSource{original, originalLength, MakeFailure::OriginalReading};
-    if (MakeResult failed = WritePatch(currentSource, originalSource, BaseNameOf(originalPath),
-                                       std::get<Fields>(fields), output, panel))
+    if (MakeResult failed = WritePatch(sources, BaseNameOf(originalPath), std::get<Fields>(fields), output, panel))
         return failed;
     if (output.Failed())
         return output.WritingFailure();
@@ -208,8 +181,9 @@ MakeResult MakeRUP(fileio::FileSystem& files, const std::string& currentPath, co
                    const std::string& patchPath, ProgressPanel& progressPanel, Language language,
                    const std::string& metadataPath, Notices* notices)
 {
-    return MakingWith(progressPanel, notices, [&](Notices& told) {
-        return rup::CreatePatch(files, currentPath, originalPath, patchPath, progressPanel, language, metadataPath,
-                                told);
-    });
+    return MakingFromSources(files, currentPath, originalPath, patchPath, progressPanel, language, notices,
+                             [&](MeasuredSources& sources, Notices& told) {
+                                 return rup::CreatePatch(files, sources, originalPath, patchPath, progressPanel,
+                                                         metadataPath, told);
+                             });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/io/patch_reader.h"
 #include "engine/rup/rup_texts.h"
+#include "engine/run/short_read.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,10 +13,7 @@ namespace {
 
 ApplyError Damaged(const Text& detail, std::int64_t offset)
 {
-    ApplyError error{ApplyFailure::PatchDamaged};
-    error.detail = detail;
-    error.offset = offset;
-    return error;
+    return DetailedFailure(ApplyFailure::PatchDamaged, detail, offset);
 }
 
 // The patch read front to back, knowing where it stands and where it ends.
@@ -66,12 +64,7 @@ public:
     }
 
 private:
-    ApplyError ShortRead() const
-    {
-        if (const auto cause = reader_.FailedRead())
-            return FileFailure(ApplyFailure::PatchOpening, *cause);
-        return ApplyError{ApplyFailure::PatchTruncated};
-    }
+    ApplyError ShortRead() const { return ShortReadFailure(reader_, ApplyError{ApplyFailure::PatchTruncated}); }
 
     PatchReader reader_;
     std::int64_t length_;

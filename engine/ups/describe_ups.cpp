@@ -8,9 +8,7 @@ ApplyResult Describe(fileio::File& patch, std::int64_t patchLength, ChecksummedS
 {
     PatchReader reader(patch);
     Structure structure;
-    if (ApplyResult failed = ReadStructure(reader, patchLength, structure))
-        return failed;
-    if (ApplyResult failed = CheckPatchChecksum(patch, patchLength, structure.footer.patchCrc))
+    if (ApplyResult failed = ReadCheckedStructure(patch, patchLength, reader, structure, ReadStructure))
         return failed;
     summary.source = {structure.inputSize, structure.footer.sourceCrc};
     summary.target = {structure.outputSize, structure.footer.targetCrc};

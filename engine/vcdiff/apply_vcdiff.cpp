@@ -15,10 +15,7 @@ namespace {
 
 ApplyError WrongFile(const Text& detail, std::int64_t offset)
 {
-    ApplyError error{ApplyFailure::WrongFileBecause};
-    error.detail = detail;
-    error.offset = offset;
-    return error;
+    return DetailedFailure(ApplyFailure::WrongFileBecause, detail, offset);
 }
 
 std::uint32_t Adler32Of(std::span<const unsigned char> bytes)

@@ -15,14 +15,6 @@ constexpr std::int64_t kMaxWindowHeaderSize = 2 + 8 * kMaxNumberSize + 4;
 // What is shown of an application header; the rest is passed over.
 constexpr std::uint64_t kShownApplicationSize = 4096;
 
-ApplyError Failure(ApplyFailure failure, const Text& detail, std::int64_t offset)
-{
-    ApplyError error{failure};
-    error.detail = detail;
-    error.offset = offset;
-    return error;
-}
-
 ApplyResult Damaged(ByteCursor::Status status)
 {
     return ApplyError{status == ByteCursor::Status::Ended ? ApplyFailure::PatchTruncated : ApplyFailure::PatchNumberBad};
@@ -65,10 +57,10 @@ ApplyResult ReadFileHeader(fileio::File& patch, std::int64_t patchLength, FileHe
     if (!std::equal(kMagic.begin(), kMagic.end(), bytes.begin()))
         return ApplyError{ApplyFailure::HeaderWrong};
     if (bytes[3] != kVersion)
-        return Failure(ApplyFailure::PatchUnsupported, kVersionUnknown, bytes[3]);
+        return DetailedFailure(ApplyFailure::PatchUnsupported, kVersionUnknown, bytes[3]);
     const unsigned char indicator = bytes[4];
     if (indicator & ~(kHeaderSecondary | kHeaderCodeTable | kHeaderApplication))
-        return Failure(ApplyFailure::PatchDamaged, kHeaderFlagsBad, 0);
+        return DetailedFailure(ApplyFailure::PatchDamaged, kHeaderFlagsBad, 0);
     ByteCursor cursor(std::span<const unsigned char>(bytes).subspan(kFixedHeaderSize));
     header.compressor.reset();
     if (indicator & kHeaderSecondary) {
@@ -76,11 +68,11 @@ ApplyResult ReadFileHeader(fileio::File& patch, std::int64_t patchLength, FileHe
         if (!cursor.Byte(id))
             return ApplyError{ApplyFailure::PatchTruncated};
         if (!KnownCompressor(id))
-            return Failure(ApplyFailure::PatchUnsupported, kCompressorUnknown, id);
+            return DetailedFailure(ApplyFailure::PatchUnsupported, kCompressorUnknown, id);
         header.compressor = id;
     }
     if (indicator & kHeaderCodeTable)
-        return Failure(ApplyFailure::PatchUnsupported, kCodeTableOwn, 0);
+        return DetailedFailure(ApplyFailure::PatchUnsupported, kCodeTableOwn, 0);
     std::uint64_t applicationSize = 0;
     if (indicator & kHeaderApplication) {
         if (const ByteCursor::Status read = cursor.Number(applicationSize); read != ByteCursor::Status::Ok)
@@ -110,7 +102,7 @@ ApplyResult ReadWindowHeader(fileio::File& patch, std::int64_t patchLength, std:
         return ApplyError{ApplyFailure::PatchTruncated};
     const unsigned char segment = window.indicator & (kWindowSource | kWindowTarget);
     if ((window.indicator & ~(kWindowSource | kWindowTarget | kWindowAdler32)) || segment == (kWindowSource | kWindowTarget))
-        return Failure(ApplyFailure::PatchDamaged, kWindowFlagsBad, position);
+        return DetailedFailure(ApplyFailure::PatchDamaged, kWindowFlagsBad, position);
     std::uint64_t deltaLength = 0;
     std::uint64_t* const numbers[] = {&window.segmentSize, &window.segmentPosition, &deltaLength};
     for (std::uint64_t* number : std::span(numbers).subspan(segment ? 0 : 2)) {
@@ -125,9 +117,9 @@ ApplyResult ReadWindowHeader(fileio::File& patch, std::int64_t patchLength, std:
     if (!cursor.Byte(window.compressed))
         return ApplyError{ApplyFailure::PatchTruncated};
     if (window.compressed & ~(kDataCompressed | kInstructionsCompressed | kAddressesCompressed))
-        return Failure(ApplyFailure::PatchDamaged, kWindowFlagsBad, position);
+        return DetailedFailure(ApplyFailure::PatchDamaged, kWindowFlagsBad, position);
     if (window.compressed && !header.compressor)
-        return Failure(ApplyFailure::PatchDamaged, kNoCompressor, position);
+        return DetailedFailure(ApplyFailure::PatchDamaged, kNoCompressor, position);
     for (std::uint64_t* length : {&window.dataLength, &window.instructionsLength, &window.addressesLength}) {
         if (const ByteCursor::Status read = cursor.Number(*length); read != ByteCursor::Status::Ok)
             return Damaged(read);
@@ -139,14 +131,14 @@ ApplyResult ReadWindowHeader(fileio::File& patch, std::int64_t patchLength, std:
         window.adler32 = std::uint32_t{adler[0]} << 24 | std::uint32_t{adler[1]} << 16 | std::uint32_t{adler[2]} << 8 | adler[3];
     }
     if (window.targetLength > kMaxWindowSize)
-        return Failure(ApplyFailure::PatchUnsupported, kWindowTooLarge, static_cast<std::int64_t>(window.targetLength));
+        return DetailedFailure(ApplyFailure::PatchUnsupported, kWindowTooLarge, static_cast<std::int64_t>(window.targetLength));
     window.sectionsPosition = position + static_cast<std::int64_t>(cursor.Position());
     const std::uint64_t left = static_cast<std::uint64_t>(patchLength - window.sectionsPosition);
     const std::uint64_t sections = window.dataLength + window.instructionsLength + window.addressesLength;
     if (window.dataLength > left || window.instructionsLength > left || window.addressesLength > left || sections > left)
         return ApplyError{ApplyFailure::PatchTruncated};
     if (deltaLength != cursor.Position() - deltaStart + sections)
-        return Failure(ApplyFailure::PatchDamaged, kWindowLengthsBad, position);
+        return DetailedFailure(ApplyFailure::PatchDamaged, kWindowLengthsBad, position);
     window.end = window.sectionsPosition + static_cast<std::int64_t>(sections);
     return std::nullopt;
 }

@@ -15,10 +15,7 @@ namespace {
 
 ApplyError WindowFailure(ApplyFailure failure, const Text& detail, const WindowHeader& window)
 {
-    ApplyError error{failure};
-    error.detail = detail;
-    error.offset = window.position;
-    return error;
+    return DetailedFailure(failure, detail, window.position);
 }
 
 // The most an instruction or address section can decode to for a window of targetLength

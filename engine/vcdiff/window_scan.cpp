@@ -14,12 +14,8 @@ ApplyResult ScanWindows(fileio::File& patch, std::int64_t patchLength, const Fil
         if (ApplyResult failed = ReadWindowHeader(patch, patchLength, position, header, window))
             return failed;
         const std::uint64_t segmentEnd = window.segmentPosition + window.segmentSize;
-        if (window.FromTarget() && segmentEnd > summary.resultSize) {
-            ApplyError error{ApplyFailure::PatchDamaged};
-            error.detail = kTargetSegmentAhead;
-            error.offset = position;
-            return error;
-        }
+        if (window.FromTarget() && segmentEnd > summary.resultSize)
+            return DetailedFailure(ApplyFailure::PatchDamaged, kTargetSegmentAhead, position);
         if (window.FromSource())
             summary.sourceEnd = std::max(summary.sourceEnd, segmentEnd);
         if (summary.resultSize + window.targetLength > static_cast<std::uint64_t>(INT64_MAX))
