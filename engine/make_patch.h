@@ -14,9 +14,9 @@
 
 struct MakePatchOptions {
     // The format to write; nothing to go by the patch path's extension.
-    std::optional<PatchFormat> format;
-    bool compact = false;     // IPS: records chosen for the smallest patch
-    std::string metadataPath; // BPS: a file whose bytes the patch stores as its metadata; "" for none
+    std::optional<PatchFormat> format{};
+    bool compact = false;       // IPS: records chosen for the smallest patch
+    std::string metadataPath{}; // BPS: a file whose bytes the patch stores as its metadata; "" for none
 };
 
 // The format a patch at patchPath is written in: asked when given, else the one whose extension

@@ -81,8 +81,9 @@ TEST(PeerPatches, EachTurnsTheOriginalIntoTheCurrentFileAndRefusesAFileOneByteOf
                 EXPECT_TRUE(other.failure->failure == ApplyFailure::WrongFile
                             || other.failure->failure == ApplyFailure::WrongFileBecause);
             }
-            if (other.failure)
+            if (other.failure) {
                 EXPECT_TRUE(ReadFile(target) == offByOne);
+            }
             EXPECT_EQ(testsupport::NamesIn(folder), std::vector<std::string>{"target.bin"});
         }
     }

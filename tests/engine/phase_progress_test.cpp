@@ -95,8 +95,9 @@ TEST(PhaseProgress, EachPhaseReportsUpToTheWholeFile)
         ASSERT_FALSE(panel.reports.empty());
         for (std::size_t i = 0; i < panel.reports.size(); ++i) {
             EXPECT_EQ(panel.reports[i].second, kSize);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(panel.reports[i].first, panel.reports[i - 1].first);
+            }
         }
         EXPECT_EQ(panel.reports.back().first, kSize);
     }

@@ -124,8 +124,9 @@ TEST(SideFiles, OneRuleForSetIdBitsAndHardLinksInEveryFormat)
         EXPECT_EQ(setId.notices, c.newFile ? Notices{Notice::SetIdBitsDropped} : Notices{}) << c.what;
         struct stat status {};
         ASSERT_EQ(::stat(target.c_str(), &status), 0);
-        if (c.newFile)
+        if (c.newFile) {
             EXPECT_EQ(status.st_mode & 07777, 0750u) << c.what;
+        }
 
         WriteFile(target, "ABCDEFGH");
         const std::string otherName = dir.Path("tool-link");

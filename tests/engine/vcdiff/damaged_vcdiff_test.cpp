@@ -27,8 +27,9 @@ void ExpectRefusedOrHarmless(const Bytes& original, const Bytes& patchBytes, con
     const ApplyResult checked = vcdifftest::RunVcdiff(target, patch, {.checkOnly = true});
     const ApplyResult applied = vcdifftest::RunVcdiff(target, patch);
     EXPECT_EQ(checked, applied) << what;
-    if (applied)
+    if (applied) {
         EXPECT_TRUE(ReadFile(target) == original) << what;
+    }
     EXPECT_EQ(testsupport::NamesIn(folder), (std::vector<std::string>{"patch.vcdiff", "target.bin"})) << what;
 }
 
