@@ -57,22 +57,15 @@ ApplyResult OpenSource(fileio::FileSystem& files, const std::string& sourcePath,
 {
     if (passes == Passes::CheckOnly)
         return source.IsOpen()
-            ? SettleInterruptedRun(files, fileio::ResolvedPath(files, sourcePath), source, JournalUse::LookOnly, notices)
+            ? SettleInterruptedRun(files, fileio::ResolvedPath(files, sourcePath), source, JournalUse::LookOnly,
+                                   notices)
             : std::nullopt;
     source = fileio::File::Open(files, sourcePath, inPlace ? fileio::Access::ReadWrite : fileio::Access::Read);
     if (!source.IsOpen())
         return std::nullopt;
-    const std::string resolved = fileio::ResolvedPath(files, sourcePath);
     if (inPlace)
-        return SettleInterruptedRun(files, resolved, source, JournalUse::Undo, notices);
-    // Held for reading only: it is opened for writing again just while a waiting journal is undone.
-    if (!fileio::WaitingJournal(files, resolved, source))
-        return std::nullopt;
-    source.Close();
-    if (ApplyResult failed = SettleInterruptedRun(files, sourcePath, JournalUse::Undo, notices))
-        return failed;
-    source = fileio::File::Open(files, sourcePath, fileio::Access::Read);
-    return std::nullopt;
+        return SettleInterruptedRun(files, fileio::ResolvedPath(files, sourcePath), source, JournalUse::Undo, notices);
+    return UndoInterruptedRun(files, sourcePath, source, notices);
 }
 
 // Every file this opens is closed when it returns.
@@ -124,7 +117,8 @@ std::optional<PatchDescription> DescriptionOf(OpenPatch& patch, Language languag
 }
 
 // The same, read on its own from the patch at patchPath.
-std::optional<PatchDescription> DescriptionOf(fileio::FileSystem& files, const std::string& patchPath, Language language)
+std::optional<PatchDescription> DescriptionOf(fileio::FileSystem& files, const std::string& patchPath,
+                                              Language language)
 {
     PatchDescription description;
     if (DescribePatch(files, patchPath, description, {}, language))
@@ -178,22 +172,16 @@ PatchFormat FormatOfFile(fileio::FileSystem& files, const std::string& patchPath
     return PatchFormatOfFile(files, patchPath).value_or(PatchFormat::None);
 }
 
-// The run a killed apply left on the file: an apply undoes it first, through an opening for
-// writing while target, open for reading, waits closed; a check only tells that it waits.
+// The run a killed apply left on the file: an apply undoes it first; a check only tells that it
+// waits.
 ApplyResult SettleBeforeSeries(fileio::FileSystem& files, const std::string& targetPath, Passes passes,
                                fileio::File& target, Notices& settled)
 {
-    if (!target.IsOpen())
-        return std::nullopt;
-    const std::string resolved = fileio::ResolvedPath(files, targetPath);
-    if (passes == Passes::CheckOnly)
-        return SettleInterruptedRun(files, resolved, target, JournalUse::LookOnly, settled);
-    if (!fileio::WaitingJournal(files, resolved, target))
-        return std::nullopt;
-    target.Close();
-    const ApplyResult failed = SettleInterruptedRun(files, targetPath, JournalUse::Undo, settled);
-    target = fileio::File::Open(files, targetPath, fileio::Access::Read);
-    return failed;
+    if (passes == Passes::CheckAndApply)
+        return UndoInterruptedRun(files, targetPath, target, settled);
+    return target.IsOpen()
+        ? SettleInterruptedRun(files, fileio::ResolvedPath(files, targetPath), target, JournalUse::LookOnly, settled)
+        : std::nullopt;
 }
 
 // target is the file at targetPath, opened for reading by the caller, or tried to; the series
@@ -305,7 +293,8 @@ ApplyOutcome CheckPatches(fileio::FileSystem& files, const std::string& targetPa
     }
     ApplyOutcome outcome =
         Run(files, targetPath, patchPaths, checked, Passes::CheckOnly, progressPanel, language, &target, figures);
-    outcome.headerUnseen = HeaderUnseen(files, targetPath, LengthOf(target), patchPaths, options.header, outcome.format);
+    outcome.headerUnseen =
+        HeaderUnseen(files, targetPath, LengthOf(target), patchPaths, options.header, outcome.format);
     return outcome;
 }
 

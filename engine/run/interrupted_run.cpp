@@ -33,17 +33,20 @@ ApplyResult SettleInterruptedRun(fileio::FileSystem& files, const std::string& p
     return ApplyError{use == JournalUse::LookOnly ? ApplyFailure::TargetOpening : ApplyFailure::TargetWriting};
 }
 
-ApplyResult SettleInterruptedRun(fileio::FileSystem& files, const std::string& path, JournalUse use, Notices& notices)
+ApplyResult UndoInterruptedRun(fileio::FileSystem& files, const std::string& path, fileio::File& held,
+                               Notices& notices)
 {
     const std::string resolved = fileio::ResolvedPath(files, path);
-    fileio::File looked = fileio::File::Open(files, path, fileio::Access::Read);
-    if (!looked.IsOpen() || !fileio::WaitingJournal(files, resolved, looked))
+    if (!held.IsOpen() || !fileio::WaitingJournal(files, resolved, held))
         return std::nullopt;
-    if (use == JournalUse::LookOnly)
-        return SettleInterruptedRun(files, resolved, looked, use, notices);
-    looked.Close();
-    fileio::File file = fileio::File::Open(files, path, fileio::Access::ReadWrite);
-    if (!file.IsOpen())
-        return FileFailure(ApplyFailure::TargetWriting, file.Cause());
-    return SettleInterruptedRun(files, resolved, file, use, notices);
+    held.Close();
+    ApplyResult failed;
+    {
+        // Closed again before held is reopened: an opening for writing shares the file with none.
+        fileio::File file = fileio::File::Open(files, path, fileio::Access::ReadWrite);
+        failed = file.IsOpen() ? SettleInterruptedRun(files, resolved, file, JournalUse::Undo, notices)
+                               : FileFailure(ApplyFailure::TargetWriting, file.Cause());
+    }
+    held = fileio::File::Open(files, path, fileio::Access::Read);
+    return failed;
 }

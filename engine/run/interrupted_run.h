@@ -16,6 +16,8 @@ enum class JournalUse { Undo, LookOnly };
 ApplyResult SettleInterruptedRun(fileio::FileSystem& files, const std::string& path, fileio::File& file, JournalUse use,
                                  Notices& notices);
 
-// The same for a run that holds the file only for reading, or not yet: the file is opened for
-// writing just while a journal is undone.
-ApplyResult SettleInterruptedRun(fileio::FileSystem& files, const std::string& path, JournalUse use, Notices& notices);
+// The same for an apply that holds the file at path open for reading (held; nothing is done when
+// it is not open): while a waiting journal is undone, held is closed and the file opened for
+// writing instead; then held is opened for reading again.
+ApplyResult UndoInterruptedRun(fileio::FileSystem& files, const std::string& path, fileio::File& held,
+                               Notices& notices);
